@@ -1,0 +1,26 @@
+#include "game_types.h"
+
+#include "analytics/analytics_types.h"
+#include "delivery/delivery_types.h"
+#include "effects/effects_types.h"
+#include "game_flow/game_flow_types.h"
+#include "harvest/harvest_types.h"
+#include "machines/machines_types.h"
+#include "platform/engine_types.h"
+#include "platform/registry.h"
+#include "stations/stations_types.h"
+
+namespace sc {
+
+void RegisterGameTypes(Registry& registry) {
+  RegisterEngineTypes(registry);
+  RegisterGameFlowTypes(registry);
+  RegisterHarvestTypes(registry);
+  RegisterDeliveryTypes(registry);
+  RegisterMachinesTypes(registry);
+  RegisterStationsTypes(registry);
+  RegisterEffectsTypes(registry);
+  RegisterAnalyticsTypes(registry);
+}
+
+}  // namespace sc

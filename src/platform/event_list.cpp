@@ -1,0 +1,163 @@
+#include "platform/event_list.h"
+
+#include "platform/scene.h"
+#include "platform/value_context.h"
+
+namespace sc {
+
+EventList EventList::Clone() const {
+  EventList copy;
+  *copy.entries_ = *entries_;
+  return copy;
+}
+
+namespace {
+
+void CallEntry(Scene& scene, const EventEntry& e) {
+  RuntimeValueContext ctx(scene);
+  if (e.targetIsObject) {
+    void* p = scene.slots().Get(e.target, SlotTable::Kind::Object);
+    if (!p) throw SceneFault("event target is destroyed (" + e.call + ")");
+    auto* o = static_cast<GameObject*>(p);
+    bool on = false;
+    if (!e.arg) throw SceneFault("SetActive needs a flag");
+    FieldTraits<bool>::Load(on, *e.arg, ctx);
+    ctx.ThrowIfFailed();
+    o->SetActive(on);
+    return;
+  }
+  void* p = scene.slots().Get(e.target, SlotTable::Kind::Component);
+  if (!p) throw SceneFault("event target is destroyed (" + e.call + ")");
+  auto* c = static_cast<Component*>(p);
+  const OpInfo* op = e.op ? e.op : scene.registry().FindOp(c->type(), e.call);
+  if (!op) throw SceneFault("no operation named \"" + e.call + "\"");
+  op->call(*c, e.arg ? &*e.arg : nullptr, e.arg ? 1 : 0, ctx);
+}
+
+}  // namespace
+
+void EventList::Invoke(Scene& scene) const {
+  // Hold the entries: an entry may re-point the field this list came from.
+  std::shared_ptr<std::vector<EventEntry>> keep = entries_;
+  for (size_t i = 0; i < keep->size(); ++i) {
+    const EventEntry& e = (*keep)[i];
+    try {
+      CallEntry(scene, e);
+    } catch (const std::exception& ex) {
+      const Component* c =
+          static_cast<const Component*>(scene.slots().Get(e.target, SlotTable::Kind::Component));
+      void* o = scene.slots().Get(e.target, SlotTable::Kind::Object);
+      if (c) {
+        scene.ReportFault(ex, c);
+      } else {
+        scene.ReportFault(ex.what(), o ? static_cast<GameObject*>(o)->Path() : "", "", e.call);
+      }
+    }
+  }
+}
+
+// ---- Scene file form
+
+void FieldTraits<EventList>::Load(EventList& v, const Json& j, ValueContext& ctx) {
+  if (!j.is_array()) return ctx.Error("expected " + Describe() + ", found " + j.dump());
+  Scene* scene = ctx.scene();
+  EventList out;
+  for (size_t i = 0; i < j.size(); ++i) {
+    PathScope scope(ctx, i);
+    const Json& item = j[i];
+    if (!item.is_object()) {
+      ctx.Error("expected an entry {\"target\": REF, \"call\": NAME}, found " + item.dump());
+      continue;
+    }
+    bool bad = false;
+    for (auto it = item.begin(); it != item.end(); ++it) {
+      if (it.key() != "target" && it.key() != "call" && it.key() != "arg") {
+        PathScope k(ctx, it.key());
+        ctx.Error("unknown key \"" + it.key() + "\" in an event-list entry");
+        bad = true;
+      }
+    }
+    if (!item.contains("target") || !item.contains("call") || !item["call"].is_string()) {
+      ctx.Error("an event-list entry needs \"target\" and \"call\"");
+      continue;
+    }
+    if (bad || !scene) continue;
+    EventEntry e;
+    e.call = item["call"].get<std::string>();
+    const Json& target = item["target"];
+    bool toObject = target.is_object() && !target.contains("component") && !target.contains("$handle");
+    if (item.contains("arg")) e.arg = item["arg"];
+    if (toObject) {
+      PathScope t(ctx, "target");
+      e.target = ctx.ResolveRef(target, SlotTable::Kind::Object, typeid(GameObject),
+                                [](const void*) { return true; });
+      e.targetIsObject = true;
+      if (e.target.IsNull()) continue;
+      if (e.call != "SetActive") {
+        PathScope c(ctx, "call");
+        ctx.Error("an object takes only \"SetActive\"; name a component to call \"" + e.call + "\"");
+        continue;
+      }
+      if (!e.arg || !e.arg->is_boolean()) {
+        PathScope a(ctx, "arg");
+        ctx.Error("SetActive takes a flag (true or false)");
+        continue;
+      }
+    } else {
+      PathScope t(ctx, "target");
+      e.target = ctx.ResolveRef(target, SlotTable::Kind::Component, typeid(Component),
+                                [](const void*) { return true; });
+      if (e.target.IsNull()) continue;
+      auto* c = static_cast<Component*>(scene->slots().Get(e.target, SlotTable::Kind::Component));
+      e.op = scene->registry().FindOp(c->type(), e.call);
+      if (!e.op) {
+        ctx.Pop();
+        {
+          PathScope cs(ctx, "call");
+          ctx.Error("unknown operation \"" + e.call + "\" of " + c->type().name);
+        }
+        ctx.PushKey("target");
+        continue;
+      }
+      size_t given = e.arg ? 1 : 0;
+      if (e.op->arity() != given) {
+        PathScope a(ctx, "arg");
+        ctx.Error("\"" + e.call + "\" takes " + std::to_string(e.op->arity()) +
+                  " argument(s), the entry gives " + std::to_string(given));
+        continue;
+      }
+      if (e.arg) {
+        PathScope a(ctx, "arg");
+        e.arg = e.op->resolveArg ? e.op->resolveArg(*e.arg, 0, ctx) : *e.arg;
+      }
+    }
+    out.entries().push_back(std::move(e));
+  }
+  v = std::move(out);
+}
+
+Json FieldTraits<EventList>::Save(const EventList& v, ReadContext& ctx) {
+  Json out = Json::array();
+  for (const EventEntry& e : v.entries()) {
+    Json item{{"target", ctx.PathOf(e.target, e.targetIsObject ? SlotTable::Kind::Object
+                                                             : SlotTable::Kind::Component)},
+              {"call", e.call}};
+    if (e.arg) item["arg"] = *e.arg;
+    out.push_back(std::move(item));
+  }
+  return out;
+}
+
+void FieldTraits<EventList>::Remap(EventList& v, const HandleMap& m) {
+  v = v.Clone();
+  for (EventEntry& e : v.entries()) {
+    e.target = m.Map(e.target);
+    if (e.arg && e.arg->is_object() && e.arg->contains("$handle")) {
+      const Json& h = (*e.arg)["$handle"];
+      Handle mapped = m.Map({h[0].get<uint32_t>(), h[1].get<uint32_t>()});
+      e.arg = SceneValueContext::Resolved(mapped);
+    }
+  }
+}
+
+}  // namespace sc

@@ -1,0 +1,21 @@
+#pragma once
+// A scene fault: a limit the scene broke at run time (an unset reference, an index outside a
+// list). Thrown where it is found, caught around every callback the scene makes, reported once
+// per place, and the frame goes on. `where` is the address of the offending field, which the
+// scene maps back to a registered field name.
+#include <stdexcept>
+#include <string>
+
+namespace sc {
+
+class SceneFault : public std::runtime_error {
+ public:
+  SceneFault(std::string message, const void* where = nullptr)
+      : std::runtime_error(std::move(message)), where_(where) {}
+  const void* where() const { return where_; }
+
+ private:
+  const void* where_;
+};
+
+}  // namespace sc

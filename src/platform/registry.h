@@ -1,0 +1,308 @@
+#pragma once
+// The type registry: the one source of names for scene files, event lists, delayed calls,
+// script calls, queries and the inspector.
+//
+// Each component type registers once, in its own .cpp:
+//
+//   void GameManager::Register(Registry& r) {
+//     r.Component<GameManager>("GameManager")
+//         .Field("_camera", &GameManager::_camera)
+//         .Private("obj", &GameManager::obj)
+//         .Op("MoveCamera", &GameManager::MoveCamera);
+//   }
+//
+// Fields go through FieldTraits<T> (field_traits.h), which knows how each C++ kind reads from
+// and writes to JSON and how references inside a copied template are remapped. A wrong member
+// is a compile error; a wrong name is caught when the scene loads.
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/field_traits.h"
+
+namespace sc {
+
+using Json = nlohmann::json;
+
+struct FieldInfo {
+  std::string name;
+  bool isPublic = true;
+  std::string kind;  // what the scene file gives, for messages ("a number", "a reference ...")
+  std::function<Json(const void* owner, ReadContext&)> read;
+  std::function<void(void* owner, const Json&, ValueContext&)> write;  // null for computed fields
+  std::function<void(void* owner, const HandleMap&)> remap;
+  std::function<const void*(const void* owner)> address;  // for naming the field in faults
+  size_t size = 0;         // bytes of the member
+  size_t elementSize = 0;  // bytes of one list entry, for list fields
+  std::function<std::pair<const void*, size_t>(const void* owner)> elements;  // list storage
+};
+
+struct OpInfo {
+  std::string name;
+  std::vector<std::string> paramKinds;
+  // Arguments arrive as JSON in scene form ({"ref": ...}) or resolved form ({"$handle": ...}).
+  std::function<void(Component&, const Json* args, size_t count, ValueContext& ctx)> call;
+  // Checks argument `index` against its kind and gives its resolved form (references become
+  // handles), so an event list resolves its targets once, when it is loaded.
+  std::function<Json(const Json& arg, size_t index, ValueContext& ctx)> resolveArg;
+  size_t arity() const { return paramKinds.size(); }
+};
+
+enum PhaseFlags : uint32_t { kPhaseUpdate = 1, kPhaseLateUpdate = 2, kPhaseFixedUpdate = 4 };
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<sc::Component>()> create;
+  std::function<std::unique_ptr<sc::Component>(const sc::Component&)> clone;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+  uint32_t phases = 0;
+  bool isEngine = false;  // engine components: their fields are the engine's, not the game's
+
+  const FieldInfo* FindField(std::string_view n) const;
+  const OpInfo* FindOp(std::string_view n) const;
+};
+
+struct RecordInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::vector<FieldInfo> fields;
+  const FieldInfo* FindField(std::string_view n) const;
+};
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, long long>> values;
+  const std::string* NameOf(long long v) const;
+  const long long* ValueOf(std::string_view n) const;
+};
+
+template <class T>
+Json ResolveArg(const Json& arg, ValueContext& ctx) {
+  T value{};
+  FieldTraits<T>::Load(value, arg, ctx);
+  if constexpr (IsRef<T>::value) {
+    return SceneValueContextResolved(value.handle());
+  } else {
+    return arg;
+  }
+}
+
+template <class... A>
+std::function<Json(const Json&, size_t, ValueContext&)> ArgResolver() {
+  return [](const Json& arg, size_t index, ValueContext& ctx) -> Json {
+    using Fn = Json (*)(const Json&, ValueContext&);
+    constexpr Fn table[] = {&ResolveArg<A>..., nullptr};
+    if (index >= sizeof...(A)) return arg;
+    return table[index](arg, ctx);
+  };
+}
+
+template <class Owner>
+class FieldListBuilder {
+ public:
+  explicit FieldListBuilder(std::vector<FieldInfo>& fields) : fields_(&fields) {}
+  template <class T>
+  FieldListBuilder& Field(std::string name, T Owner::*member) {
+    fields_->push_back(MakeField(std::move(name), member, true));
+    return *this;
+  }
+  template <class T>
+  FieldListBuilder& Private(std::string name, T Owner::*member) {
+    fields_->push_back(MakeField(std::move(name), member, false));
+    return *this;
+  }
+  // A read-only value computed from the owner (a static such as `_instance`, say).
+  FieldListBuilder& Computed(std::string name, std::function<Json(const Owner&, ReadContext&)> get) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.isPublic = false;
+    f.kind = "a computed value";
+    f.read = [get](const void* o, ReadContext& ctx) { return get(*static_cast<const Owner*>(o), ctx); };
+    f.remap = [](void*, const HandleMap&) {};
+    f.address = [](const void*) -> const void* { return nullptr; };
+    fields_->push_back(std::move(f));
+    return *this;
+  }
+
+ protected:
+  template <class T>
+  static FieldInfo MakeField(std::string name, T Owner::*member, bool isPublic) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.isPublic = isPublic;
+    f.kind = FieldTraits<T>::Describe();
+    f.size = sizeof(T);
+    f.read = [member](const void* o, ReadContext& ctx) {
+      return FieldTraits<T>::Save(static_cast<const Owner*>(o)->*member, ctx);
+    };
+    f.write = [member](void* o, const Json& j, ValueContext& ctx) {
+      FieldTraits<T>::Load(static_cast<Owner*>(o)->*member, j, ctx);
+    };
+    f.remap = [member](void* o, const HandleMap& m) {
+      FieldTraits<T>::Remap(static_cast<Owner*>(o)->*member, m);
+    };
+    f.address = [member](const void* o) -> const void* {
+      return &(static_cast<const Owner*>(o)->*member);
+    };
+    if constexpr (IsVectorLike<T>::value) {
+      f.elementSize = sizeof(typename T::value_type);
+      f.elements = [member](const void* o) -> std::pair<const void*, size_t> {
+        const auto& v = static_cast<const Owner*>(o)->*member;
+        return {v.data(), v.size() * sizeof(typename T::value_type)};
+      };
+    }
+    return f;
+  }
+  std::vector<FieldInfo>* fields_;
+};
+
+template <class C>
+class TypeBuilder : public FieldListBuilder<C> {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : FieldListBuilder<C>(info.fields), info_(&info) {}
+  template <class T>
+  TypeBuilder& Field(std::string name, T C::*member) {
+    FieldListBuilder<C>::Field(std::move(name), member);
+    return *this;
+  }
+  template <class T>
+  TypeBuilder& Private(std::string name, T C::*member) {
+    FieldListBuilder<C>::Private(std::move(name), member);
+    return *this;
+  }
+  TypeBuilder& Computed(std::string name, std::function<Json(const C&, ReadContext&)> get) {
+    FieldListBuilder<C>::Computed(std::move(name), std::move(get));
+    return *this;
+  }
+  // A public operation. Its arguments convert from JSON through FieldTraits.
+  template <class R, class Base, class... A>
+  TypeBuilder& Op(std::string name, R (Base::*fn)(A...)) {
+    static_assert(std::is_base_of_v<Base, C>);
+    OpInfo op;
+    op.name = std::move(name);
+    (op.paramKinds.push_back(FieldTraits<std::decay_t<A>>::Describe()), ...);
+    op.call = [fn](sc::Component& c, const Json* args, size_t n, ValueContext& ctx) {
+      CallWith<R, Base, A...>(static_cast<C&>(c), fn, args, n, ctx,
+                              std::index_sequence_for<A...>{});
+    };
+    op.resolveArg = ArgResolver<std::decay_t<A>...>();
+    info_->ops.push_back(std::move(op));
+    return *this;
+  }
+  // An operation given as a free function of the component (for overloads and built-ins).
+  template <class... A>
+  TypeBuilder& OpFn(std::string name, std::function<void(C&, A...)> fn) {
+    OpInfo op;
+    op.name = std::move(name);
+    (op.paramKinds.push_back(FieldTraits<std::decay_t<A>>::Describe()), ...);
+    op.call = [fn](sc::Component& c, const Json* args, size_t n, ValueContext& ctx) {
+      CallFn<A...>(static_cast<C&>(c), fn, args, n, ctx, std::index_sequence_for<A...>{});
+    };
+    op.resolveArg = ArgResolver<std::decay_t<A>...>();
+    info_->ops.push_back(std::move(op));
+    return *this;
+  }
+
+ private:
+  template <class R, class Base, class... A, size_t... I>
+  static void CallWith(C& c, R (Base::*fn)(A...), const Json* args, size_t n, ValueContext& ctx,
+                       std::index_sequence<I...>) {
+    CheckArity(n, sizeof...(A));
+    std::tuple<std::decay_t<A>...> values;
+    (FieldTraits<std::decay_t<A>>::Load(std::get<I>(values), args[I], ctx), ...);
+    ctx.ThrowIfFailed();
+    (c.*fn)(std::get<I>(values)...);
+  }
+  template <class... A, size_t... I>
+  static void CallFn(C& c, const std::function<void(C&, A...)>& fn, const Json* args, size_t n,
+                     ValueContext& ctx, std::index_sequence<I...>) {
+    CheckArity(n, sizeof...(A));
+    std::tuple<std::decay_t<A>...> values;
+    (FieldTraits<std::decay_t<A>>::Load(std::get<I>(values), args[I], ctx), ...);
+    ctx.ThrowIfFailed();
+    fn(c, std::get<I>(values)...);
+  }
+  static void CheckArity(size_t given, size_t wanted) {
+    if (given != wanted) {
+      throw SceneFault("operation takes " + std::to_string(wanted) + " argument(s), given " +
+                       std::to_string(given));
+    }
+  }
+  TypeInfo* info_;
+};
+
+template <class T>
+constexpr bool Overrides(void (T::*)()) {
+  return true;
+}
+constexpr bool Overrides(void (sc::Component::*)()) { return false; }
+
+class Registry {
+ public:
+  Registry();
+  template <class C>
+  TypeBuilder<C> Component(std::string name) {
+    static_assert(std::is_base_of_v<sc::Component, C>);
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->type = typeid(C);
+    info->create = [] { return std::unique_ptr<sc::Component>(new C()); };
+    info->clone = [](const sc::Component& c) {
+      return std::unique_ptr<sc::Component>(new C(static_cast<const C&>(c)));
+    };
+    if (Overrides(&C::Update)) info->phases |= kPhaseUpdate;
+    if (Overrides(&C::LateUpdate)) info->phases |= kPhaseLateUpdate;
+    if (Overrides(&C::FixedUpdate)) info->phases |= kPhaseFixedUpdate;
+    TypeInfo& ref = *info;
+    AddType(std::move(info));
+    return TypeBuilder<C>(ref);
+  }
+  template <class R>
+  FieldListBuilder<R> Record(std::string name) {
+    auto info = std::make_unique<RecordInfo>();
+    info->name = std::move(name);
+    info->type = typeid(R);
+    RecordInfo& ref = *info;
+    records_.emplace(ref.type, std::move(info));
+    return FieldListBuilder<R>(ref.fields);
+  }
+  template <class E>
+  void Enum(std::string name, std::vector<std::pair<std::string, E>> values) {
+    auto info = std::make_unique<EnumInfo>();
+    info->name = std::move(name);
+    for (auto& [n, v] : values) info->values.emplace_back(n, static_cast<long long>(v));
+    enums_.emplace(std::type_index(typeid(E)), std::move(info));
+  }
+
+  const TypeInfo* FindType(std::string_view name) const;
+  const TypeInfo* FindType(std::type_index t) const;
+  template <class C>
+  const TypeInfo& TypeOf() const {
+    const TypeInfo* t = FindType(typeid(C));
+    if (!t) throw std::logic_error(std::string("type is not registered: ") + typeid(C).name());
+    return *t;
+  }
+  const RecordInfo* FindRecord(std::type_index t) const;
+  const EnumInfo* FindEnum(std::type_index t) const;
+  const std::vector<const TypeInfo*>& types() const { return order_; }
+  // The operation of that name: the type's own, then the built-ins every component takes.
+  const OpInfo* FindOp(const TypeInfo& type, std::string_view name) const;
+
+ private:
+  void AddType(std::unique_ptr<TypeInfo> info);
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  std::map<std::type_index, const TypeInfo*> byType_;
+  std::vector<const TypeInfo*> order_;
+  std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
+  std::map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
+  std::vector<OpInfo> builtins_;
+};
+
+}  // namespace sc

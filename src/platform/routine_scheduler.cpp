@@ -1,0 +1,167 @@
+#include "platform/routine_scheduler.h"
+
+#include <algorithm>
+
+#include "platform/scene.h"
+
+namespace sc {
+
+void Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
+  parent.promise().wait = WaitKind::Child;
+  parent.promise().child = h_;  // still owned by this awaited Routine, in the parent's frame
+  h_.promise().parent = parent;
+  h_.promise().scheduler = parent.promise().scheduler;
+}
+
+RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+
+RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return 0;
+  h.promise().scheduler = this;
+  Entry e;
+  e.id = nextId_++;
+  e.owner = owner.handle();
+  e.root = e.leaf = h;
+  entries_.push_back(e);
+  Step(entries_.size() - 1);
+  return e.id;
+}
+
+// Resumes the entry's innermost routine and follows children and returns until it waits.
+void RoutineScheduler::Step(size_t index) {
+  RoutineId id = entries_[index].id;
+  RoutineId outer = running_;
+  running_ = id;
+  ++depth_;
+  for (;;) {
+    Routine::Handle leaf = entries_[index].leaf;
+    leaf.promise().wait = WaitKind::None;
+    leaf.resume();
+    // Starting routines inside may have moved the entries.
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+    index = static_cast<size_t>(it - entries_.begin());
+    Entry& e = entries_[index];
+    auto& p = leaf.promise();
+    if (p.error) {
+      std::exception_ptr err = p.error;
+      p.error = nullptr;
+      void* owner = scene_->slots().Get(e.owner, SlotTable::Kind::Component);
+      try {
+        std::rethrow_exception(err);
+      } catch (const std::exception& ex) {
+        scene_->ReportFault(ex, static_cast<Component*>(owner));
+      }
+      e.stopped = true;
+      break;
+    }
+    if (e.stopped) break;
+    if (p.wait == WaitKind::Child) {
+      // The child is the coroutine that the leaf awaits; it runs at once.
+      e.leaf = std::exchange(p.child, {});
+      continue;
+    }
+    if (p.wait == WaitKind::Done) {
+      if (leaf == e.root) {
+        e.stopped = true;
+        break;
+      }
+      e.leaf = p.parent;
+      continue;
+    }
+    Settle(index);
+    break;
+  }
+  --depth_;
+  running_ = outer;
+  if (depth_ == 0) Compact();
+}
+
+void RoutineScheduler::Settle(size_t index) {
+  Entry& e = entries_[index];
+  auto& p = e.leaf.promise();
+  e.wait = p.wait;
+  e.frame = scene_->time().frameCount;
+  e.wakeAt = scene_->time().time + p.seconds;
+}
+
+void RoutineScheduler::Stop(RoutineId id) {
+  for (auto& e : entries_) {
+    if (e.id == id) e.stopped = true;
+  }
+  if (depth_ == 0) Compact();
+}
+
+void RoutineScheduler::StopAll(const Component& owner) {
+  for (auto& e : entries_) {
+    if (e.owner == owner.handle()) e.stopped = true;
+  }
+  if (depth_ == 0) Compact();
+}
+
+void RoutineScheduler::StopEverything() {
+  for (auto& e : entries_) e.stopped = true;
+  if (depth_ == 0) Compact();
+}
+
+bool RoutineScheduler::IsRunning(RoutineId id) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.id == id && !e.stopped; });
+}
+
+size_t RoutineScheduler::size() const {
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                           [](const Entry& e) { return !e.stopped; }));
+}
+
+void RoutineScheduler::Compact() {
+  for (auto& e : entries_) {
+    if (e.stopped && e.root) {
+      e.root.destroy();  // destroys awaited children with it
+      e.root = e.leaf = {};
+    }
+  }
+  std::erase_if(entries_, [](const Entry& e) { return !e.root; });
+}
+
+void RoutineScheduler::ResumeFrame() {
+  const Time& t = scene_->time();
+  std::vector<RoutineId> due;
+  for (const Entry& e : entries_) {
+    if (e.stopped || e.frame >= t.frameCount) continue;
+    bool ready = (e.wait == WaitKind::Frame) ||
+                 (e.wait == WaitKind::Seconds && t.time + kTimeEpsilon >= e.wakeAt);
+    if (ready) due.push_back(e.id);
+  }
+  for (RoutineId id : due) {
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+    if (it == entries_.end() || it->stopped) continue;
+    Step(static_cast<size_t>(it - entries_.begin()));
+  }
+}
+
+void RoutineScheduler::ResumeFixedStep() {
+  std::vector<RoutineId> due;
+  for (const Entry& e : entries_) {
+    if (!e.stopped && e.wait == WaitKind::FixedStep) due.push_back(e.id);
+  }
+  for (RoutineId id : due) {
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+    if (it == entries_.end() || it->stopped) continue;
+    Step(static_cast<size_t>(it - entries_.begin()));
+  }
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+  std::vector<RoutineId> due;
+  for (const Entry& e : entries_) {
+    if (!e.stopped && e.wait == WaitKind::EndOfFrame) due.push_back(e.id);
+  }
+  for (RoutineId id : due) {
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+    if (it == entries_.end() || it->stopped) continue;
+    Step(static_cast<size_t>(it - entries_.begin()));
+  }
+}
+
+}  // namespace sc

@@ -1,0 +1,55 @@
+#pragma once
+// Keeps the routines of a scene and resumes them in their phases (see routine.h).
+// A routine stopped while it runs is destroyed as soon as it yields.
+#include <functional>
+#include <vector>
+
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/time.h"
+
+namespace sc {
+
+class Component;
+class Scene;
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(Scene& scene) : scene_(&scene) {}
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  RoutineId Start(Component& owner, Routine routine);
+  void Stop(RoutineId id);
+  void StopAll(const Component& owner);
+  void StopEverything();
+  bool IsRunning(RoutineId id) const;
+  size_t size() const;
+
+  void ResumeFrame();
+  void ResumeFixedStep();
+  void ResumeEndOfFrame();
+
+ private:
+  struct Entry {
+    RoutineId id = 0;
+    Handle owner;
+    Routine::Handle root;
+    Routine::Handle leaf;
+    WaitKind wait = WaitKind::None;
+    double wakeAt = 0;
+    int64_t frame = 0;  // frame in which the wait began
+    bool stopped = false;
+  };
+  void Step(size_t index);
+  void Settle(size_t index);
+  void Compact();
+  Scene* scene_;
+  std::vector<Entry> entries_;
+  RoutineId nextId_ = 1;
+  RoutineId running_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace sc

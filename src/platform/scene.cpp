@@ -1,0 +1,554 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+
+#include "platform/material.h"
+#include "platform/tween.h"
+
+namespace sc {
+
+Scene::Scene(const Registry& registry, SceneSettings settings)
+    : registry_(&registry),
+      settings_(settings),
+      random_(settings.seed),
+      routines_(*this),
+      tweens_(std::make_unique<Tweens>(*this)) {
+  time_.fixedDeltaTime = settings.fixedTimestep > 0 ? settings.fixedTimestep : 0.02;
+  time_.timeScale = settings.timeScale;
+}
+
+Scene::~Scene() {
+  routines_.StopEverything();
+  tweens_->KillAll();
+  quitting_ = true;
+  // Children go with their roots; what is left are the templates.
+  while (!roots_.empty()) DestroyNow(*roots_.back());
+  while (!templates_.empty()) DestroyNow(*templates_.back());
+  statics_.clear();
+}
+
+// ---- Objects
+
+void Scene::Register(GameObject& o) { o.handle_ = slots_.Add(&o, SlotTable::Kind::Object); }
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& o = *objects_.back();
+  Register(o);
+  if (parent) {
+    o.transform_.parent_ = &parent->transform_;
+    parent->transform_.children_.push_back(&o.transform_);
+    o.template_ = parent->template_;
+    o.activeInHierarchy_ = parent->activeInHierarchy_ && o.active_;
+  } else {
+    roots_.push_back(&o);
+    o.activeInHierarchy_ = o.active_;
+  }
+  return o;
+}
+
+GameObject& Scene::CreateTemplate(std::string name) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& o = *objects_.back();
+  Register(o);
+  o.template_ = true;
+  o.activeInHierarchy_ = false;
+  templates_.push_back(&o);
+  return o;
+}
+
+GameObject* Scene::FindTemplate(std::string_view name) const {
+  for (GameObject* t : templates_) {
+    if (t->name() == name) return t;
+  }
+  return nullptr;
+}
+
+Component& Scene::AddComponent(GameObject& o, const TypeInfo& type) {
+  std::unique_ptr<Component> c = type.create();
+  Component& ref = *c;
+  ref.owner_ = &o;
+  ref.type_ = &type;
+  ref.handle_ = slots_.Add(&ref, SlotTable::Kind::Component);
+  o.components_.push_back(std::move(c));
+  if (type.phases & kPhaseUpdate) updates_.push_back(&ref);
+  if (type.phases & kPhaseLateUpdate) lateUpdates_.push_back(&ref);
+  if (type.phases & kPhaseFixedUpdate) fixedUpdates_.push_back(&ref);
+  if (begun_ && o.activeInHierarchy_) {
+    std::vector<Component*> toEnable;
+    Guard(&ref, [&] { ref.Awake(); });
+    ref.awoken_ = true;
+    pendingStart_.push_back(&ref);
+    if (ref.enabled_) Enable(ref);
+  }
+  return ref;
+}
+
+GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, HandleMap& map,
+                                std::vector<Component*>& clones) {
+  objects_.push_back(std::make_unique<GameObject>(*this, original.name_));
+  GameObject& o = *objects_.back();
+  Register(o);
+  map.Add(original.handle_, o.handle_);
+  o.tag_ = original.tag_;
+  o.active_ = original.active_;
+  o.transform_.localPosition_ = original.transform_.localPosition_;
+  o.transform_.localRotation_ = original.transform_.localRotation_;
+  o.transform_.localScale_ = original.transform_.localScale_;
+  if (parent) {
+    o.transform_.parent_ = parent;
+    parent->children_.push_back(&o.transform_);
+  }
+  for (const auto& c : original.components_) {
+    std::unique_ptr<Component> copy = c->type_->clone(*c);
+    Component& ref = *copy;
+    ref.owner_ = &o;
+    ref.awoken_ = ref.started_ = ref.live_ = ref.destroyPending_ = false;
+    ref.handle_ = slots_.Add(&ref, SlotTable::Kind::Component);
+    map.Add(c->handle_, ref.handle_);
+    o.components_.push_back(std::move(copy));
+    const TypeInfo& type = *ref.type_;
+    if (type.phases & kPhaseUpdate) updates_.push_back(&ref);
+    if (type.phases & kPhaseLateUpdate) lateUpdates_.push_back(&ref);
+    if (type.phases & kPhaseFixedUpdate) fixedUpdates_.push_back(&ref);
+    clones.push_back(&ref);
+  }
+  for (const Transform* child : original.transform_.children_) {
+    CloneSubtree(child->gameObject(), &o.transform_, map, clones);
+  }
+  return o;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+  HandleMap map(registry_);
+  std::vector<Component*> clones;
+  GameObject& copy = CloneSubtree(original, parent, map, clones);
+  if (!parent) roots_.push_back(&copy);
+  for (Component* c : clones) {
+    for (const FieldInfo& f : c->type_->fields) {
+      if (f.remap) f.remap(c, map);
+    }
+  }
+  // Activation state of the new subtree, then its life cycle.
+  std::vector<GameObject*> stack{&copy};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    Transform* p = o->transform_.parent_;
+    bool parentActive = p ? p->owner_->activeInHierarchy_ : true;
+    o->template_ = p ? p->owner_->template_ : false;
+    o->activeInHierarchy_ = parentActive && o->active_ && !o->template_;
+    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
+  }
+  copy.transform_.stale_ = false;
+  copy.transform_.MarkStale();
+  if (begun_ && copy.activeInHierarchy_) Activate(copy);
+  return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                               Transform* parent) {
+  // Place before the life cycle runs, so Awake and OnEnable see the final pose.
+  bool wasBegun = begun_;
+  begun_ = false;
+  GameObject& copy = Instantiate(original, parent);
+  begun_ = wasBegun;
+  copy.transform_.SetPosition(position);
+  copy.transform_.SetRotation(rotation);
+  if (begun_ && copy.activeInHierarchy_) Activate(copy);
+  return copy;
+}
+
+void Scene::Destroy(GameObject& o) {
+  if (o.destroyPending_) return;
+  o.destroyPending_ = true;
+  pendingDestroyObjects_.push_back(&o);
+}
+
+void Scene::Destroy(Component& c) {
+  if (c.destroyPending_) return;
+  c.destroyPending_ = true;
+  pendingDestroyComponents_.push_back(&c);
+}
+
+void Scene::DontDestroyOnLoad(GameObject& o) {
+  GameObject* root = &o;
+  while (root->transform_.parent_) root = root->transform_.parent_->owner_;
+  root->keepOnLoad_ = true;
+}
+
+void Scene::UnloadForSceneChange() {
+  std::vector<GameObject*> doomed;
+  for (GameObject* r : roots_) {
+    if (!r->keepOnLoad_) doomed.push_back(r);
+  }
+  for (GameObject* r : doomed) DestroyNow(*r);
+  std::vector<GameObject*> templates = templates_;
+  for (GameObject* t : templates) DestroyNow(*t);
+  materials_.clear();
+}
+
+void Scene::DestroyNow(GameObject& o) {
+  Handle h = o.handle_;
+  if (slots_.Get(h, SlotTable::Kind::Object) != &o) return;
+  if (o.activeInHierarchy_ && !quitting_) {
+    o.active_ = false;
+    Deactivate(o);
+  }
+  // Children first, last to first, as the subtree goes.
+  while (!o.transform_.children_.empty()) DestroyNow(o.transform_.children_.back()->gameObject());
+  while (!o.components_.empty()) DestroyNow(*o.components_.back());
+  if (o.transform_.parent_) {
+    o.transform_.DetachFromParent();
+  } else {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+    templates_.erase(std::remove(templates_.begin(), templates_.end(), &o), templates_.end());
+  }
+  std::erase(pendingDestroyObjects_, &o);
+  slots_.Remove(h);
+  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &o; });
+  if (it != objects_.end()) {
+    std::unique_ptr<GameObject> dying = std::move(*it);
+    objects_.erase(it);
+  }
+}
+
+void Scene::DestroyNow(Component& c) {
+  GameObject& o = *c.owner_;
+  if (c.live_ && !quitting_) Disable(c);
+  routines_.StopAll(c);
+  delayed_.Cancel(c);
+  if (c.awoken_ && !quitting_) Guard(&c, [&] { c.OnDestroy(); });
+  for (auto& s : systems_) s->ComponentGone(c);
+  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_}) {
+    std::replace(list->begin(), list->end(), &c, static_cast<Component*>(nullptr));
+  }
+  std::erase(pendingDestroyComponents_, &c);
+  listsDirty_ = true;
+  slots_.Remove(c.handle_);
+  auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                         [&](auto& p) { return p.get() == &c; });
+  if (it != o.components_.end()) {
+    std::unique_ptr<Component> dying = std::move(*it);
+    o.components_.erase(it);
+  }
+}
+
+// ---- Activation
+
+void Scene::AwakeSubtree(GameObject& root, std::vector<Component*>& toEnable) {
+  if (!root.activeInHierarchy_) return;
+  for (size_t i = 0; i < root.components_.size(); ++i) {
+    Component* c = root.components_[i].get();
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      Guard(c, [&] { c->Awake(); });
+      pendingStart_.push_back(c);
+    }
+    toEnable.push_back(c);
+  }
+  for (size_t i = 0; i < root.transform_.children_.size(); ++i) {
+    AwakeSubtree(root.transform_.children_[i]->gameObject(), toEnable);
+  }
+}
+
+void Scene::EnableAll(const std::vector<Component*>& components) {
+  for (Component* c : components) {
+    // Awake may have destroyed or deactivated what follows.
+    if (slots_.Get(c->handle_, SlotTable::Kind::Component) != c) continue;
+    if (c->enabled_ && !c->live_ && c->owner_->activeInHierarchy_) Enable(*c);
+  }
+}
+
+void Scene::Enable(Component& c) {
+  c.live_ = true;
+  Guard(&c, [&] { c.OnEnable(); });
+}
+
+void Scene::Disable(Component& c) {
+  c.live_ = false;
+  Guard(&c, [&] { c.OnDisable(); });
+}
+
+void Scene::Activate(GameObject& root) {
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    Transform* p = o->transform_.parent_;
+    bool parentActive = p ? p->owner_->activeInHierarchy_ : !o->template_;
+    o->activeInHierarchy_ = parentActive && o->active_ && !o->template_;
+    if (!o->activeInHierarchy_) continue;
+    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
+  }
+  std::vector<Component*> toEnable;
+  AwakeSubtree(root, toEnable);
+  EnableAll(toEnable);
+}
+
+void Scene::Deactivate(GameObject& root) {
+  // Depth first; a subtree that was already inactive stays as it is.
+  if (!root.activeInHierarchy_) return;
+  root.activeInHierarchy_ = false;
+  ++root.activationEpoch_;
+  for (auto& c : root.components_) {
+    if (c->live_) Disable(*c);
+    routines_.StopAll(*c);
+  }
+  for (size_t i = 0; i < root.transform_.children_.size(); ++i) {
+    GameObject& child = root.transform_.children_[i]->gameObject();
+    if (child.activeInHierarchy_) Deactivate(child);
+  }
+}
+
+void Scene::OnActiveChanged(GameObject& o) {
+  if (!begun_) {
+    Transform* p = o.transform_.parent_;
+    bool parentActive = p ? p->owner_->activeInHierarchy_ : !o.template_;
+    std::vector<GameObject*> stack{&o};
+    (void)parentActive;
+    while (!stack.empty()) {
+      GameObject* x = stack.back();
+      stack.pop_back();
+      Transform* xp = x->transform_.parent_;
+      bool pa = xp ? xp->owner_->activeInHierarchy_ : !x->template_;
+      x->activeInHierarchy_ = pa && x->active_ && !x->template_;
+      for (Transform* c : x->transform_.children_) stack.push_back(c->owner_);
+    }
+    return;
+  }
+  if (o.active_) {
+    Transform* p = o.transform_.parent_;
+    bool parentActive = p ? p->owner_->activeInHierarchy_ : !o.template_;
+    if (parentActive && !o.activeInHierarchy_) Activate(o);
+  } else {
+    Deactivate(o);
+  }
+}
+
+void Scene::OnEnabledChanged(Component& c) {
+  if (!begun_ || !c.owner_->activeInHierarchy_ || !c.awoken_) return;
+  if (c.enabled_ && !c.live_) Enable(c);
+  if (!c.enabled_ && c.live_) Disable(c);
+}
+
+// ---- Life cycle
+
+void Scene::Begin() {
+  if (begun_) return;
+  begun_ = true;
+  std::vector<Component*> toEnable;
+  std::vector<GameObject*> roots = roots_;
+  for (GameObject* r : roots) AwakeSubtree(*r, toEnable);
+  EnableAll(toEnable);
+}
+
+void Scene::RunEditorSetup() {
+  std::vector<Component*> all;
+  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_) all.push_back(c.get());
+    auto& ch = o->transform_.children_;
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
+  }
+  for (Component* c : all) {
+    if (slots_.Get(c->handle_, SlotTable::Kind::Component) == c) Guard(c, [&] { c->OnValidate(); });
+  }
+}
+
+void Scene::EnsureStarted(Component& c) {
+  if (c.started_) return;
+  c.started_ = true;
+  Guard(&c, [&] { c.Start(); });
+}
+
+void Scene::RunStarts() {
+  // Starts may add components; those that are live start in this same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (!c || c->started_) {
+      pendingStart_[i] = nullptr;
+      continue;
+    }
+    if (!c->live_) continue;
+    pendingStart_[i] = nullptr;
+    EnsureStarted(*c);
+  }
+  std::erase(pendingStart_, nullptr);
+}
+
+void Scene::RunPhase(std::vector<Component*>& list, void (Component::*step)()) {
+  size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (!c || !c->live_ || c->destroyPending_) continue;
+    if (!c->started_) EnsureStarted(*c);
+    if (!c->live_) continue;
+    Guard(c, [&] { (c->*step)(); });
+  }
+}
+
+void Scene::RunFixedSteps() {
+  double dt = time_.deltaTime;
+  fixedAccumulator_ += dt;
+  double fixed = time_.fixedDeltaTime;
+  double frameDelta = time_.deltaTime;
+  while (fixedAccumulator_ + kTimeEpsilon >= fixed) {
+    fixedAccumulator_ -= fixed;
+    time_.inFixedStep = true;
+    time_.deltaTime = fixed;
+    time_.fixedTime += fixed;
+    RunPhase(fixedUpdates_, &Component::FixedUpdate);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep();
+    routines_.ResumeFixedStep();
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+  }
+}
+
+void Scene::Frame(double dt) {
+  if (!begun_) Begin();
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = dt;
+  time_.realtimeSinceStartup += dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  RunFixedSteps();
+  RunStarts();
+  RunPhase(updates_, &Component::Update);
+  delayed_.Run(*this);
+  routines_.ResumeFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AnimationStep();
+  tweens_->Update(time_.deltaTime);
+  RunPhase(lateUpdates_, &Component::LateUpdate);
+  routines_.ResumeEndOfFrame();
+  FlushDestroys();
+  CompactLists();
+}
+
+void Scene::Quit() {
+  std::vector<Component*> all;
+  for (auto& o : objects_) {
+    if (o->template_) continue;
+    for (auto& c : o->components_) {
+      if (c->awoken_) all.push_back(c.get());
+    }
+  }
+  for (Component* c : all) {
+    if (slots_.Get(c->handle_, SlotTable::Kind::Component) == c)
+      Guard(c, [&] { c->OnApplicationQuit(); });
+  }
+}
+
+void Scene::FlushDestroys() {
+  // Destroys requested by OnDestroy itself are flushed in the same pass.
+  while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
+    if (!pendingDestroyComponents_.empty()) {
+      Component* c = pendingDestroyComponents_.front();
+      if (slots_.Get(c->handle_, SlotTable::Kind::Component) == c) {
+        DestroyNow(*c);
+      } else {
+        pendingDestroyComponents_.erase(pendingDestroyComponents_.begin());
+      }
+      continue;
+    }
+    GameObject* o = pendingDestroyObjects_.front();
+    if (slots_.Get(o->handle_, SlotTable::Kind::Object) == o) {
+      DestroyNow(*o);
+    } else {
+      pendingDestroyObjects_.erase(pendingDestroyObjects_.begin());
+    }
+  }
+}
+
+void Scene::CompactLists() {
+  if (!listsDirty_) return;
+  listsDirty_ = false;
+  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_}) std::erase(*list, nullptr);
+}
+
+// ---- Materials
+
+Material& Scene::CreateMaterial(std::string name) {
+  auto m = std::make_unique<Material>(std::move(name), Handle{}, slots_);
+  m->handle_ = slots_.Add(m.get(), SlotTable::Kind::Material);
+  materials_.push_back(std::move(m));
+  return *materials_.back();
+}
+
+Material* Scene::FindMaterial(std::string_view name) const {
+  for (auto& m : materials_) {
+    if (!m->instance_ && m->name_ == name) return m.get();
+  }
+  return nullptr;
+}
+
+Material& Scene::CloneMaterial(const Material& source) {
+  Material& m = CreateMaterial(source.name_ + " (Instance)");
+  m.floats_ = source.floats_;
+  m.colors_ = source.colors_;
+  m.vectors_ = source.vectors_;
+  m.offsets_ = source.offsets_;
+  m.instance_ = true;
+  return m;
+}
+
+// ---- Faults and paths
+
+std::string Scene::PathOf(const GameObject& o) const { return o.Path(); }
+
+std::string Scene::PathOf(const Component& c) const {
+  const GameObject& o = *c.owner_;
+  int index = 0;
+  for (auto& other : o.components_) {
+    if (other.get() == &c) break;
+    if (other->type_ == c.type_) ++index;
+  }
+  std::string path = o.Path() + ":" + c.type_->name;
+  if (index > 0) path += "[" + std::to_string(index) + "]";
+  return path;
+}
+
+std::string Scene::FieldNameAt(const Component& c, const void* where) const {
+  if (!where) return "";
+  auto* w = static_cast<const char*>(where);
+  for (const FieldInfo& f : c.type_->fields) {
+    if (!f.address) continue;
+    auto* a = static_cast<const char*>(f.address(&c));
+    if (a == w) return f.name;
+    if (f.elements) {
+      auto [data, bytes] = f.elements(&c);
+      auto* d = static_cast<const char*>(data);
+      if (d && w >= d && w < d + bytes && f.elementSize > 0) {
+        return f.name + "[" + std::to_string(static_cast<size_t>(w - d) / f.elementSize) + "]";
+      }
+    }
+    if (a && w > a && w < a + f.size) return f.name;
+  }
+  return "";
+}
+
+void Scene::ReportFault(const std::exception& e, const Component* where, std::string field) {
+  std::string object, component;
+  if (where && slots_.Get(where->handle_, SlotTable::Kind::Component) == where) {
+    object = where->owner_->Path();
+    component = where->type_->name;
+    if (field.empty()) {
+      auto* fault = dynamic_cast<const SceneFault*>(&e);
+      if (fault) field = FieldNameAt(*where, fault->where());
+    }
+  }
+  ReportFault(e.what(), std::move(object), std::move(component), std::move(field));
+}
+
+void Scene::ReportFault(std::string message, std::string object, std::string component,
+                        std::string field) {
+  std::string key = object + '\x1f' + component + '\x1f' + field + '\x1f' + message;
+  if (!faultKeys_.insert(key).second) return;
+  newFaults_.push_back({time_.realtimeSinceStartup, time_.frameCount, std::move(message),
+                        std::move(object), std::move(component), std::move(field)});
+}
+
+}  // namespace sc

@@ -1,0 +1,219 @@
+#pragma once
+// The scene: owns every object and component, runs the life cycle and the frame.
+//
+// Order of one frame (Frame):
+//   for each fixed step due: FixedUpdate, the physics step and trigger callbacks, routines
+//     waiting for a fixed step (the frame time reads as the fixed step meanwhile)
+//   Start of components that have not started, Update, delayed calls, routines,
+//   animation, tweens, LateUpdate, end-of-frame routines, deferred destroys.
+// Input is fed by the caller before Frame. On load (Begin) every Awake runs first, in scene
+// order (depth first), then every OnEnable; a component on an inactive object is awoken when
+// its object first becomes active.
+//
+// What a callback may do meanwhile: destroy (deferred to the end of the frame), activate and
+// deactivate (OnEnable/OnDisable at once), copy templates (copies are awoken at once and start
+// before their first frame step), add components. Lists walked in a phase are not disturbed:
+// newcomers join the next frame, removed ones are skipped.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/delayed_calls.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/registry.h"
+#include "platform/routine_scheduler.h"
+#include "platform/time.h"
+
+namespace sc {
+
+class Tweens;
+class Material;
+
+struct SceneSettings {
+  double fixedTimestep = 0.02;
+  Vec3 gravity{0, -9.81f, 0};
+  uint64_t seed = 1;
+  double socialSdkInitDelay = 0.5;
+  bool isEditor = false;
+  double timeScale = 1;
+};
+
+// A fault as reported: once per place (object, component, field and message).
+struct FaultRecord {
+  double realTime = 0;
+  int64_t frame = 0;
+  std::string message, object, component, field;
+};
+
+// Engine services that live in the scene and join the frame (physics, animation, ...).
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  virtual void PhysicsStep() {}    // each fixed step, after FixedUpdate
+  virtual void AnimationStep() {}  // each frame, after delayed calls and routines
+  virtual void ComponentGone(Component&) {}
+};
+
+class Scene {
+ public:
+  explicit Scene(const Registry& registry, SceneSettings settings = {});
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const Registry& registry() const { return *registry_; }
+  const SceneSettings& settings() const { return settings_; }
+  SlotTable& slots() { return slots_; }
+  const SlotTable& slots() const { return slots_; }
+
+  // ---- Objects and components
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  GameObject& CreateTemplate(std::string name);
+  Component& AddComponent(GameObject& object, const TypeInfo& type);
+  template <class T>
+  T& AddComponent(GameObject& object) {
+    return static_cast<T&>(AddComponent(object, registry_->TypeOf<T>()));
+  }
+  // A copy of `original`'s whole subtree, last child of `parent` (or last root).
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  void DontDestroyOnLoad(GameObject& object);
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  const std::vector<GameObject*>& templates() const { return templates_; }
+  GameObject* FindTemplate(std::string_view name) const;
+  // Destroys every object not kept across scene loads, at once (for loadScene).
+  void UnloadForSceneChange();
+
+  // ---- Life cycle
+  void Begin();
+  void Frame(double dt);
+  void Quit();
+  bool begun() const { return begun_; }
+  void RunEditorSetup();
+
+  // ---- Services
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  Log& log() { return log_; }
+  Tweens& tweens() { return *tweens_; }
+  RoutineScheduler& routines() { return routines_; }
+  DelayedCalls& delayedCalls() { return delayed_; }
+  template <class S>
+  S& System() {
+    auto it = systemIndex_.find(typeid(S));
+    if (it != systemIndex_.end()) return static_cast<S&>(*systems_[it->second]);
+    systems_.push_back(std::make_unique<S>(*this));
+    systemIndex_[typeid(S)] = systems_.size() - 1;
+    return static_cast<S&>(*systems_.back());
+  }
+  template <class S>
+  S* FindSystem() {
+    auto it = systemIndex_.find(typeid(S));
+    return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
+  }
+
+  // ---- Per-scene statics (a singleton's `_instance`); cleared with the scene
+  template <class T>
+  Ref<T> GetStatic() const {
+    auto it = statics_.find(typeid(T));
+    return it == statics_.end() ? Ref<T>() : Ref<T>(&slots_, it->second);
+  }
+  template <class T>
+  void SetStatic(const T* value) {
+    statics_[typeid(T)] = value ? value->handle() : Handle{};
+  }
+
+  // ---- Materials (scene assets)
+  Material& CreateMaterial(std::string name);
+  Material* FindMaterial(std::string_view name) const;
+  const std::vector<std::unique_ptr<Material>>& materials() const { return materials_; }
+  // The per-object instance a renderer writes to; the shared asset stays untouched.
+  Material& CloneMaterial(const Material& source);
+
+  // ---- Faults
+  // Runs f; a scene fault (or any standard exception) is reported against `where` and swallowed.
+  template <class F>
+  bool Guard(const Component* where, F&& f) {
+    try {
+      f();
+      return true;
+    } catch (const std::exception& e) {
+      ReportFault(e, where);
+      return false;
+    }
+  }
+  void ReportFault(const std::exception& e, const Component* where, std::string field = "");
+  void ReportFault(std::string message, std::string object, std::string component, std::string field);
+  std::vector<FaultRecord> TakeFaults() { return std::exchange(newFaults_, {}); }
+  size_t faultCount() const { return faultKeys_.size(); }
+
+  // ---- Paths (see scene_path.h for resolving them)
+  std::string PathOf(const GameObject& object) const;
+  std::string PathOf(const Component& component) const;
+
+  // Called by GameObject and Component
+  void OnActiveChanged(GameObject& object);
+  void OnEnabledChanged(Component& component);
+
+ private:
+  void Register(GameObject& object);
+  void AwakeSubtree(GameObject& root, std::vector<Component*>& toEnable);
+  void EnableAll(const std::vector<Component*>& components);
+  void Activate(GameObject& root);
+  void Deactivate(GameObject& root);
+  void Disable(Component& c);
+  void Enable(Component& c);
+  void EnsureStarted(Component& c);
+  void RunStarts();
+  void RunPhase(std::vector<Component*>& list, void (Component::*step)());
+  void RunFixedSteps();
+  void FlushDestroys();
+  void DestroyNow(GameObject& object);
+  void DestroyNow(Component& component);
+  GameObject& CloneSubtree(const GameObject& original, Transform* parent, HandleMap& map,
+                           std::vector<Component*>& clones);
+  void CompactLists();
+  std::string FieldNameAt(const Component& c, const void* where) const;
+
+  const Registry* registry_;
+  SceneSettings settings_;
+  SlotTable slots_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // index by slot is not needed: owner list
+  std::vector<GameObject*> roots_;
+  std::vector<GameObject*> templates_;
+  std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, pendingStart_;
+  std::vector<GameObject*> pendingDestroyObjects_;
+  std::vector<Component*> pendingDestroyComponents_;
+  bool listsDirty_ = false;
+  bool begun_ = false;
+  bool quitting_ = false;
+  double fixedAccumulator_ = 0;
+
+  Time time_;
+  Input input_;
+  Random random_;
+  Log log_;
+  DelayedCalls delayed_;
+  RoutineScheduler routines_;
+  std::unique_ptr<Tweens> tweens_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+  std::map<std::type_index, size_t> systemIndex_;
+  std::map<std::type_index, Handle> statics_;
+  std::vector<std::unique_ptr<Material>> materials_;
+  std::set<std::string> faultKeys_;
+  std::vector<FaultRecord> newFaults_;
+};
+
+}  // namespace sc

@@ -1,0 +1,337 @@
+#include "platform/settings.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace sc {
+
+namespace {
+
+// Marks our files in the SQLite header, so a stranger's database given by mistake is refused
+// instead of gaining a table.
+constexpr int kApplicationId = 0x73636f72;  // "scor"
+
+// The value check keeps the file to what GetInt can return, even when edited by hand.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings("
+    " key BLOB PRIMARY KEY NOT NULL,"
+    " value INTEGER NOT NULL"
+    " CHECK(typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)"
+    ") WITHOUT ROWID";
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// Keys may hold any bytes; a message shows them readably on one line.
+std::string Printable(const std::string& key) {
+  std::string out = "\"";
+  for (unsigned char c : key) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// What a failure means for the player, then SQLite's own words.
+std::string Explain(int rc, const std::string& sqlite_message) {
+  const char* meaning = nullptr;
+  switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      meaning =
+          "the file is damaged; it was left untouched (move it away to start with empty settings)";
+      break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      meaning = "the file is locked by another process";
+      break;
+    case SQLITE_CANTOPEN:
+      meaning = "the file cannot be opened (does its folder exist, and may it be written?)";
+      break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      meaning = "the file may not be written";
+      break;
+    case SQLITE_FULL:
+      meaning = "the disk is full";
+      break;
+    case SQLITE_IOERR:
+      meaning = "reading or writing the file failed";
+      break;
+    default:
+      meaning = "SQLite failed";
+      break;
+  }
+  return std::string(meaning) + " (" + sqlite_message + ")";
+}
+
+std::string OpenFailure(const std::string& path, int rc, const std::string& sqlite_message) {
+  return "cannot open settings file " + Quoted(path) + ": " + Explain(rc, sqlite_message);
+}
+
+void CloseQuietly(sqlite3* db) {
+  // Nothing is prepared on a connection we give up on, so close cannot be refused.
+  if (db != nullptr) sqlite3_close(db);
+}
+
+// Runs one statement of setup SQL and collects the first column of every row.
+int Query(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    if (rows == nullptr) continue;
+    const unsigned char* text = sqlite3_column_text(s, 0);
+    rows->push_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+  }
+  sqlite3_finalize(s);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Everything SQLite's open needs beyond the file itself is checked before anything is written.
+std::string Prepare(sqlite3* db, const std::string& path, bool in_memory, int busy_timeout_ms) {
+  auto fail = [&](int rc) { return OpenFailure(path, rc, sqlite3_errmsg(db)); };
+
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, busy_timeout_ms);
+  // Our SQL is fixed, so the file's schema may never run code or bend the format.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+
+  if (!in_memory && sqlite3_db_readonly(db, "main") == 1) {
+    return OpenFailure(path, SQLITE_READONLY, "opened read-only by the system");
+  }
+
+  // Reading the schema is the first touch of the file: garbage fails here, before any write.
+  std::vector<std::string> objects;
+  if (int rc = Query(db, "SELECT type || ' ' || name FROM sqlite_master", &objects)) {
+    return fail(rc);
+  }
+  std::vector<std::string> app_id;
+  if (int rc = Query(db, "PRAGMA application_id", &app_id)) return fail(rc);
+  const bool fresh = objects.empty();
+  if (!fresh) {
+    if (app_id.empty() || app_id[0] != std::to_string(kApplicationId)) {
+      return "cannot open settings file " + Quoted(path) +
+             ": it is an SQLite database of another program; it was left untouched";
+    }
+    if (objects.size() != 1 || objects[0] != "table settings") {
+      return "cannot open settings file " + Quoted(path) +
+             ": its tables are not the settings layout; it was left untouched";
+    }
+  }
+
+  std::vector<std::string> problems;
+  if (int rc = Query(db, "PRAGMA integrity_check(20)", &problems)) return fail(rc);
+  if (problems.size() != 1 || problems[0] != "ok") {
+    std::string joined;
+    for (const std::string& p : problems) joined += (joined.empty() ? "" : "; ") + p;
+    return OpenFailure(path, SQLITE_CORRUPT, "integrity check: " + joined);
+  }
+
+  if (!in_memory) {
+    std::vector<std::string> mode;
+    if (int rc = Query(db, "PRAGMA journal_mode=WAL", &mode)) return fail(rc);
+    if (mode.empty() || mode[0] != "wal") {
+      return "cannot open settings file " + Quoted(path) +
+             ": SQLite refused the WAL journal (journal mode is " +
+             (mode.empty() ? std::string("unknown") : mode[0]) + ")";
+    }
+  }
+  // FULL syncs the log at every commit: a returned write survives power loss, not only a kill.
+  if (int rc = Query(db, "PRAGMA synchronous=FULL", nullptr)) return fail(rc);
+
+  if (fresh) {
+    // One transaction, so a second process creating the same file at once waits, then finds
+    // the table made.
+    const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                               "; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                               "; COMMIT;";
+    if (int rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr)) {
+      std::string message = fail(rc);
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return message;
+    }
+  }
+  return {};
+}
+
+// Resets a statement when leaving a scope, so no read transaction outlives its call.
+struct ResetOnExit {
+  sqlite3_stmt* s;
+  ~ResetOnExit() {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+  }
+};
+
+}  // namespace
+
+void SettingsStore::StatementDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
+SettingsStore::SettingsStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+SettingsStore::~SettingsStore() {
+  get_.reset();
+  set_.reset();
+  delete_.reset();
+  // Closing the last connection folds the log back into the file; a failure leaves the log
+  // beside it, which the next open replays.
+  sqlite3_close(db_);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std::string* error,
+                                                   int busy_timeout_ms) {
+  auto report = [&](std::string message) {
+    if (error != nullptr) *error = std::move(message);
+    return nullptr;
+  };
+  if (path.empty()) {
+    // SQLite would give an unnamed temporary file: settings that vanish without a word.
+    return report("no settings file given (and no home folder to keep one in)");
+  }
+  const bool in_memory = path == kMemoryPath;
+
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = OpenFailure(path, rc, db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+    CloseQuietly(db);
+    return report(std::move(message));
+  }
+  if (std::string message = Prepare(db, path, in_memory, busy_timeout_ms); !message.empty()) {
+    CloseQuietly(db);
+    return report(std::move(message));
+  }
+
+  std::unique_ptr<SettingsStore> store(new SettingsStore(path, db));
+  auto prepare = [&](const char* sql, Statement* out) {
+    sqlite3_stmt* s = nullptr;
+    int prc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    out->reset(s);
+    return prc;
+  };
+  if ((rc = prepare("SELECT value FROM settings WHERE key = ?1", &store->get_)) ||
+      (rc = prepare("INSERT INTO settings(key, value) VALUES(?1, ?2)"
+                    " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                    &store->set_)) ||
+      (rc = prepare("DELETE FROM settings WHERE key = ?1", &store->delete_))) {
+    return report(OpenFailure(path, rc, sqlite3_errmsg(db)));
+  }
+  return store;
+}
+
+std::string SettingsStore::DefaultPath() {
+  namespace fs = std::filesystem;
+  fs::path base;
+  // A relative XDG_DATA_HOME is invalid by its own rules and is ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    std::string home_dir = home != nullptr ? home : "";
+    if (home_dir.empty()) {
+      passwd entry{};
+      passwd* found = nullptr;
+      std::vector<char> buffer(16384);
+      if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+          found != nullptr && found->pw_dir != nullptr) {
+        home_dir = found->pw_dir;
+      }
+    }
+    if (home_dir.empty()) return {};
+    base = fs::path(home_dir) / ".local" / "share";
+  }
+  const fs::path dir = base / "sugarcorn";
+  std::error_code ignored;  // a folder that cannot be made is reported by Open, with the path
+  fs::create_directories(dir, ignored);
+  return (dir / "settings.db").string();
+}
+
+[[noreturn]] void SettingsStore::Fail(const char* what, const std::string& key, int rc) const {
+  throw std::runtime_error("cannot " + std::string(what) + " key " + Printable(key) +
+                           " in settings file " + Quoted(path_) + ": " +
+                           Explain(rc, sqlite3_errmsg(db_)));
+}
+
+namespace {
+
+int BindKey(sqlite3_stmt* s, const std::string& key) {
+  // A zero-length blob still needs a non-null pointer, which std::string always gives.
+  return sqlite3_bind_blob64(s, 1, key.data(), key.size(), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+bool SettingsStore::StepRead(sqlite3_stmt* s, const char* what, const std::string& key) const {
+  if (int rc = BindKey(s, key)) Fail(what, key, rc);
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  Fail(what, key, rc);
+}
+
+void SettingsStore::RunWrite(sqlite3_stmt* s, const char* what, const std::string& key) {
+  ResetOnExit reset{s};
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE) return;
+  // A failed statement in autocommit rolls itself back; make sure nothing stays open.
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  Fail(what, key, rc);
+}
+
+int SettingsStore::GetInt(const std::string& key) const {
+  ResetOnExit reset{get_.get()};
+  if (!StepRead(get_.get(), "read", key)) return 0;
+  // The table's check keeps values in range; clamping only guards a file made elsewhere.
+  const int64_t v = sqlite3_column_int64(get_.get(), 0);
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  return static_cast<int>(v);
+}
+
+bool SettingsStore::HasKey(const std::string& key) const {
+  ResetOnExit reset{get_.get()};
+  return StepRead(get_.get(), "read", key);
+}
+
+void SettingsStore::SetInt(const std::string& key, int value) {
+  sqlite3_stmt* s = set_.get();
+  int rc = BindKey(s, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, value);
+  if (rc != SQLITE_OK) {
+    sqlite3_clear_bindings(s);
+    Fail("write", key, rc);
+  }
+  RunWrite(s, "write", key);
+}
+
+void SettingsStore::DeleteKey(const std::string& key) {
+  sqlite3_stmt* s = delete_.get();
+  if (int rc = BindKey(s, key)) {
+    sqlite3_clear_bindings(s);
+    Fail("delete", key, rc);
+  }
+  RunWrite(s, "delete", key);
+}
+
+}  // namespace sc

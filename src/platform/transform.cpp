@@ -1,0 +1,157 @@
+#include "platform/transform.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/fault.h"
+
+namespace sc {
+
+namespace {
+float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+Vec3 SafeDiv(Vec3 a, Vec3 b) { return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)}; }
+}  // namespace
+
+void Transform::MarkStale() {
+  if (stale_) return;
+  stale_ = true;
+  for (Transform* c : children_) c->MarkStale();
+}
+
+void Transform::Refresh() const {
+  if (!stale_) return;
+  if (parent_) {
+    parent_->Refresh();
+    worldRotation_ = Normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = Scale(parent_->worldScale_, localScale_);
+    worldPosition_ =
+        parent_->worldPosition_ + parent_->worldRotation_ * Scale(parent_->worldScale_, localPosition_);
+  } else {
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+    worldPosition_ = localPosition_;
+  }
+  stale_ = false;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  stale_ = true;
+  for (Transform* c : children_) c->MarkStale();
+}
+
+void Transform::SetLocalRotation(Quat q) {
+  localRotation_ = Normalize(q);
+  stale_ = true;
+  for (Transform* c : children_) c->MarkStale();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  stale_ = true;
+  for (Transform* c : children_) c->MarkStale();
+}
+
+Vec3 Transform::position() const {
+  Refresh();
+  return worldPosition_;
+}
+Quat Transform::rotation() const {
+  Refresh();
+  return worldRotation_;
+}
+Vec3 Transform::lossyScale() const {
+  Refresh();
+  return worldScale_;
+}
+
+void Transform::SetPosition(Vec3 p) {
+  if (!parent_) return SetLocalPosition(p);
+  SetLocalPosition(parent_->InverseTransformPoint(p));
+}
+
+void Transform::SetRotation(Quat q) {
+  if (!parent_) return SetLocalRotation(q);
+  SetLocalRotation(Inverse(parent_->rotation()) * Normalize(q));
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Refresh();
+  return worldPosition_ + worldRotation_ * Scale(worldScale_, local);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Refresh();
+  return SafeDiv(Inverse(worldRotation_) * (world - worldPosition_), worldScale_);
+}
+
+void Transform::Translate(Vec3 delta, Space space) {
+  if (space == Space::Self) delta = rotation() * delta;
+  SetPosition(position() + delta);
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, Space space) {
+  Quat r = Euler(eulerDegrees);
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation_ * r);
+  } else {
+    Quat w = rotation();
+    SetRotation(r * w);
+  }
+}
+
+void Transform::LookAt(Vec3 target, Vec3 up) {
+  Vec3 dir = target - position();
+  if (Length(dir) < 1e-6f) return;
+  SetRotation(LookRotation(dir, up));
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  // A transform can't go under itself or its own subtree; such a request is ignored.
+  if (parent && (parent == this || parent->IsChildOf(*this))) return;
+  Vec3 p = position();
+  Quat r = rotation();
+  Vec3 s = lossyScale();
+  DetachFromParent();
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3::One();
+    localScale_ = SafeDiv(s, parentScale);
+    localRotation_ = parent_ ? Normalize(Inverse(parent_->rotation()) * r) : r;
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  }
+  stale_ = true;
+  for (Transform* c : children_) c->MarkStale();
+}
+
+Transform& Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) {
+    throw SceneFault("child index " + std::to_string(index) + " is outside " +
+                     std::to_string(childCount()) + " children");
+  }
+  return *children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == &ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace sc

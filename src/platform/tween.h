@@ -1,0 +1,142 @@
+#pragma once
+// One engine for every tween, in game time, updated once per frame in the tween phase.
+//
+//   scene.tweens().Move(t, target, 0.5f).SetEase(Ease::Linear).OnComplete([self = Ref(this)] {...});
+//
+// A tween waits out its delay, then reads its start value (so a tween queued behind another
+// starts from where the first one left off), runs its duration with its easing (out-quad unless
+// set) and calls on-start, on-update and on-complete. Loops restart from the start value.
+// A duration of 0 completes in the first update. A tween whose target is destroyed ends
+// without callbacks. Killing by target removes only tweens whose target is that object or
+// component: an image's fill tween targets the image, its moves target the image's object.
+//
+// Storage: a pool of slots walked as a plain array; sized up front (SetCapacity) and grown if
+// a scene needs more. Handles carry a generation, so a handle to a finished tween is inert.
+// Callbacks may start and kill tweens; new tweens get their first update in the next frame.
+// Callbacks must not keep raw pointers to components: capture a Ref.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/easing.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace sc {
+
+class Scene;
+class Transform;
+class Tweens;
+
+enum class AxisConstraint : uint8_t { None, X, Y, Z };
+
+class TweenHandle {
+ public:
+  TweenHandle() = default;
+  TweenHandle& SetEase(Ease e);
+  TweenHandle& SetDelay(float seconds);
+  // Number of plays; -1 repeats for ever.
+  TweenHandle& SetLoops(int loops);
+  TweenHandle& OnStart(std::function<void()> f);
+  TweenHandle& OnUpdate(std::function<void()> f);
+  TweenHandle& OnComplete(std::function<void()> f);
+  void Kill();
+  bool IsActive() const;
+
+ private:
+  friend class Tweens;
+  TweenHandle(Tweens* t, uint32_t index, uint32_t gen) : tweens_(t), index_(index), gen_(gen) {}
+  Tweens* tweens_ = nullptr;
+  uint32_t index_ = 0;
+  uint32_t gen_ = 0;
+};
+
+class Tweens {
+ public:
+  explicit Tweens(Scene& scene);
+  void SetCapacity(size_t tweens, size_t sequences);
+  size_t capacity() const { return slots_.capacity(); }
+
+  // ---- Transforms (the target is the transform's object)
+  TweenHandle Move(Transform& t, Vec3 to, float duration);
+  TweenHandle LocalMove(Transform& t, Vec3 to, float duration);
+  TweenHandle MoveAxis(Transform& t, int axis, float to, float duration);
+  TweenHandle LocalMoveAxis(Transform& t, int axis, float to, float duration);
+  TweenHandle MoveY(Transform& t, float to, float duration) { return MoveAxis(t, 1, to, duration); }
+  TweenHandle LocalMoveY(Transform& t, float to, float duration) {
+    return LocalMoveAxis(t, 1, to, duration);
+  }
+  // Shortest way to a rotation.
+  TweenHandle Rotate(Transform& t, Quat to, float duration);
+  TweenHandle LocalRotate(Transform& t, Quat to, float duration);
+  // Towards Euler angles, each axis the short way round from the start angles.
+  TweenHandle RotateEuler(Transform& t, Vec3 toDegrees, float duration);
+  TweenHandle LocalRotateEuler(Transform& t, Vec3 toDegrees, float duration);
+  TweenHandle ScaleTo(Transform& t, Vec3 to, float duration);
+  // Turns to look at a world point; a constraint drops that axis from the look direction.
+  TweenHandle LookAt(Transform& t, Vec3 target, float duration,
+                     AxisConstraint constraint = AxisConstraint::None, Vec3 up = Vec3::Up());
+  // Shakes the local rotation about its start and ends on it.
+  TweenHandle ShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato = 10,
+                            float randomness = 90, bool fadeOut = true);
+
+  // ---- Any float, through a getter and a setter; `target` is what kills it by target.
+  TweenHandle To(Handle target, std::function<float()> get, std::function<void(float)> set,
+                 float to, float duration);
+
+  // Kills the tweens of a target; `complete` first jumps them to their end (with on-complete).
+  int Kill(Handle target, bool complete = false);
+  void KillAll();
+  void Update(double dt);
+  size_t activeCount() const { return live_; }
+
+ private:
+  friend class TweenHandle;
+  enum class Kind : uint8_t {
+    Position, LocalPosition, PositionAxis, LocalPositionAxis, Rotation, LocalRotation,
+    RotationEuler, LocalRotationEuler, Scale, LookAt, Shake, Float
+  };
+  struct Slot {
+    uint32_t gen = 1;
+    bool live = false;
+    bool started = false;
+    bool fresh = false;  // made during this update; first update next frame
+    Kind kind = Kind::Position;
+    Ease ease = kDefaultEase;
+    AxisConstraint constraint = AxisConstraint::None;
+    uint8_t axis = 0;
+    int loops = 1;
+    int loop = 0;
+    int vibrato = 10;
+    bool fadeOut = true;
+    float duration = 0, delay = 0, elapsed = 0, randomness = 0;
+    Handle target;
+    Vec3 fromV, toV, extra;  // extra: up vector, shake strength
+    Quat fromQ, toQ;
+    float fromF = 0, toF = 0;
+    uint64_t seed = 0;
+    std::function<float()> get;
+    std::function<void(float)> set;
+    std::function<void()> onStart, onUpdate, onComplete;
+  };
+  TweenHandle Add(Kind kind, Handle target, float duration);
+  Slot* Find(uint32_t index, uint32_t gen);
+  bool Alive(const Slot& s) const;
+  Transform* TransformOf(const Slot& s) const;
+  void Begin(Slot& s);
+  void Apply(Slot& s, float t);
+  void Finish(uint32_t index, bool callComplete);
+  void Free(uint32_t index);
+  void Call(Handle target, const std::function<void()>& f);
+  bool RunCallback(uint32_t index, uint32_t gen, std::function<void()> Slot::*which);
+  void Compact();
+
+  Scene* scene_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+  std::vector<uint32_t> active_;
+  size_t live_ = 0;
+  bool updating_ = false;
+};
+
+}  // namespace sc

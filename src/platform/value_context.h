@@ -1,0 +1,59 @@
+#pragma once
+// Value contexts that read references against a live scene.
+//
+// SceneValueContext resolves every reference form:
+//   {"ref": PATH}, {"ref": PATH, "component": "Type" or "Type[k]"}, {"template": NAME},
+//   {"material": NAME}, and the resolved form {"$handle": [slot, generation]} that event lists
+//   keep once loaded. Problems are collected with the JSON path where they were found.
+// RuntimeValueContext turns the first problem into a scene fault (for calls at run time).
+#include <string>
+#include <vector>
+
+#include "platform/field_traits.h"
+
+namespace sc {
+
+class GameObject;
+
+struct ValueProblem {
+  std::string path;  // JSON path, e.g. objects[2].components[0]._camera
+  std::string message;
+};
+
+class SceneValueContext : public ValueContext {
+ public:
+  explicit SceneValueContext(Scene& scene, std::string basePath = "");
+  const Registry& registry() const override;
+  Scene* scene() override { return scene_; }
+  const SlotTable* slots() const override;
+  Handle ResolveRef(const Json& j, SlotTable::Kind kind, std::type_index type,
+                    bool (*isA)(const void*)) override;
+  void Error(const std::string& message) override;
+  bool failed() const override { return !problems_.empty(); }
+  void PushKey(const std::string& key) override;
+  void PushIndex(size_t index) override;
+  void Pop() override { path_.pop_back(); }
+
+  std::string CurrentPath() const;
+  const std::vector<ValueProblem>& problems() const { return problems_; }
+  void ClearProblems() { problems_.clear(); }
+  // Inside a template, "./" paths start at its root.
+  void SetTemplateRoot(GameObject* root) { templateRoot_ = root; }
+
+  // Turns scene-form references in an argument into the resolved form (for event lists).
+  static Json Resolved(Handle h);
+
+ private:
+  Scene* scene_;
+  GameObject* templateRoot_ = nullptr;
+  std::vector<std::string> path_;
+  std::vector<ValueProblem> problems_;
+};
+
+class RuntimeValueContext : public SceneValueContext {
+ public:
+  explicit RuntimeValueContext(Scene& scene) : SceneValueContext(scene) {}
+  void ThrowIfFailed() override;
+};
+
+}  // namespace sc
