@@ -4,6 +4,14 @@
 
 namespace sc {
 
-void RegisterHarvestTypes(Registry& registry) { (void)registry; }
+// Pickups, basket and stacks register in harvest_pickup_types.cpp; crops, fields and the
+// player's tools in harvest_field_types.cpp.
+void RegisterHarvestPickupTypes(Registry& registry);
+void RegisterHarvestFieldTypes(Registry& registry);
+
+void RegisterHarvestTypes(Registry& registry) {
+  RegisterHarvestPickupTypes(registry);
+  RegisterHarvestFieldTypes(registry);
+}
 
 }  // namespace sc

@@ -318,7 +318,11 @@ struct FieldTraits<Ref<T>> {
       v = Ref<T>();
       return;
     }
-    v = Ref<T>(ctx.slots(), ctx.ResolveRef(j, RefTraits<T>::kKind, typeid(T), &IsA));
+    if constexpr (RefTraits<T>::kKind == SlotTable::Kind::Component) {
+      v = Ref<T>(ctx.slots(), ctx.ResolveRef(j, RefTraits<T>::kKind, typeid(T), &IsA));
+    } else {
+      v = Ref<T>(ctx.slots(), ctx.ResolveRef(j, RefTraits<T>::kKind, typeid(void), &IsA));
+    }
   }
   static Json Save(const Ref<T>& v, ReadContext& ctx) {
     if (!v) return nullptr;

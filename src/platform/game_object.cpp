@@ -9,6 +9,13 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 const SlotTable& GameObject::slots() const { return scene_->slots(); }
 
+GameObject* RefTraits<GameObject>::Cast(void* p) { return static_cast<GameObject*>(p); }
+Handle RefTraits<GameObject>::HandleOf(const GameObject& g) { return g.handle(); }
+const SlotTable* RefTraits<GameObject>::TableOf(const GameObject& g) { return &g.slots(); }
+Transform* RefTraits<Transform>::Cast(void* p) { return &static_cast<GameObject*>(p)->transform(); }
+Handle RefTraits<Transform>::HandleOf(const Transform& t) { return t.gameObject().handle(); }
+const SlotTable* RefTraits<Transform>::TableOf(const Transform& t) { return &t.gameObject().slots(); }
+
 void GameObject::SetActive(bool on) {
   if (active_ == on) return;
   active_ = on;

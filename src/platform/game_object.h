@@ -86,20 +86,4 @@ T* GameObject::GetComponentInChildren() const {
   return nullptr;
 }
 
-template <>
-struct RefTraits<GameObject> {
-  static constexpr SlotTable::Kind kKind = SlotTable::Kind::Object;
-  static GameObject* Cast(void* p) { return static_cast<GameObject*>(p); }
-  static Handle HandleOf(const GameObject& g) { return g.handle(); }
-  static const SlotTable* TableOf(const GameObject& g) { return &g.slots(); }
-};
-
-template <>
-struct RefTraits<Transform> {
-  static constexpr SlotTable::Kind kKind = SlotTable::Kind::Object;
-  static Transform* Cast(void* p) { return &static_cast<GameObject*>(p)->transform(); }
-  static Handle HandleOf(const Transform& t) { return t.gameObject().handle(); }
-  static const SlotTable* TableOf(const Transform& t) { return &t.gameObject().slots(); }
-};
-
 }  // namespace sc

@@ -2,6 +2,10 @@
 
 namespace sc {
 
+Material* RefTraits<Material>::Cast(void* p) { return static_cast<Material*>(p); }
+Handle RefTraits<Material>::HandleOf(const Material& m) { return m.handle(); }
+const SlotTable* RefTraits<Material>::TableOf(const Material& m) { return &m.slots(); }
+
 float Material::GetFloat(const std::string& p) const {
   auto it = floats_.find(p);
   return it == floats_.end() ? 0.0f : it->second;

@@ -48,12 +48,4 @@ class Material {
   std::map<std::string, Vec2> offsets_;
 };
 
-template <>
-struct RefTraits<Material> {
-  static constexpr SlotTable::Kind kKind = SlotTable::Kind::Material;
-  static Material* Cast(void* p) { return static_cast<Material*>(p); }
-  static Handle HandleOf(const Material& m) { return m.handle(); }
-  static const SlotTable* TableOf(const Material& m) { return &m.slots(); }
-};
-
 }  // namespace sc

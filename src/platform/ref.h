@@ -15,6 +15,9 @@
 namespace sc {
 
 class Component;
+class GameObject;
+class Transform;
+class Material;
 
 struct Handle {
   uint32_t slot = 0;
@@ -61,6 +64,29 @@ struct RefTraits {
   static T* Cast(void* p) { return static_cast<T*>(static_cast<Component*>(p)); }
   static Handle HandleOf(const T& t) { return t.handle(); }
   static const SlotTable* TableOf(const T& t) { return &t.slots(); }
+};
+
+// Objects, transforms (read through their object's slot) and materials; defined beside them.
+template <>
+struct RefTraits<GameObject> {
+  static constexpr SlotTable::Kind kKind = SlotTable::Kind::Object;
+  static GameObject* Cast(void* p);
+  static Handle HandleOf(const GameObject& g);
+  static const SlotTable* TableOf(const GameObject& g);
+};
+template <>
+struct RefTraits<Transform> {
+  static constexpr SlotTable::Kind kKind = SlotTable::Kind::Object;
+  static Transform* Cast(void* p);
+  static Handle HandleOf(const Transform& t);
+  static const SlotTable* TableOf(const Transform& t);
+};
+template <>
+struct RefTraits<Material> {
+  static constexpr SlotTable::Kind kKind = SlotTable::Kind::Material;
+  static Material* Cast(void* p);
+  static Handle HandleOf(const Material& m);
+  static const SlotTable* TableOf(const Material& m);
 };
 
 template <class T>

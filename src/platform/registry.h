@@ -167,14 +167,17 @@ template <class C>
 class TypeBuilder : public FieldListBuilder<C> {
  public:
   explicit TypeBuilder(TypeInfo& info) : FieldListBuilder<C>(info.fields), info_(&info) {}
-  template <class T>
-  TypeBuilder& Field(std::string name, T C::*member) {
-    FieldListBuilder<C>::Field(std::move(name), member);
+  // Members of a base class register on the derived type as its own.
+  template <class T, class B>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& Field(std::string name, T B::*member) {
+    this->fields_->push_back(this->MakeField(std::move(name), static_cast<T C::*>(member), true));
     return *this;
   }
-  template <class T>
-  TypeBuilder& Private(std::string name, T C::*member) {
-    FieldListBuilder<C>::Private(std::move(name), member);
+  template <class T, class B>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& Private(std::string name, T B::*member) {
+    this->fields_->push_back(this->MakeField(std::move(name), static_cast<T C::*>(member), false));
     return *this;
   }
   TypeBuilder& Computed(std::string name, std::function<Json(const C&, ReadContext&)> get) {

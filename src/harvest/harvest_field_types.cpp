@@ -1,0 +1,7 @@
+#include "platform/registry.h"
+
+namespace sc {
+
+void RegisterHarvestFieldTypes(Registry& registry) { (void)registry; }
+
+}  // namespace sc

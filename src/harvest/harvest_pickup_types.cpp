@@ -1,0 +1,7 @@
+#include "platform/registry.h"
+
+namespace sc {
+
+void RegisterHarvestPickupTypes(Registry& registry) { (void)registry; }
+
+}  // namespace sc

@@ -1,0 +1,28 @@
+#pragma once
+// The on-screen joystick and the character mover it drives. The game logic only shows and
+// hides the joystick (its object's active flag); the mover turns input into motion.
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace sc {
+
+class Joystick : public Component {
+ public:
+  float radius = 100;  // on-screen size, for the viewer
+
+  // The input's direction while the joystick's object is shown; zero while hidden.
+  Vec2 Direction() const;
+};
+
+// Moves its object on the ground plane at `speed` along the joystick's direction (x right,
+// y forward) and turns it towards that direction at `turnSpeed` degrees per second.
+class CharacterMover : public Component {
+ public:
+  Ref<Joystick> joystick;
+  float speed = 5;
+  float turnSpeed = 720;
+
+  void Update() override;
+};
+
+}  // namespace sc

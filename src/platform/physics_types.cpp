@@ -1,0 +1,29 @@
+#include "platform/physics.h"
+#include "platform/registry.h"
+
+namespace sc {
+
+void RegisterPhysicsTypes(Registry& r) {
+  r.Component<BoxCollider>("BoxCollider")
+      .Field("isTrigger", &BoxCollider::isTrigger)
+      .Field("center", &BoxCollider::center)
+      .Field("size", &BoxCollider::size);
+  r.Component<SphereCollider>("SphereCollider")
+      .Field("isTrigger", &SphereCollider::isTrigger)
+      .Field("center", &SphereCollider::center)
+      .Field("radius", &SphereCollider::radius);
+  r.Component<CapsuleCollider>("CapsuleCollider")
+      .Field("isTrigger", &CapsuleCollider::isTrigger)
+      .Field("center", &CapsuleCollider::center)
+      .Field("radius", &CapsuleCollider::radius)
+      .Field("height", &CapsuleCollider::height)
+      .Field("direction", &CapsuleCollider::direction);
+  r.Component<RigidBody>("RigidBody")
+      .Field("isKinematic", &RigidBody::isKinematic)
+      .Field("useGravity", &RigidBody::useGravity)
+      .Field("mass", &RigidBody::mass)
+      .Field("drag", &RigidBody::drag)
+      .Field("angularDrag", &RigidBody::angularDrag);
+}
+
+}  // namespace sc

@@ -1,0 +1,36 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+
+#include "platform/scene.h"
+
+namespace sc {
+
+void UiImage::SetFillAmount(float f) { fillAmount = std::clamp(f, 0.0f, 1.0f); }
+
+void Button::Click() {
+  if (!isActiveAndEnabled()) return;
+  onClick.Invoke(scene());
+}
+
+TweenHandle FadeText(TextLabel& label, float alpha, float duration) {
+  Ref<TextLabel> ref(label);
+  return label.scene().tweens().To(
+      label.handle(), [ref] { return ref ? ref->color.a : 0.0f; },
+      [ref](float a) {
+        if (ref) ref->color.a = a;
+      },
+      alpha, duration);
+}
+
+TweenHandle FillTo(UiImage& image, float fill, float duration) {
+  Ref<UiImage> ref(image);
+  return image.scene().tweens().To(
+      image.handle(), [ref] { return ref ? ref->fillAmount : 0.0f; },
+      [ref](float f) {
+        if (ref) ref->SetFillAmount(f);
+      },
+      fill, duration);
+}
+
+}  // namespace sc
