@@ -124,6 +124,18 @@ class Scene {
     return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
   }
 
+  // ---- Services the caller owns and lends to the scene (settings store, analytics back-ends);
+  // null when none was provided.
+  template <class T>
+  void Provide(T* service) {
+    services_[typeid(T)] = service;
+  }
+  template <class T>
+  T* Service() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
   // ---- Per-scene statics (a singleton's `_instance`); cleared with the scene
   template <class T>
   Ref<T> GetStatic() const {
@@ -211,6 +223,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::map<std::type_index, size_t> systemIndex_;
   std::map<std::type_index, Handle> statics_;
+  std::map<std::type_index, void*> services_;
   std::vector<std::unique_ptr<Material>> materials_;
   std::set<std::string> faultKeys_;
   std::vector<FaultRecord> newFaults_;
