@@ -68,7 +68,6 @@ void AnalyticsRecorder::Init() {
   ++init_requests_;
   // Later requests do not restart the wait: the SDK is already on its way.
   if (!ready_at_) ready_at_ = clock_() + init_delay_;
-  Poll();  // a zero delay is ready at once
 }
 
 bool AnalyticsRecorder::IsInitialized() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
@@ -29,7 +30,9 @@ constexpr const char* kCreateTable =
     " CHECK(typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)"
     ") WITHOUT ROWID";
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+std::string Quoted(const std::string& path) {
+  return "'" + path + "'";
+}
 
 // Keys may hold any bytes; a message shows them readably on one line.
 std::string Printable(const std::string& key) {
@@ -49,21 +52,23 @@ std::string Printable(const std::string& key) {
   return out + "\"";
 }
 
-// What a failure means for the player, then SQLite's own words.
-std::string Explain(int rc, const std::string& sqlite_message) {
+// What a failure means for the player, then SQLite's own words and the system's.
+std::string Explain(int rc, const std::string& sqlite_message, int system_errno) {
   const char* meaning = nullptr;
+  const char* advice = "";
   switch (rc & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-      meaning =
-          "the file is damaged; it was left untouched (move it away to start with empty settings)";
+      meaning = "the file is damaged";
+      advice = "; it was left untouched: move it away to start with empty settings";
       break;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       meaning = "the file is locked by another process";
       break;
     case SQLITE_CANTOPEN:
-      meaning = "the file cannot be opened (does its folder exist, and may it be written?)";
+      meaning = "the file cannot be opened";
+      advice = "; does its folder exist, and may it be written?";
       break;
     case SQLITE_READONLY:
     case SQLITE_PERM:
@@ -80,11 +85,19 @@ std::string Explain(int rc, const std::string& sqlite_message) {
       meaning = "SQLite failed";
       break;
   }
-  return std::string(meaning) + " (" + sqlite_message + ")";
+  std::string out = std::string(meaning) + " (" + sqlite_message;
+  // The system's reason only where the file itself failed; elsewhere it may be a stale one.
+  const int primary = rc & 0xff;
+  const bool file_failed = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+                           primary == SQLITE_FULL || primary == SQLITE_READONLY;
+  if (file_failed && system_errno != 0) out += std::string(": ") + std::strerror(system_errno);
+  return out + ")" + advice;
 }
 
-std::string OpenFailure(const std::string& path, int rc, const std::string& sqlite_message) {
-  return "cannot open settings file " + Quoted(path) + ": " + Explain(rc, sqlite_message);
+std::string OpenFailure(const std::string& path, int rc, const std::string& sqlite_message,
+                        int system_errno = 0) {
+  return "cannot open settings file " + Quoted(path) + ": " +
+         Explain(rc, sqlite_message, system_errno);
 }
 
 void CloseQuietly(sqlite3* db) {
@@ -108,10 +121,14 @@ int Query(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
 
 // Everything SQLite's open needs beyond the file itself is checked before anything is written.
 std::string Prepare(sqlite3* db, const std::string& path, bool in_memory, int busy_timeout_ms) {
-  auto fail = [&](int rc) { return OpenFailure(path, rc, sqlite3_errmsg(db)); };
+  auto fail = [&](int rc) {
+    return OpenFailure(path, rc, sqlite3_errmsg(db), sqlite3_system_errno(db));
+  };
 
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, busy_timeout_ms);
+  // Until the file passes, closing must not fold a log left by a crash into it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   // Our SQL is fixed, so the file's schema may never run code or bend the format.
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -159,6 +176,8 @@ std::string Prepare(sqlite3* db, const std::string& path, bool in_memory, int bu
   // FULL syncs the log at every commit: a returned write survives power loss, not only a kill.
   if (int rc = Query(db, "PRAGMA synchronous=FULL", nullptr)) return fail(rc);
 
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
   if (fresh) {
     // One transaction, so a second process creating the same file at once waits, then finds
     // the table made.
@@ -185,7 +204,9 @@ struct ResetOnExit {
 
 }  // namespace
 
-void SettingsStore::StatementDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+void SettingsStore::StatementDeleter::operator()(sqlite3_stmt* s) const {
+  sqlite3_finalize(s);
+}
 
 SettingsStore::SettingsStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
@@ -213,7 +234,9 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    std::string message = OpenFailure(path, rc, db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+    std::string message = db != nullptr
+                              ? OpenFailure(path, rc, sqlite3_errmsg(db), sqlite3_system_errno(db))
+                              : OpenFailure(path, rc, "out of memory");
     CloseQuietly(db);
     return report(std::move(message));
   }
@@ -234,7 +257,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
                     " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                     &store->set_)) ||
       (rc = prepare("DELETE FROM settings WHERE key = ?1", &store->delete_))) {
-    return report(OpenFailure(path, rc, sqlite3_errmsg(db)));
+    return report(OpenFailure(path, rc, sqlite3_errmsg(db), sqlite3_system_errno(db)));
   }
   return store;
 }
@@ -270,7 +293,7 @@ std::string SettingsStore::DefaultPath() {
 [[noreturn]] void SettingsStore::Fail(const char* what, const std::string& key, int rc) const {
   throw std::runtime_error("cannot " + std::string(what) + " key " + Printable(key) +
                            " in settings file " + Quoted(path_) + ": " +
-                           Explain(rc, sqlite3_errmsg(db_)));
+                           Explain(rc, sqlite3_errmsg(db_), sqlite3_system_errno(db_)));
 }
 
 namespace {

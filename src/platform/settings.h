@@ -7,12 +7,12 @@
 // - Keys come from scenes, so they only ever reach SQL as bound parameters. They are stored as
 //   bytes (a BLOB), so any byte string is a key of its own, quotes and NULs included.
 // - A damaged, foreign or unreadable file is reported, never recreated or truncated: Open runs
-//   an integrity check first and touches nothing when it fails, so the user's keys stay there
-//   to be rescued.
+//   an integrity check before it writes anything, and a refused file and its log are left as
+//   they were, so the user's keys stay there to be rescued.
 // - Errors after Open (disk full, read-only, locked past the busy timeout, I/O) are thrown as
 //   std::runtime_error with the path and SQLite's message, from every operation, reads
-//   included: a read that failed is not a key that is missing. A write that threw changed
-//   nothing.
+//   included: a read that failed is not a key that is missing. A write that threw may be lost
+//   (or, if only the final sync failed, be found later); every key written before it stays.
 // Use from the main thread only; one store object is one connection.
 #include <memory>
 #include <string>
