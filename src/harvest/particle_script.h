@@ -1,0 +1,34 @@
+#pragma once
+// One pooled harvest pickup (or leaf burst). The ParticleManager drives it through
+// CustomUpdate: while `Up` it flies straight at its target and, on arrival, hands its crop
+// type to the game manager's basket.
+#include "game_flow/crop_type.h"
+#include "platform/component.h"
+#include "platform/easing.h"
+#include "platform/math.h"
+
+namespace sc {
+
+class Registry;
+
+class particleScript : public Component {
+ public:
+  Ref<Transform> target;
+  float speed = 0;
+  bool Up = false;
+  float valToIncrease = 0;
+  Ease easeType = kDefaultEase;
+  CropType cropType = CropType::SugarCane;
+
+  static void Register(Registry& r);
+
+  void CustomUpdate();
+  void Move();
+  bool IsReachedPosition() const;
+  void SetBoolUpTrue();
+
+ private:
+  Vec3 localScale;
+};
+
+}  // namespace sc
