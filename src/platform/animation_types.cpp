@@ -4,7 +4,30 @@
 namespace sc {
 
 void RegisterAnimationTypes(Registry& r) {
-  (void)r;  // AnimationController and its records register here.
+  r.Record<AnimationEvent>("AnimationEvent")
+      .Field("time", &AnimationEvent::time)
+      .Field("call", &AnimationEvent::call)
+      .Field("arg", &AnimationEvent::arg);
+  r.Record<AnimationState>("AnimationState")
+      .Field("name", &AnimationState::name)
+      .Field("length", &AnimationState::length)
+      .Field("loop", &AnimationState::loop)
+      .Field("events", &AnimationState::events);
+  r.Record<AnimationTransition>("AnimationTransition")
+      .Field("from", &AnimationTransition::from)
+      .Field("to", &AnimationTransition::to)
+      .Field("when", &AnimationTransition::when)
+      .Field("exitTime", &AnimationTransition::exitTime);
+  r.Component<AnimationController>("AnimationController")
+      .Field("parameters", &AnimationController::parameters)
+      .Field("defaultState", &AnimationController::defaultState)
+      .Field("states", &AnimationController::states)
+      .Field("transitions", &AnimationController::transitions)
+      .Computed("state", [](const AnimationController& c, ReadContext&) { return Json(c.state()); })
+      .Computed("stateTime",
+                [](const AnimationController& c, ReadContext&) { return FloatJson(c.stateTime()); })
+      .Op("Play", &AnimationController::Play)
+      .Op("SetBool", &AnimationController::SetBool);
 }
 
 }  // namespace sc
