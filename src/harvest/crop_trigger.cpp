@@ -1,0 +1,143 @@
+#include "harvest/crop_trigger.h"
+
+#include "game_flow/game_manager.h"
+#include "harvest/field_grow_manager.h"
+#include "harvest/particle_manager.h"
+#include "harvest/player_lumber_craft_system.h"
+#include "harvest/stack_maker.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+
+namespace sc {
+
+namespace {
+constexpr float kShakeTime = 0.2f;
+constexpr float kShakeStrength = 20.0f;
+constexpr float kTurnTime = 0.05f;
+constexpr float kShrinkTime = 0.2f;
+}  // namespace
+
+void CropTrigger::Register(Registry& r) {
+  r.Component<CropTrigger>("CropTrigger")
+      .Field("counter", &CropTrigger::counter)
+      .Field("objects", &CropTrigger::objects)
+      .Field("validate", &CropTrigger::validate)
+      .Field("fieldGrow", &CropTrigger::fieldGrow)
+      .Field("_cropType", &CropTrigger::_cropType)
+      .Field("_assignCounter", &CropTrigger::_assignCounter)
+      .Private("startPosition", &CropTrigger::startPosition)
+      .Field("col", &CropTrigger::col)
+      .Field("speed", &CropTrigger::speed)
+      .Field("customCounter", &CropTrigger::customCounter)
+      .Op("IsTriggered", &CropTrigger::IsTriggered)
+      .Op("ActivateCollider", &CropTrigger::ActivateCollider)
+      .Op("ActivateObject", &CropTrigger::ActivateObject)
+      .Op("AssignCrops", &CropTrigger::AssignCrops)
+      .Op("OnValidate", &CropTrigger::OnValidate);
+}
+
+CropTrigger& CropTriggerOf(Transform& crop) {
+  auto* c = crop.gameObject().GetComponent<CropTrigger>();
+  if (!c) throw SceneFault("crop " + crop.gameObject().Path() + " has no CropTrigger");
+  return *c;
+}
+
+void CropTrigger::Start() {
+  startPosition = transform().localPosition();
+}
+
+void CropTrigger::OnValidate() {
+  if (!validate) return;
+  AssignCrops();
+  col = &OwnCollider();
+}
+
+void CropTrigger::IsTriggered() {
+  if (finished_) return;
+  if (_cropType != CropType::Custom) {
+    objects[counter]->SetActive(false);
+    ParticleManager::instance(scene())->ActivateParticle(transform(), _cropType);
+  }
+  // Signed on purpose: a Custom crop with no stages has no "last but one".
+  if (counter < objects.Count() - 1) {
+    ++counter;
+    if (Shakes()) Shake();
+    return;
+  }
+  fieldGrow->IncreaseCounter();
+  Finish();
+}
+
+void CropTrigger::ActivateCollider() {
+  col->SetEnabled(true);
+}
+
+void CropTrigger::ActivateObject() {
+  counter = 0;
+  finished_ = false;
+  for (const Ref<GameObject>& stage : objects) stage->SetActive(true);
+}
+
+void CropTrigger::AssignCrops() {
+  if (_assignCounter < 0) throw SceneFault("_assignCounter is negative", &_assignCounter);
+  // Built aside, so a crop with too few children keeps the stages it had.
+  List<Ref<GameObject>> stages;
+  stages.reserve(static_cast<size_t>(_assignCounter));
+  for (int i = 0; i < _assignCounter; ++i)
+    stages.emplace_back(transform().GetChild(i).gameObject());
+  objects = std::move(stages);
+}
+
+void CropTrigger::Shake() {
+  scene().tweens().ShakeRotation(transform(), kShakeTime,
+                                 {kShakeStrength, kShakeStrength, kShakeStrength}, 1, 0, false);
+}
+
+void CropTrigger::Finish() {
+  switch (_cropType) {
+    case CropType::SugarCane:
+      finished_ = true;
+      OwnCollider().SetEnabled(false);
+      TurnAwayAndShrink();
+      break;
+    case CropType::Corn:
+      finished_ = true;
+      OwnCollider().SetEnabled(false);
+      transform().SetLocalScale(Vec3::Zero());
+      break;
+    case CropType::Custom:
+      // The collider stays on: every further touch counts again.
+      TurnAwayAndShrink();
+      ParticleManager::instance(scene())->stack->ActiveTrolliesNow();
+      break;
+    case CropType::None:
+      break;
+  }
+}
+
+void CropTrigger::TurnAwayAndShrink() {
+  // The point is the player-to-crop offset itself, as the falling cane has always aimed.
+  Vec3 player = GameManager::instance(scene())->PlayerLumberCraft->transform().position();
+  Vec3 point = transform().position() - player;
+  scene()
+      .tweens()
+      .LookAt(transform(), point, kTurnTime, AxisConstraint::None, Vec3::Up())
+      .SetEase(Ease::Linear)
+      .OnComplete([self = Ref<CropTrigger>(this)] {
+        if (!self) return;
+        self->scene()
+            .tweens()
+            .ScaleTo(self->transform(), Vec3::Zero(), kShrinkTime)
+            .SetEase(Ease::Linear);
+      });
+}
+
+Collider& CropTrigger::OwnCollider() const {
+  auto* c = gameObject().GetComponent<Collider>();
+  if (!c) throw SceneFault("crop " + gameObject().Path() + " has no collider");
+  return *c;
+}
+
+}  // namespace sc

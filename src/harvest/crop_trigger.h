@@ -1,0 +1,62 @@
+#pragma once
+// One harvestable plant: a trigger volume with a small stack of stage models. Each touch of
+// the tool cuts the next stage and launches a pickup of the crop's type; the last stage tells
+// the field, and the crop goes away in the way its type wants. Custom crops launch nothing
+// and count towards the trolleys instead.
+#include "game_flow/crop_type.h"
+#include "platform/component.h"
+#include "platform/list.h"
+#include "platform/math.h"
+
+namespace sc {
+
+class Collider;
+class FieldGrowManager;
+class Registry;
+
+class CropTrigger : public Component {
+ public:
+  int counter = 0;
+  List<Ref<GameObject>> objects;
+  bool validate = false;
+  Ref<FieldGrowManager> fieldGrow;
+  CropType _cropType = CropType::SugarCane;
+  int _assignCounter = 0;
+  Ref<Collider> col;
+  float speed = 0;
+  int customCounter = 0;
+
+  static void Register(Registry& r);
+
+  void Start() override;
+  void OnValidate() override;
+
+  // ---- Cutting (the tool)
+  void IsTriggered();
+
+  // ---- Regrowth (the field)
+  void ActivateCollider();
+  void ActivateObject();
+
+  // ---- Editor time
+  void AssignCrops();
+
+  Vec3 recordedStartPosition() const { return startPosition; }
+
+ private:
+  bool Shakes() const { return _cropType == CropType::SugarCane || _cropType == CropType::Corn; }
+  void Shake();
+  void Finish();
+  void TurnAwayAndShrink();
+  Collider& OwnCollider() const;
+
+  Vec3 startPosition;
+  // Set when a SugarCane or Corn crop is cut down, cleared when its stages come back: two
+  // touches in one physics step must not count the same crop twice.
+  bool finished_ = false;
+};
+
+// The CropTrigger on a crop's object; a crop without one is a scene fault.
+CropTrigger& CropTriggerOf(Transform& crop);
+
+}  // namespace sc

@@ -1,0 +1,60 @@
+#include "harvest/grow_field_class.h"
+
+#include "harvest/crop_trigger.h"
+#include "platform/registry.h"
+#include "platform/transform.h"
+#include "platform/tween.h"
+
+namespace sc {
+
+namespace {
+constexpr float kGrowTime = 2.0f;
+constexpr float kFirstDelay = 0.01f;
+}  // namespace
+
+void GrowFieldClass::Register(Registry& r) {
+  r.Record<GrowFieldClass>("GrowFieldClass")
+      .Field("name", &GrowFieldClass::name)
+      .Field("_crops", &GrowFieldClass::_crops)
+      .Field("timeArr", &GrowFieldClass::timeArr)
+      .Field("_val", &GrowFieldClass::_val)
+      .Field("_increaseVal", &GrowFieldClass::_increaseVal)
+      .Field("easeType", &GrowFieldClass::easeType);
+}
+
+void GrowFieldClass::SetTimeArray() {
+  _val = kFirstDelay;
+  timeArr.assign(_crops.size(), 0.0f);
+  for (int i = 0; i < timeArr.Count(); ++i) {
+    _val += _increaseVal;
+    timeArr[i] = _val;
+  }
+}
+
+void GrowFieldClass::SetScaleToZero() {
+  for (const Ref<Transform>& crop : _crops) crop->SetLocalScale(Vec3::Zero());
+}
+
+void GrowFieldClass::ScaleUp(Tweens& tweens) {
+  ActivateCollider(tweens);
+  for (int i = 0; i < _crops.Count(); ++i) {
+    Transform& crop = *_crops[i];
+    CropTriggerOf(crop).ActivateObject();
+    tweens.ScaleTo(crop, Vec3::One(), kGrowTime).SetDelay(timeArr[i]).SetEase(easeType);
+  }
+}
+
+void GrowFieldClass::ActivateCollider(Tweens& tweens) {
+  // The last crop grows last, so its own tween tells when the whole wave is up; the crops
+  // are copied so the wave ends on the patch it started with.
+  Transform& last = *_crops[_crops.Count() - 1];
+  float delay = timeArr[timeArr.Count() - 1];
+  tweens.ScaleTo(last, Vec3::One(), kGrowTime)
+      .SetDelay(delay)
+      .SetEase(easeType)
+      .OnComplete([crops = _crops] {
+        for (const Ref<Transform>& crop : crops) CropTriggerOf(*crop).ActivateCollider();
+      });
+}
+
+}  // namespace sc

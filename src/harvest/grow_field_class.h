@@ -1,0 +1,36 @@
+#pragma once
+// One patch of a field: its crops in wave order, each crop's start delay, and the easing of
+// the grow tweens. A plain record kept in FieldGrowManager::growFields; its steps need the
+// scene's tweens, which the manager lends them.
+#include <string>
+
+#include "platform/easing.h"
+#include "platform/list.h"
+#include "platform/ref.h"
+
+namespace sc {
+
+class Registry;
+class Transform;
+class Tweens;
+
+struct GrowFieldClass {
+  std::string name;
+  List<Ref<Transform>> _crops;
+  List<float> timeArr;
+  float _val = 0;
+  float _increaseVal = 0;
+  Ease easeType = kDefaultEase;
+
+  static void Register(Registry& r);
+
+  // ---- Editor time
+  void SetTimeArray();
+
+  // ---- Regrowth
+  void SetScaleToZero();
+  void ScaleUp(Tweens& tweens);
+  void ActivateCollider(Tweens& tweens);
+};
+
+}  // namespace sc

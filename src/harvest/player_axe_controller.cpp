@@ -1,0 +1,37 @@
+#include "harvest/player_axe_controller.h"
+
+#include "harvest/crop_trigger.h"
+#include "platform/game_object.h"
+#include "platform/particles.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+
+namespace sc {
+
+void PlayerAxeController::Register(Registry& r) {
+  r.Component<PlayerAxeController>("PlayerAxeController")
+      .Field("particleObject", &PlayerAxeController::particleObject)
+      .Private("isInTrigger", &PlayerAxeController::isInTrigger)
+      .Op("DeactivateParticle", &PlayerAxeController::DeactivateParticle);
+}
+
+void PlayerAxeController::OnTriggerEnter(Collider& other) {
+  if (auto* crop = other.gameObject().GetComponent<CropTrigger>()) crop->IsTriggered();
+  isInTrigger = true;
+}
+
+void PlayerAxeController::OnTriggerExit(Collider&) {
+  isInTrigger = false;
+}
+
+void PlayerAxeController::Update() {
+  ParticleEmitter* emitter = particleObject.get();
+  if (!emitter) return;
+  if (isInTrigger) {
+    emitter->Play();
+  } else {
+    emitter->Stop();
+  }
+}
+
+}  // namespace sc

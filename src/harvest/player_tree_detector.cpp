@@ -1,0 +1,11 @@
+#include "harvest/player_tree_detector.h"
+
+#include "platform/registry.h"
+
+namespace sc {
+
+void PlayerTreeDetector::Register(Registry& r) {
+  r.Component<PlayerTreeDetector>("PlayerTreeDetector");
+}
+
+}  // namespace sc
