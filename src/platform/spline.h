@@ -1,6 +1,10 @@
 #pragma once
 // Designer-made paths and the walker that moves an object along one.
-// Points are in the path object's local space.
+//
+// A path runs straight from point to point (and back to the first when closed); its points are
+// in the path object's local space, so moving, turning or scaling the path object carries the
+// path with it, and distances are measured in the world.
+// A walker restarts its walk whenever it is enabled or given another path while it walks.
 #include "platform/component.h"
 #include "platform/list.h"
 #include "platform/math.h"
@@ -12,13 +16,18 @@ class SplinePath : public Component {
   List<Vec3> points;
   bool closed = false;
 
-  // World position at `distance` along the path (clamped, or wrapped when closed).
+  // World position at `distance` along the path (clamped, or wrapped when closed). A path
+  // without points is its object's position.
   Vec3 PointAt(float distance) const;
   float Length() const;
+  // World position of point i (checked like any list index).
+  Vec3 WorldPoint(int index) const;
 };
 
 // With moveToPath set the object first travels from where it is to the path's first point;
-// with it clear it is placed on the first point. Either way it then follows the path at speed.
+// with it clear it is placed on the first point. Either way it then follows the path at speed
+// (world units per second of game time; at or below 0 it stands still). At the end it stops
+// and reads finished, unless `loop` sends it round again from the start.
 class SplineWalker : public Component {
  public:
   Ref<SplinePath> path;
@@ -27,12 +36,18 @@ class SplineWalker : public Component {
   bool loop = false;
 
   void SetPath(Ref<SplinePath> p);
+  void SetMoveToPath(bool on) { moveToPath = on; }
   bool finished() const { return finished_; }
+  // Distance travelled along the path (0 while still travelling to it).
+  float distance() const { return distance_; }
+  bool approaching() const { return approaching_; }
 
   void OnEnable() override;
   void Update() override;
 
  private:
+  void BeginWalk();
+
   float distance_ = 0;
   bool approaching_ = false;
   bool finished_ = false;

@@ -4,7 +4,20 @@
 namespace sc {
 
 void RegisterSplineTypes(Registry& r) {
-  (void)r;  // SplinePath and SplineWalker register here.
+  r.Component<SplinePath>("SplinePath")
+      .Field("points", &SplinePath::points)
+      .Field("closed", &SplinePath::closed)
+      .Computed("length", [](const SplinePath& p, ReadContext&) { return FloatJson(p.Length()); });
+  r.Component<SplineWalker>("SplineWalker")
+      .Field("path", &SplineWalker::path)
+      .Field("speed", &SplineWalker::speed)
+      .Field("moveToPath", &SplineWalker::moveToPath)
+      .Field("loop", &SplineWalker::loop)
+      .Computed("distance",
+                [](const SplineWalker& w, ReadContext&) { return FloatJson(w.distance()); })
+      .Computed("finished", [](const SplineWalker& w, ReadContext&) { return Json(w.finished()); })
+      .Op("SetPath", &SplineWalker::SetPath)
+      .Op("SetMoveToPath", &SplineWalker::SetMoveToPath);
 }
 
 }  // namespace sc
