@@ -3,6 +3,7 @@
 // hand, and the faults the scene reported.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@ class TestWorld {
  public:
   explicit TestWorld(SceneSettings settings = {}) {
     RegisterGameTypes(registry);
+    scene = std::make_unique<Scene>(registry, settings);
+  }
+  // Registers a test's own component types after the game's, before the scene is built.
+  explicit TestWorld(const std::function<void(Registry&)>& registerTypes,
+                     SceneSettings settings = {}) {
+    RegisterGameTypes(registry);
+    registerTypes(registry);
     scene = std::make_unique<Scene>(registry, settings);
   }
 
