@@ -1,9 +1,12 @@
 #include "delivery/delivery_types.h"
 
+#include "delivery/trigger_able_objects.h"
 #include "platform/registry.h"
 
 namespace sc {
 
-void RegisterDeliveryTypes(Registry& registry) { (void)registry; }
+void RegisterDeliveryTypes(Registry& registry) {
+  TriggerAbleObjects::Register(registry);
+}
 
 }  // namespace sc

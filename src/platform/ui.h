@@ -1,5 +1,7 @@
 #pragma once
 // Screen and world text labels, images with a fill amount, buttons with an event list.
+// Tweens of UI values target the label or image itself, not its object, so killing the tweens
+// of the object (its moves and turns) leaves a fade or fill running, and the other way round.
 #include <string>
 
 #include "platform/component.h"
@@ -24,7 +26,10 @@ class UiImage : public Component {
   float fillAmount = 1;
   Color color;
 
+  // Clamped to 0..1 (and a value that is not a number reads as 0).
   void SetFillAmount(float f);
+  // The scene's fill is clamped like any other.
+  void Awake() override;
 };
 
 class Button : public Component {

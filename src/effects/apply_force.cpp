@@ -1,0 +1,28 @@
+#include "effects/apply_force.h"
+
+#include "game_flow/game_manager.h"
+#include "platform/game_object.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/spline.h"
+
+namespace sc {
+
+void ApplyForce::Register(Registry& r) {
+  r.Component<ApplyForce>("ApplyForce").Private("rig", &ApplyForce::rig);
+}
+
+void ApplyForce::Awake() {
+  rig = Ref<RigidBody>(gameObject().GetComponent<RigidBody>());
+}
+
+void ApplyForce::OnEnable() {
+  GameManager& manager = *GameManager::instance(scene());
+  rig->AddForce(Vec3::Up() * manager.popSpeed, ForceMode::Force);
+  int pick = scene().random().Range(0, manager.pathManagers.Count());
+  Ref<SplineWalker> walker(gameObject().GetComponent<SplineWalker>());
+  walker->SetPath(manager.pathManagers[pick]);
+}
+
+}  // namespace sc

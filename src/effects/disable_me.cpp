@@ -1,0 +1,21 @@
+#include "effects/disable_me.h"
+
+#include "platform/registry.h"
+#include "platform/transform.h"
+
+namespace sc {
+
+void DisableMe::Register(Registry& r) {
+  r.Component<DisableMe>("DisableMe")
+      .Private("pos", &DisableMe::pos)
+      .Op("OffMe", &DisableMe::OffMe);
+}
+
+void DisableMe::Start() {
+  pos = transform().position();
+}
+
+// Kept for the scene's wiring; switching off is left to the designer's own event lists.
+void DisableMe::OffMe() {}
+
+}  // namespace sc

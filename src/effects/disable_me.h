@@ -1,0 +1,21 @@
+#pragma once
+// Keeps where its object stood at start; it has nothing else to do in the game.
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace sc {
+
+class Registry;
+
+class DisableMe : public Component {
+ public:
+  static void Register(Registry& r);
+
+  void Start() override;
+  void OffMe();
+
+ private:
+  Vec3 pos;
+};
+
+}  // namespace sc

@@ -1,0 +1,31 @@
+#include "effects/dissolve_control.h"
+
+#include "effects/dissolve_material.h"
+#include "platform/registry.h"
+
+namespace sc {
+
+void DissolveControl::Register(Registry& r) {
+  r.Component<DissolveControl>("DissolveControl")
+      .Field("minValue", &DissolveControl::minValue)
+      .Field("maxValue", &DissolveControl::maxValue)
+      .Private("valueRange", &DissolveControl::valueRange)
+      .Field("_meshRenderer", &DissolveControl::_meshRenderer)
+      .Op("setFill", &DissolveControl::setFill)
+      .Op("setReverseFill", &DissolveControl::setReverseFill);
+}
+
+void DissolveControl::Start() {
+  valueRange = maxValue - minValue;
+}
+
+void DissolveControl::setFill(float _fillPercentage) {
+  SetFirstMaterialFloat(_meshRenderer.get(), kFillProperty,
+                        minValue + valueRange * _fillPercentage);
+}
+
+void DissolveControl::setReverseFill() {
+  SetFirstMaterialFloat(_meshRenderer.get(), kFillProperty, minValue);
+}
+
+}  // namespace sc

@@ -1,0 +1,91 @@
+#include "effects/pingpong_dissolve_custom.h"
+
+#include <memory>
+
+#include "effects/dissolve_material.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+
+namespace sc {
+
+void PingpongDissolveCustom::Register(Registry& r) {
+  r.Component<PingpongDissolveCustom>("PingpongDissolveCustom")
+      .Field("minValue", &PingpongDissolveCustom::minValue)
+      .Field("maxValue", &PingpongDissolveCustom::maxValue)
+      .Field("mat", &PingpongDissolveCustom::mat)
+      .Private("fill", &PingpongDissolveCustom::fill)
+      .Private("range", &PingpongDissolveCustom::range)
+      .Field("delay", &PingpongDissolveCustom::delay)
+      .Private("_tempMinimum", &PingpongDissolveCustom::_tempMinimum)
+      .Field("mesh", &PingpongDissolveCustom::mesh)
+      .Field("meshrend", &PingpongDissolveCustom::meshrend)
+      .Field("_validate", &PingpongDissolveCustom::_validate)
+      .Field("ease", &PingpongDissolveCustom::ease)
+      .Field("fromValue", &PingpongDissolveCustom::fromValue)
+      .Field("time", &PingpongDissolveCustom::time)
+      .Field("isComing", &PingpongDissolveCustom::isComing)
+      .Op("SetValue", &PingpongDissolveCustom::SetValue)
+      .Op("SetValueToZeroCustom", &PingpongDissolveCustom::SetValueToZeroCustom)
+      .Op("SetValueToZero", &PingpongDissolveCustom::SetValueToZero);
+}
+
+void PingpongDissolveCustom::Start() {
+  _tempMinimum = minValue;
+}
+
+void PingpongDissolveCustom::WriteFill(float value) {
+  if (MeshRenderer* single = meshrend.get()) {
+    SetFirstMaterialFloat(single, kFillProperty, value);
+    return;
+  }
+  // A destroyed entry has nothing left to dissolve.
+  for (const Ref<SkinnedMeshRenderer>& skinned : mesh) {
+    SetFirstMaterialFloat(skinned.get(), kFillProperty, value);
+  }
+}
+
+void PingpongDissolveCustom::SetValue() {
+  Ref<PingpongDissolveCustom> self(this);
+  scene()
+      .tweens()
+      .To(
+          handle(), [self] { return self ? self->fromValue : 0.0f; },
+          [self](float v) {
+            if (self) self->fromValue = v;
+          },
+          maxValue, time)
+      .SetEase(Ease::Linear)
+      .OnUpdate([self] {
+        if (self) self->WriteFill(self->fromValue);
+      });
+}
+
+void PingpongDissolveCustom::SetValueToZeroCustom() {
+  MeshRenderer* single = meshrend.get();
+  if (!single) return;
+  // Left inverted for good: nothing turns the mask back.
+  SetFirstMaterialFloat(single, kInvertMaskProperty, 1.0f);
+  SetFirstMaterialFloat(single, kFillProperty, minValue);
+  TweenWorkingValue(minValue, maxValue, time);
+}
+
+void PingpongDissolveCustom::SetValueToZero() {
+  TweenWorkingValue(1.0f, minValue, 2.0f);
+}
+
+void PingpongDissolveCustom::TweenWorkingValue(float from, float to, float duration) {
+  Ref<PingpongDissolveCustom> self(this);
+  auto working = std::make_shared<float>(from);
+  scene()
+      .tweens()
+      .To(
+          handle(), [working] { return *working; }, [working](float v) { *working = v; }, to,
+          duration)
+      .SetEase(Ease::Linear)
+      .OnUpdate([self, working] {
+        if (self) self->WriteFill(*working);
+      });
+}
+
+}  // namespace sc

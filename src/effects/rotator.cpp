@@ -1,0 +1,19 @@
+#include "effects/rotator.h"
+
+#include "platform/registry.h"
+#include "platform/scene.h"
+
+namespace sc {
+
+void rotator::Register(Registry& r) {
+  r.Component<rotator>("rotator")
+      .Field("speed", &rotator::speed)
+      .Field("direction", &rotator::direction);
+}
+
+void rotator::Update() {
+  float deltaTime = static_cast<float>(scene().time().deltaTime);
+  transform().Rotate(direction * deltaTime * speed, Space::World);
+}
+
+}  // namespace sc

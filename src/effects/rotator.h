@@ -1,0 +1,20 @@
+#pragma once
+// Spins its object about the world axes: direction × speed degrees per second.
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace sc {
+
+class Registry;
+
+class rotator : public Component {
+ public:
+  float speed = 0;
+  Vec3 direction;
+
+  static void Register(Registry& r);
+
+  void Update() override;
+};
+
+}  // namespace sc

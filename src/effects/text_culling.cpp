@@ -1,0 +1,18 @@
+#include "effects/text_culling.h"
+
+#include "platform/game_object.h"
+#include "platform/registry.h"
+#include "platform/ui.h"
+
+namespace sc {
+
+void TextCulling::Register(Registry& r) {
+  r.Component<TextCulling>("TextCulling").Private("label", &TextCulling::label);
+}
+
+void TextCulling::Start() {
+  label = Ref<TextLabel>(gameObject().GetComponent<TextLabel>());
+  label->enableCulling = true;
+}
+
+}  // namespace sc
