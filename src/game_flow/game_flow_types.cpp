@@ -1,6 +1,11 @@
 #include "game_flow/game_flow_types.h"
 
+#include "game_flow/back_btn_script.h"
 #include "game_flow/crop_type.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/state_manager.h"
+#include "game_flow/text_movement.h"
+#include "game_flow/ui_manager.h"
 #include "platform/registry.h"
 
 namespace sc {
@@ -10,6 +15,11 @@ void RegisterGameFlowTypes(Registry& registry) {
                                        {"Corn", CropType::Corn},
                                        {"Custom", CropType::Custom},
                                        {"None", CropType::None}});
+  GameManager::Register(registry);
+  BackBtnScript::Register(registry);
+  StateManager::Register(registry);
+  UiManager::Register(registry);
+  TextMovement::Register(registry);
 }
 
 }  // namespace sc

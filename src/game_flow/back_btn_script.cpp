@@ -1,0 +1,25 @@
+#include "game_flow/back_btn_script.h"
+
+#include "game_flow/game_manager.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+
+namespace sc {
+
+void BackBtnScript::GetBackCamera() {
+  GameManager::instance(scene())->MoveCamBack();
+}
+
+void BackBtnScript::Register(Registry& r) {
+  using S = CurrentBtnState;
+  r.Enum<S>("CurrentBtnState", {{"SugarCaneMachine", S::SugarCaneMachine},
+                                {"CornMachine", S::CornMachine},
+                                {"PopCornMachine", S::PopCornMachine},
+                                {"EggMachine", S::EggMachine},
+                                {"None", S::None}});
+  r.Component<BackBtnScript>("BackBtnScript")
+      .Field("currentBtnState", &BackBtnScript::currentBtnState)
+      .Op("GetBackCamera", &BackBtnScript::GetBackCamera);
+}
+
+}  // namespace sc

@@ -1,0 +1,242 @@
+#include "game_flow/game_manager.h"
+
+#include "game_flow/ui_manager.h"
+#include "harvest/player_lumber_craft_system.h"
+#include "platform/animation.h"
+#include "platform/camera.h"
+#include "platform/particles.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/spline.h"
+#include "platform/tween.h"
+#include "platform/value_context.h"
+
+// The stations' components come in their own folders; until a station's header is there, the
+// field that names it exists but cannot be set from a scene.
+#if __has_include("harvest/player_axe_controller.h")
+#include "harvest/player_axe_controller.h"
+#define SC_GM_HAS_AXE 1
+#endif
+#if __has_include("machines/sugar_cane_machine.h")
+#include "machines/sugar_cane_machine.h"
+#define SC_GM_HAS_JUICE 1
+#endif
+#if __has_include("machines/sugarcane_big_machine_manager.h")
+#include "machines/sugarcane_big_machine_manager.h"
+#define SC_GM_HAS_BIG 1
+#endif
+#if __has_include("machines/big_sugar_maker_machine.h")
+#include "machines/big_sugar_maker_machine.h"
+#define SC_GM_HAS_SUGAR 1
+#endif
+#if __has_include("stations/pop_cron_manager.h")
+#include "stations/pop_cron_manager.h"
+#define SC_GM_HAS_POPCORN 1
+#endif
+#if __has_include("stations/egg_system_manager.h")
+#include "stations/egg_system_manager.h"
+#define SC_GM_HAS_EGG 1
+#endif
+
+namespace sc {
+
+namespace {
+
+// Reaches a referenced component through its handle, so this file needs no station header to
+// switch one on or off. An unset field is a fault against that field.
+template <class T>
+Component& ComponentOf(const Ref<T>& field) {
+  Ref<Component> c(field.table(), field.handle());
+  if (!c) throw SceneFault("reference is not set", &field);
+  return *c;
+}
+
+// Half a turn about the vertical axis: the working popcorn copy faces the player.
+constexpr Quat kPopcornTurn{0, -1, 0, 0};
+
+}  // namespace
+
+Ref<GameManager> GameManager::instance(Scene& scene) {
+  return scene.GetStatic<GameManager>();
+}
+
+void GameManager::Awake() {
+  scene().SetStatic(this);
+  scene().tweens().SetCapacity(20000, 100);
+}
+
+void GameManager::LateUpdate() {
+  if (scene().input().GetKeyDown(Key::B)) MoveCamBack();
+}
+
+void GameManager::SwitchCropType(int num) {
+  cropType = static_cast<CropType>(num);
+}
+
+void GameManager::ActivateParticles(List<Ref<ParticleEmitter>> particles, bool temp) {
+  for (int i = 0; i < particles.Count(); ++i) {
+    if (temp) {
+      particles[i]->Play();
+    } else {
+      particles[i]->Stop();
+    }
+  }
+}
+
+void GameManager::MoveCamera(int index) {
+  backBtn->SetActive(true);
+  JoyStickObj->SetActive(false);
+  Transform& cam = *_camera;
+  startCamPosition = cam.position();
+  startCamRotation = cam.rotation();
+  Transform& view = *_cameraTransforms[index];
+  scene().tweens().Move(cam, view.position(), 0.5f);
+  // The list is read on arrival: a zone may have re-pointed it meanwhile.
+  scene().tweens().Rotate(cam, view.rotation(), 0.5f).OnComplete([self = Ref<GameManager>(this)] {
+    if (self) self->eventOnCamTransform.Invoke(self->scene());
+  });
+}
+
+void GameManager::MoveCamBack() {
+  JoyStickObj->SetActive(true);
+  if (cropType == CropType::Corn) {
+    UiManager::instance(scene())->UpdateTextToZero(1);
+  } else if (cropType == CropType::SugarCane) {
+    UiManager::instance(scene())->UpdateTextToZero(0);
+  }
+  backBtn->SetActive(false);
+  Transform& cam = *_camera;
+  scene().tweens().Move(cam, startCamPosition, 1.0f);
+  scene().tweens().Rotate(cam, startCamRotation, 1.0f).OnComplete([self = Ref<GameManager>(this)] {
+    if (!self) return;
+    self->_currentPlayer->gameObject().SetActive(true);
+    if (auto* follow = self->_camera->gameObject().GetComponent<FollowCamera>()) {
+      follow->SetEnabled(true);
+    }
+  });
+  DisablePopcornStove();
+  DisableEggStove();
+}
+
+void GameManager::ActivePopcornStove() {
+  if (popcornEnabled) return;
+  GameObject& copy = scene().Instantiate(
+      *popCornToSpawn, popCornToSpawn->transform().localPosition(), Normalize(kPopcornTurn));
+  obj = Ref<GameObject>(copy);
+  copy.SetActive(true);
+  popCornTemp->SetActive(false);
+  backBtn->SetActive(true);
+  copy.transform().GetChild(2).gameObject().SetActive(true);
+  mainCam->gameObject().SetActive(false);
+  PlayerLumberCraft->gameObject().SetActive(false);
+  popcornEnabled = true;
+}
+
+void GameManager::DisablePopcornStove() {
+  popCornTemp->SetActive(true);
+  if (GameObject* copy = obj.get()) {
+    copy->SetActive(false);
+    scene().Destroy(*copy);
+    obj = nullptr;
+  }
+  mainCam->gameObject().SetActive(true);
+  PlayerLumberCraft->gameObject().SetActive(true);
+  popcornEnabled = false;
+}
+
+void GameManager::PopcornSetter() {
+  popcornEnabled = false;
+}
+
+void GameManager::ActiveEggStove() {
+  if (eggEnabled) return;
+  backBtn->SetActive(true);
+  ComponentOf(eggSystemManager).SetEnabled(true);
+  eggSystemAnim->SetEnabled(true);
+  eggCamera->SetActive(true);
+  mainCam->gameObject().SetActive(false);
+  PlayerLumberCraft->gameObject().SetActive(false);
+  eggEnabled = true;
+}
+
+void GameManager::DisableEggStove() {
+  ComponentOf(eggSystemManager).SetEnabled(false);
+  eggSystemAnim->SetEnabled(false);
+  mainCam->gameObject().SetActive(true);
+  eggCamera->SetActive(false);
+  PlayerLumberCraft->gameObject().SetActive(true);
+  eggEnabled = false;
+}
+
+void GameManager::EggSetter() {
+  eggEnabled = false;
+}
+
+void GameManager::Register(Registry& r) {
+  auto t = r.Component<GameManager>("GameManager");
+  t.Field("PlayerLumberCraft", &GameManager::PlayerLumberCraft)
+      .Field("_anim", &GameManager::_anim)
+      .Field("_camera", &GameManager::_camera)
+      .Field("_currentPlayer", &GameManager::_currentPlayer)
+      .Field("_cameraTransforms", &GameManager::_cameraTransforms);
+#ifdef SC_GM_HAS_JUICE
+  t.Field("sugarCaneMachine", &GameManager::sugarCaneMachine);
+#endif
+#ifdef SC_GM_HAS_BIG
+  t.Field("sugarcaneBigMachineManager", &GameManager::sugarcaneBigMachineManager);
+#endif
+#ifdef SC_GM_HAS_SUGAR
+  t.Field("sugarMakerMachine", &GameManager::sugarMakerMachine);
+#endif
+  t.Field("sugarCaneMorphTime", &GameManager::sugarCaneMorphTime)
+      .Field("sugarCaneDownScaleTime", &GameManager::sugarCaneDownScaleTime)
+      .Field("speed", &GameManager::speed)
+      .Field("particleWater", &GameManager::particleWater)
+      .Field("particleGarbage", &GameManager::particleGarbage)
+      .Computed("_instance",
+                [](const GameManager& g, ReadContext& ctx) -> Json {
+                  Ref<GameManager> i = GameManager::instance(g.scene());
+                  return i ? ctx.PathOf(i.handle(), SlotTable::Kind::Component) : Json(nullptr);
+                })
+      .Field("startCamPosition", &GameManager::startCamPosition)
+      .Field("startCamRotation", &GameManager::startCamRotation)
+      .Field("popSpeed", &GameManager::popSpeed)
+      .Field("popCornToSpawn", &GameManager::popCornToSpawn)
+      .Field("popCornTemp", &GameManager::popCornTemp);
+#ifdef SC_GM_HAS_POPCORN
+  t.Field("popCronManager", &GameManager::popCronManager);
+#endif
+  t.Field("popCornManagerAnim", &GameManager::popCornManagerAnim)
+      .Field("popCornCamera", &GameManager::popCornCamera)
+      .Field("pathManagers", &GameManager::pathManagers)
+      .Field("popcornEnabled", &GameManager::popcornEnabled)
+      .Field("mainCam", &GameManager::mainCam);
+#ifdef SC_GM_HAS_EGG
+  t.Field("eggSystemManager", &GameManager::eggSystemManager);
+#endif
+  t.Field("eggSystemAnim", &GameManager::eggSystemAnim)
+      .Field("eggCamera", &GameManager::eggCamera)
+      .Field("eggEnabled", &GameManager::eggEnabled)
+      .Field("blade", &GameManager::blade);
+#ifdef SC_GM_HAS_AXE
+  t.Field("player", &GameManager::player);
+#endif
+  t.Field("backBtn", &GameManager::backBtn)
+      .Field("JoyStickObj", &GameManager::JoyStickObj)
+      .Field("eventOnCamTransform", &GameManager::eventOnCamTransform)
+      .Field("cropType", &GameManager::cropType)
+      .Private("obj", &GameManager::obj)
+      .Op("SwitchCropType", &GameManager::SwitchCropType)
+      .Op("ActivateObjectInBasket", &GameManager::ActivateObjectInBasket)
+      .Op("ActivateParticles", &GameManager::ActivateParticles)
+      .Op("MoveCamera", &GameManager::MoveCamera)
+      .Op("MoveCamBack", &GameManager::MoveCamBack)
+      .Op("ActivePopcornStove", &GameManager::ActivePopcornStove)
+      .Op("DisablePopcornStove", &GameManager::DisablePopcornStove)
+      .Op("PopcornSetter", &GameManager::PopcornSetter)
+      .Op("ActiveEggStove", &GameManager::ActiveEggStove)
+      .Op("DisableEggStove", &GameManager::DisableEggStove)
+      .Op("EggSetter", &GameManager::EggSetter);
+}
+
+}  // namespace sc

@@ -1,0 +1,11 @@
+#include "game_flow/state_manager.h"
+
+#include "platform/registry.h"
+
+namespace sc {
+
+void StateManager::Register(Registry& r) {
+  r.Component<StateManager>("StateManager");
+}
+
+}  // namespace sc

@@ -1,0 +1,65 @@
+#include "harvest/object_tweener.h"
+
+#include "platform/registry.h"
+#include "platform/renderer.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+
+namespace sc {
+
+namespace {
+constexpr float kPulseScale = 1.1f;
+}  // namespace
+
+void ObjectTweener::Start() {
+  for (int i = 0; i < mesh.Count(); ++i) mesh[i]->SetEnabled(false);
+  canes->SetActive(false);
+}
+
+void ObjectTweener::ScaleUpDown() {
+  Ref<ObjectTweener> self(this);
+  scene()
+      .tweens()
+      .ScaleTo(transform(), Vec3::One() * scaleVal, time)
+      .SetDelay(delay)
+      .SetEase(easeType)
+      .OnComplete([self] {
+        self->scene()
+            .tweens()
+            .ScaleTo(self->transform(), Vec3::One(), self->time2)
+            .SetEase(Ease::Linear);
+      });
+  // Shown at once, while the swell still waits out its delay.
+  for (int i = 0; i < mesh.Count(); ++i) mesh[i]->SetEnabled(true);
+  canes->SetActive(true);
+}
+
+void ObjectTweener::ScaleUpDownNew() {
+  Ref<ObjectTweener> self(this);
+  scene()
+      .tweens()
+      .ScaleTo(transform(), Vec3::One() * kPulseScale, time)
+      .SetEase(easeType)
+      .OnComplete([self] {
+        self->scene()
+            .tweens()
+            .ScaleTo(self->transform(), Vec3::One(), self->time2)
+            .SetEase(Ease::Linear)
+            .OnComplete([self] { self->ScaleUpDownNew(); });
+      });
+}
+
+void ObjectTweener::Register(Registry& r) {
+  r.Component<ObjectTweener>("ObjectTweener")
+      .Field("scaleVal", &ObjectTweener::scaleVal)
+      .Field("time", &ObjectTweener::time)
+      .Field("time2", &ObjectTweener::time2)
+      .Field("delay", &ObjectTweener::delay)
+      .Field("easeType", &ObjectTweener::easeType)
+      .Field("mesh", &ObjectTweener::mesh)
+      .Field("canes", &ObjectTweener::canes)
+      .Op("ScaleUpDown", &ObjectTweener::ScaleUpDown)
+      .Op("ScaleUpDownNew", &ObjectTweener::ScaleUpDownNew);
+}
+
+}  // namespace sc
