@@ -17,6 +17,7 @@ class TextLabel : public Component {
   Color color;
   float fontSize = 14;
   bool world = false;  // placed in the world rather than on the screen
+  bool enableCulling = false;  // skipped by the renderer while out of the camera's view
 
   void SetText(const std::string& t) { text = t; }
 };
