@@ -185,7 +185,32 @@ void Scene::UnloadForSceneChange() {
   for (GameObject* r : doomed) DestroyNow(*r);
   std::vector<GameObject*> templates = templates_;
   for (GameObject* t : templates) DestroyNow(*t);
+  // Old handles to the scene's materials must read as null, not as freed memory.
+  for (auto& m : materials_) slots_.Remove(m->handle_);
   materials_.clear();
+}
+
+bool Scene::LoadMore(const std::function<bool()>& build) {
+  size_t firstNew = roots_.size();
+  size_t firstTemplate = templates_.size();
+  bool wasBegun = begun_;
+  begun_ = false;
+  bool ok = build();
+  begun_ = wasBegun;
+  std::vector<GameObject*> fresh(roots_.begin() + static_cast<std::ptrdiff_t>(firstNew),
+                                 roots_.end());
+  if (!ok) {
+    std::vector<GameObject*> templates(
+        templates_.begin() + static_cast<std::ptrdiff_t>(firstTemplate), templates_.end());
+    for (GameObject* r : fresh) DestroyNow(*r);
+    for (GameObject* t : templates) DestroyNow(*t);
+    return false;
+  }
+  if (!begun_) return true;
+  std::vector<Component*> toEnable;
+  for (GameObject* r : fresh) AwakeSubtree(*r, toEnable);
+  EnableAll(toEnable);
+  return true;
 }
 
 void Scene::DestroyNow(GameObject& o) {

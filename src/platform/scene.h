@@ -93,6 +93,10 @@ class Scene {
   GameObject* FindTemplate(std::string_view name) const;
   // Destroys every object not kept across scene loads, at once (for loadScene).
   void UnloadForSceneChange();
+  // Builds more roots into the scene as a load does (for loadScene): nothing wakes while
+  // `build` runs; then, if the scene has begun, every new Awake in order, then every OnEnable.
+  // When `build` returns false the new roots are destroyed unawoken.
+  bool LoadMore(const std::function<bool()>& build);
 
   // ---- Life cycle
   void Begin();
