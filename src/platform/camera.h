@@ -14,8 +14,9 @@ class Camera : public Component {
   static Camera* Main(Scene& scene);
 };
 
-// With smoothTime 0 the object is placed exactly `height` above and `depth` behind its target
-// in each late update, keeping its own rotation; with smoothTime > 0 it eases there.
+// With smoothTime 0 the object is placed exactly `height` above and `depth` behind (towards -z,
+// in the world) its target in each late update, keeping its own rotation; with smoothTime > 0
+// it eases there, settling in about smoothTime seconds. Without a target it stays put.
 class FollowCamera : public Component {
  public:
   Ref<Transform> target;
@@ -23,6 +24,7 @@ class FollowCamera : public Component {
   float depth = 10;
   float smoothTime = 0;
 
+  void OnEnable() override;
   void LateUpdate() override;
 
  private:

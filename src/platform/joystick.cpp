@@ -8,9 +8,10 @@
 namespace sc {
 
 Vec2 Joystick::Direction() const {
-  if (!gameObject().activeInHierarchy()) return {};
+  if (!isActiveAndEnabled()) return {};
   Vec2 d = scene().input().joystick();
   float len = d.Length();
+  if (!std::isfinite(len)) return {};
   return len > 1.0f ? d * (1.0f / len) : d;
 }
 
@@ -27,7 +28,7 @@ void CharacterMover::Update() {
   Quat goal = LookRotation(Normalize(dir));
   Quat now = transform().rotation();
   float angle = Angle(now, goal);
-  float step = turnSpeed * dt;
+  float step = std::max(0.0f, turnSpeed * dt);
   transform().SetRotation(angle <= step || angle < 1e-3f ? goal : Slerp(now, goal, step / angle));
 }
 

@@ -10,12 +10,14 @@ class Joystick : public Component {
  public:
   float radius = 100;  // on-screen size, for the viewer
 
-  // The input's direction while the joystick's object is shown; zero while hidden.
+  // The input's direction (length at most 1) while the joystick is shown and enabled; zero
+  // while hidden.
   Vec2 Direction() const;
 };
 
-// Moves its object on the ground plane at `speed` along the joystick's direction (x right,
-// y forward) and turns it towards that direction at `turnSpeed` degrees per second.
+// Moves its object on the ground plane at `speed` times the stick's deflection along the
+// joystick's direction (stick x to world x, stick y to world z) and turns it towards that
+// direction at `turnSpeed` degrees per second. Without a joystick it stands still.
 class CharacterMover : public Component {
  public:
   Ref<Joystick> joystick;

@@ -1,5 +1,8 @@
 #pragma once
-// A liquid volume drawn filled to a level from 0 to 1.
+// A liquid volume drawn filled to a level from 0 to 1. Data only: the viewer draws it.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/component.h"
 
 namespace sc {
@@ -7,6 +10,9 @@ namespace sc {
 class LiquidRenderer : public Component {
  public:
   float level = 0;
+
+  // Clamped to 0..1 (a value that is not a number reads as empty).
+  void SetLevel(float l) { level = std::isnan(l) ? 0.0f : std::clamp(l, 0.0f, 1.0f); }
 };
 
 }  // namespace sc

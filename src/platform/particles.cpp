@@ -5,15 +5,24 @@
 namespace sc {
 
 void ParticleEmitter::Awake() {
+  playing_ = false;
+  since_ = 0;
+}
+
+void ParticleEmitter::OnEnable() {
   if (playOnAwake) Play();
 }
 
+void ParticleEmitter::OnDisable() { Stop(); }
+
 void ParticleEmitter::Play() {
-  if (playing_) return;
+  if (playing_ || !isActiveAndEnabled()) return;
   playing_ = true;
   since_ = scene().time().time;
 }
 
-void ParticleEmitter::Stop() { playing_ = false; }
+void ParticleEmitter::Stop() {
+  playing_ = false;
+}
 
 }  // namespace sc
