@@ -1,9 +1,12 @@
 #include "analytics/analytics_types.h"
 
+#include "analytics/analytic_events.h"
 #include "platform/registry.h"
 
 namespace sc {
 
-void RegisterAnalyticsTypes(Registry& registry) { (void)registry; }
+void RegisterAnalyticsTypes(Registry& registry) {
+  AnalyticEvents::Register(registry);
+}
 
 }  // namespace sc
