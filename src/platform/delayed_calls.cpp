@@ -39,12 +39,15 @@ void DelayedCalls::Run(Scene& scene) {
   double now = scene.time().time;
   due_.clear();
   size_t out = 0;
-  for (auto& call : calls_) {
+  for (size_t i = 0; i < calls_.size(); ++i) {
+    Call& call = calls_[i];
     if (call.cancelled) continue;
     if (call.due <= now + kTimeEpsilon) {
       due_.push_back(std::move(call));
     } else {
-      calls_[out++] = std::move(call);
+      // A call that stays where it is must not be moved onto itself: that empties its name.
+      if (out != i) calls_[out] = std::move(call);
+      ++out;
     }
   }
   calls_.resize(out);
