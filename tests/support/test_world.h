@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "game_types.h"
+#include "platform/analytics_backends.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
+#include "platform/settings.h"
 
 namespace sc::test {
 
@@ -62,6 +64,24 @@ class TestWorld {
     return out;
   }
 
+  // ---- Opt-in analytics services, lent to the scene as the runner lends them: a settings store
+  // at `settingsPath` (":memory:" keeps nothing) and a recorder on the scene's game time whose
+  // SDK is ready socialSdkInitDelay after it is first asked. Call before Begin.
+  void ProvideAnalytics(const std::string& settingsPath = SettingsStore::kMemoryPath) {
+    std::string error;
+    settingsStore = SettingsStore::Open(settingsPath, &error);
+    if (!settingsStore) ADD_FAILURE() << "settings store did not open: " << error;
+    Scene* s = scene.get();
+    analytics = std::make_unique<AnalyticsRecorder>([s] { return s->time().time; },
+                                                    s->settings().socialSdkInitDelay);
+    scene->Provide<SettingsStore>(settingsStore.get());
+    scene->Provide<EngineAnalytics>(analytics.get());
+    scene->Provide<SocialSdk>(analytics.get());
+  }
+
+  // Declared before the scene, so they outlive the scene that borrows them.
+  std::unique_ptr<SettingsStore> settingsStore;
+  std::unique_ptr<AnalyticsRecorder> analytics;
   Registry registry;
   std::unique_ptr<Scene> scene;
   std::vector<FaultRecord> faults;
