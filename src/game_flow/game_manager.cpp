@@ -132,8 +132,10 @@ void GameManager::ActivePopcornStove() {
   popcornEnabled = true;
 }
 
+// Switching a station off runs on every move back, so a farm without that station (its
+// references unset) switches nothing of it off instead of faulting on each return.
 void GameManager::DisablePopcornStove() {
-  popCornTemp->SetActive(true);
+  if (GameObject* rest = popCornTemp.get()) rest->SetActive(true);
   if (GameObject* copy = obj.get()) {
     copy->SetActive(false);
     scene().Destroy(*copy);
@@ -160,10 +162,11 @@ void GameManager::ActiveEggStove() {
 }
 
 void GameManager::DisableEggStove() {
-  ComponentOf(eggSystemManager).SetEnabled(false);
-  eggSystemAnim->SetEnabled(false);
+  Ref<Component> station(eggSystemManager.table(), eggSystemManager.handle());
+  if (station) station->SetEnabled(false);
+  if (AnimationController* anim = eggSystemAnim.get()) anim->SetEnabled(false);
   mainCam->gameObject().SetActive(true);
-  eggCamera->SetActive(false);
+  if (GameObject* cam = eggCamera.get()) cam->SetActive(false);
   PlayerLumberCraft->gameObject().SetActive(true);
   eggEnabled = false;
 }

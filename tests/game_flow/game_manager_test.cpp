@@ -317,6 +317,20 @@ TEST(GameManager, SwitchingPopcornOffWithNoCopyStillRestoresTheView) {
   EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
 }
 
+TEST(GameManager, BackInAFarmWithoutStationsSwitchesNoneOff) {
+  Rig rig;
+  rig.gm->popCornTemp = nullptr;
+  rig.gm->eggSystemManager = nullptr;
+  rig.gm->eggSystemAnim = nullptr;
+  rig.gm->eggCamera = nullptr;
+  rig.player->gameObject().SetActive(false);
+  rig.gm->MoveCamBack();
+  EXPECT_TRUE(rig.player->gameObject().activeSelf());
+  EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
+  // Switching a missing station on is still a fault.
+  EXPECT_FALSE(rig.world.scene->Guard(rig.gm, [&] { rig.gm->ActiveEggStove(); }));
+}
+
 TEST(GameManager, PopcornSetterClearsOnlyTheFlag) {
   Rig rig;
   rig.gm->ActivePopcornStove();
