@@ -88,7 +88,7 @@ void AnimationController::Enter(const std::string& name) {
 
 void AnimationController::Advance(double dt) {
   if (state_.empty() && !states.empty()) EnterDefault();  // states given after creation
-  if (!(dt >= 0)) dt = 0;
+  if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
   const AnimationState* st = FindState(state_);
   if (st) {
     size_t stateIndex = static_cast<size_t>(st - states.data());
@@ -98,7 +98,8 @@ void AnimationController::Advance(double dt) {
     // may run past the length on a loop; a fresh state also owes its events at time 0.
     double lo = fresh_ ? -1.0 : head_;
     double hi = (fresh_ ? 0.0 : head_) + dt;
-    double lastPass = loops ? std::floor((hi + kTimeEpsilon) / length) : 0;
+    // Bounded so the count of passes below stays an exact, small integer.
+    double lastPass = loops ? std::min(std::floor((hi + kTimeEpsilon) / length), 1e15) : 0;
     double firstPass = std::max(0.0, lastPass - kMaxPassesPerStep + 1);
     uint32_t entry = entry_;
     elapsed_ += dt;
@@ -120,7 +121,10 @@ void AnimationController::Advance(double dt) {
       }
       order_[j] = static_cast<uint32_t>(i);
     }
-    for (double pass = firstPass; pass <= lastPass; ++pass) {
+    // Counted in whole passes so that a huge pass number still ends the loop.
+    auto passes = static_cast<int>(lastPass - firstPass) + 1;
+    for (int i = 0; i < passes; ++i) {
+      double pass = firstPass + i;
       for (size_t k = 0; k < order_.size(); ++k) {
         // A receiver may have reshaped the states: look everything up again.
         if (stateIndex >= states.size() || order_[k] >= states[stateIndex].events.size()) return;

@@ -1,0 +1,227 @@
+// Spline paths (points in the path object's space, open and closed) and the walker that follows
+// one: with and without moveToPath, looping, restarts, and the operations scenes wire.
+#include "platform/spline.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/value_context.h"
+#include "support/test_world.h"
+
+namespace sc::test {
+namespace {
+
+void ExpectNear(Vec3 got, Vec3 want, float tolerance = 1e-4f) {
+  EXPECT_NEAR(got.x, want.x, tolerance);
+  EXPECT_NEAR(got.y, want.y, tolerance);
+  EXPECT_NEAR(got.z, want.z, tolerance);
+}
+
+// ---- Paths
+
+struct PointCase {
+  bool closed;
+  float distance;
+  Vec3 expected;
+};
+
+// Local points (0,0,0) (3,0,0) (3,0,4) on an object at (10,0,0) scaled by 2: in the world
+// (10,0,0) (16,0,0) (16,0,8), 14 long open and 24 closed (the way back is 10 long).
+TEST(SplinePath, PointsAreInThePathObjectsSpaceAndDistancesInTheWorld) {
+  const PointCase cases[] = {
+      {false, 0, {10, 0, 0}},  {false, 3, {13, 0, 0}},
+      {false, 6, {16, 0, 0}},  {false, 10, {16, 0, 4}},
+      {false, 14, {16, 0, 8}}, {false, 100, {16, 0, 8}},
+      {false, -5, {10, 0, 0}}, {true, 19, {13, 0, 4}},
+      {true, 24, {10, 0, 0}},  {true, 29, {15, 0, 0}},
+      {true, 14, {16, 0, 8}},  {false, std::numeric_limits<float>::quiet_NaN(), {10, 0, 0}},
+  };
+  TestWorld w;
+  GameObject& o = w.Object("Path");
+  o.transform().SetLocalPosition({10, 0, 0});
+  o.transform().SetLocalScale({2, 2, 2});
+  auto& path = w.Add<SplinePath>(o);
+  path.points = {{0, 0, 0}, {3, 0, 0}, {3, 0, 4}};
+  for (const PointCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.closed ? "closed " : "open ") << c.distance);
+    path.closed = c.closed;
+    EXPECT_FLOAT_EQ(path.Length(), c.closed ? 24 : 14);
+    ExpectNear(path.PointAt(c.distance), c.expected);
+  }
+}
+
+TEST(SplinePath, ShortPathsStandOnTheirOnlyPlace) {
+  TestWorld w;
+  GameObject& o = w.Object("Path");
+  o.transform().SetLocalPosition({1, 2, 3});
+  auto& path = w.Add<SplinePath>(o);
+  EXPECT_EQ(path.Length(), 0);
+  ExpectNear(path.PointAt(5), {1, 2, 3});  // no points: the object itself
+  path.points = {{1, 0, 0}};
+  path.closed = true;
+  EXPECT_EQ(path.Length(), 0);
+  ExpectNear(path.PointAt(5), {2, 2, 3});
+  path.points = {{1, 0, 0}, {1, 0, 0}};  // two points in one place
+  ExpectNear(path.PointAt(5), {2, 2, 3});
+}
+
+// ---- Walker
+
+// A path from (0,0,0) to (4,0,0); the walker starts at (0,0,-3), 3 from the first point, and
+// walks at 2 per second.
+struct Walk {
+  TestWorld world;
+  SplinePath& path = world.AddTo<SplinePath>("Path");
+  GameObject& piece = world.Object("Piece");
+  SplineWalker& walker = world.Add<SplineWalker>(piece);
+
+  Walk(bool moveToPath, bool loop) {
+    path.points = {{0, 0, 0}, {4, 0, 0}};
+    piece.transform().SetPosition({0, 0, -3});
+    walker.path = path;
+    walker.speed = 2;
+    walker.moveToPath = moveToPath;
+    walker.loop = loop;
+  }
+  Vec3 where() const { return piece.transform().position(); }
+};
+
+struct WalkCase {
+  const char* name;
+  bool moveToPath;
+  bool loop;
+  double dt;
+  int frames;
+  Vec3 expected;
+  bool finished;
+};
+void PrintTo(const WalkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SplineWalking : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(SplineWalking, FollowsThePathAtItsSpeed) {
+  const WalkCase& c = GetParam();
+  Walk w(c.moveToPath, c.loop);
+  w.world.Step(c.frames, c.dt);
+  ExpectNear(w.where(), c.expected);
+  EXPECT_EQ(w.walker.finished(), c.finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spline, SplineWalking,
+    ::testing::Values(
+        WalkCase{"PlacedThenHalfway", false, false, 0.1, 10, {2, 0, 0}, false},
+        WalkCase{"PlacedThenAtTheEnd", false, false, 0.1, 21, {4, 0, 0}, true},
+        WalkCase{"StopsAtTheEnd", false, false, 0.1, 30, {4, 0, 0}, true},
+        WalkCase{"TravelsToThePathFirst", true, false, 0.1, 10, {0, 0, -1}, false},
+        WalkCase{"ReachesThePath", true, false, 0.1, 15, {0, 0, 0}, false},
+        WalkCase{"ThenFollowsIt", true, false, 0.1, 25, {2, 0, 0}, false},
+        WalkCase{"ThenEndsLater", true, false, 0.1, 36, {4, 0, 0}, true},
+        // 0.8 per frame: the fourth frame arrives 0.2 early and goes on along the path.
+        WalkCase{"ArrivalKeepsTheRestOfTheFrame", true, false, 0.4, 4, {0.2f, 0, 0}, false},
+        WalkCase{"LoopGoesRoundAgain", false, true, 0.1, 25, {1, 0, 0}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SplineWalker, WithoutMoveToPathItStandsOnTheFirstPointOnceEnabled) {
+  Walk w(false, false);
+  w.world.Begin();
+  ExpectNear(w.where(), {0, 0, 0});
+}
+
+TEST(SplineWalker, ClosedPathWithoutLoopEndsBackAtTheStart) {
+  Walk w(false, false);
+  w.path.points = {{0, 0, 0}, {4, 0, 0}, {4, 0, 3}};  // 4 + 3 + 5 = 12 round
+  w.path.closed = true;
+  w.world.Step(5, 1.0);
+  ExpectNear(w.where(), {1.6f, 0, 1.2f});  // 10 along: 3 into the 5 long way back
+  w.world.Step(2, 1.0);
+  ExpectNear(w.where(), {0, 0, 0});
+  EXPECT_TRUE(w.walker.finished());
+}
+
+TEST(SplineWalker, DisablingStopsItAndEnablingStartsTheWalkAgain) {
+  Walk w(false, false);
+  w.world.Step(10, 0.1);
+  w.walker.SetEnabled(false);
+  w.world.Step(10, 0.1);
+  ExpectNear(w.where(), {2, 0, 0});
+  w.walker.SetEnabled(true);  // back on the first point, and off again
+  ExpectNear(w.where(), {0, 0, 0});
+  w.world.Step(5, 0.1);
+  ExpectNear(w.where(), {1, 0, 0});
+}
+
+TEST(SplineWalker, AnotherPathWhileWalkingStartsOnIt) {
+  Walk w(false, false);
+  auto& other = w.world.AddTo<SplinePath>("Other");
+  other.points = {{0, 5, 0}, {0, 5, 10}};
+  w.world.Step(10, 0.1);
+  w.walker.SetPath(other);
+  ExpectNear(w.where(), {0, 5, 0});
+  w.world.Step(10, 0.1);
+  ExpectNear(w.where(), {0, 5, 2});
+}
+
+TEST(SplineWalker, APathGivenWhileDisabledWaitsForTheEnable) {
+  Walk w(false, false);
+  w.walker.SetEnabled(false);
+  w.walker.path = nullptr;
+  w.world.Step(5, 0.1);
+  w.walker.SetPath(w.path);
+  w.world.Step(5, 0.1);
+  ExpectNear(w.where(), {0, 0, -3});
+  w.walker.SetEnabled(true);
+  w.world.Step(5, 0.1);
+  ExpectNear(w.where(), {1, 0, 0});
+}
+
+TEST(SplineWalker, WithoutAPathOrAfterItsPathIsGoneItStandsStill) {
+  Walk w(false, false);
+  w.walker.path = nullptr;
+  w.world.Step(5, 0.1);
+  ExpectNear(w.where(), {0, 0, -3});
+  w.walker.SetPath(w.path);
+  w.world.Step(5, 0.1);
+  w.world.scene->Destroy(w.path.gameObject());  // gone at the end of the next frame
+  w.world.Step(5, 0.1);
+  ExpectNear(w.where(), {1.2f, 0, 0});
+  EXPECT_TRUE(w.world.faults.empty()) << w.world.FaultText();
+}
+
+// What scenes and the popcorn logic do to a walker, through the registry: assign a path,
+// switch moveToPath off, disable, enable, remove.
+TEST(SplineWalker, OperationsThatScenesWire) {
+  Walk w(true, false);
+  auto& other = w.world.AddTo<SplinePath>("Other");
+  other.points = {{0, 0, 8}, {4, 0, 8}};
+  w.world.Step(1, 0.1);
+  const TypeInfo& type = w.world.registry.TypeOf<SplineWalker>();
+  RuntimeValueContext ctx(*w.world.scene);
+  auto call = [&](const char* op, const Json& arg) {
+    const OpInfo* info = w.world.registry.FindOp(type, op);
+    ASSERT_NE(info, nullptr) << op;
+    info->call(w.walker, &arg, 1, ctx);
+  };
+  call("SetEnabled", false);
+  call("SetMoveToPath", false);
+  call("SetPath", Json{{"ref", "Other"}, {"component", "SplinePath"}});
+  EXPECT_EQ(w.walker.path.get(), &other);
+  call("SetEnabled", true);
+  ExpectNear(w.where(), {0, 0, 8});
+  w.world.Step(5, 0.1);
+  ExpectNear(w.where(), {1, 0, 8});
+  w.world.scene->Destroy(w.walker);
+  w.world.Step(5, 0.1);
+  EXPECT_EQ(w.piece.GetComponent<SplineWalker>(), nullptr);
+  ExpectNear(w.where(), {1, 0, 8});  // a walker on its way out walks no more
+}
+
+}  // namespace
+}  // namespace sc::test
