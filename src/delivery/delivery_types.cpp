@@ -1,5 +1,6 @@
 #include "delivery/delivery_types.h"
 
+#include "delivery/simple_trigger_handler.h"
 #include "delivery/trigger_able_objects.h"
 #include "platform/registry.h"
 
@@ -7,6 +8,7 @@ namespace sc {
 
 void RegisterDeliveryTypes(Registry& registry) {
   TriggerAbleObjects::Register(registry);
+  SimpleTriggerHandler::Register(registry);
 }
 
 }  // namespace sc
