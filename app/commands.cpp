@@ -1,12 +1,114 @@
 #include "commands.h"
 
-#include <cstdio>
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "game_types.h"
+#include "platform/registry.h"
+#include "platform/scene_loader.h"
+#include "runner.h"
 
 namespace sc {
 
-int RunCommandLine(int, char**) {
-  std::fputs("sugarcorn: the command line is not built yet\n", stderr);
+namespace {
+
+constexpr const char* kFooter = R"(
+Examples:
+  sugarcorn validate scenes/farm.json
+  sugarcorn run scenes/farm.json --seconds 5 --trace -
+  sugarcorn run tests/scenarios/box_tween.scene.json \
+      --script tests/scenarios/box_tween.script.json --trace box.trace.jsonl
+
+Exit status: 0 done; 1 an expectation failed (or, with --strict, a fault happened);
+2 bad input (a file that is missing or not JSON, an unknown name, a value of the wrong kind).
+Scenes, scripts and traces are described in docs/scene-format.md.)";
+
+int NotAvailable(const std::string& what) {
+  std::cerr << "sugarcorn: " << what << " is not available yet; for now use\n"
+            << "  sugarcorn run SCENE --script SCRIPT --trace -\n";
   return 2;
+}
+
+int Validate(const std::vector<std::string>& scenes) {
+  Registry registry;
+  RegisterGameTypes(registry);
+  bool clean = true;
+  for (const std::string& path : scenes) {
+    std::vector<FileProblem> problems = ValidateSceneFile(registry, path);
+    for (const FileProblem& p : problems) std::cerr << p.Text() << "\n";
+    if (problems.empty()) std::cout << path << ": ok\n";
+    clean = clean && problems.empty();
+  }
+  return clean ? 0 : 2;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+  CLI::App app{
+      "sugarcorn: the farming-and-cooking game, its scenes and its headless runner.\n"
+      "Run a scene from a script and read back a trace of what happened, or check scenes."};
+  app.footer(kFooter);
+  app.require_subcommand(1);
+
+  RunOptions run;
+  bool autopilot = false;
+  CLI::App* runCmd = app.add_subcommand(
+      "run", "Load a scene, play a script against it frame by frame, write a trace");
+  runCmd->add_option("SCENE", run.scene, "The scene file (JSON)")->required();
+  runCmd->add_option("--script", run.script,
+                     "The script: inputs, calls and expectations at set times");
+  runCmd->add_option("--trace", run.trace,
+                     "Where the trace goes, one JSON object a line; - for the screen");
+  runCmd->add_option("--dt", run.dt, "Seconds a frame takes (default: the script's dt, or 1/60)");
+  runCmd->add_option("--seconds", run.seconds,
+                     "How long the run lasts (default: the script's duration, or 10)");
+  runCmd->add_option("--seed", run.seed, "Seed of the random source (default: the scene's)");
+  runCmd->add_option("--settings", run.settings,
+                     "The settings store file (default: in your data folder); :memory: keeps "
+                     "nothing");
+  runCmd->add_flag("--editor", run.editor,
+                   "Run as the editor would: the editor flag set, each component's editor set-up "
+                   "step after loading");
+  runCmd->add_flag("--autopilot", autopilot, "Let the autopilot play (not available yet)");
+  runCmd->add_flag("--strict", run.strict, "A fault fails the run (exit status 1)");
+
+  std::vector<std::string> scenes;
+  CLI::App* validateCmd = app.add_subcommand(
+      "validate", "Check scene files and report every problem in each (exit status 2 if any)");
+  validateCmd->add_option("SCENE", scenes, "The scene files")->required();
+
+  double playSeconds = 0;
+  bool headless = false;
+  CLI::App* playCmd = app.add_subcommand("play", "Play the bundled farm (not available yet)");
+  playCmd->add_option("--seconds", playSeconds, "How long to play");
+  playCmd->add_flag("--headless", headless, "Play without a window, with the autopilot");
+
+  std::string viewScene, viewScript, screenshot;
+  double screenshotAt = 0;
+  CLI::App* viewCmd = app.add_subcommand("view", "Show a scene in a window (not available yet)");
+  viewCmd->add_option("SCENE", viewScene, "The scene file")->required();
+  viewCmd->add_option("--script", viewScript, "A script to play while viewing");
+  viewCmd->add_option("--screenshot", screenshot, "Save a picture to this file");
+  viewCmd->add_option("--at", screenshotAt, "When to take the picture, in seconds");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+
+  if (runCmd->parsed()) {
+    if (autopilot) return NotAvailable("--autopilot");
+    Registry registry;
+    RegisterGameTypes(registry);
+    Runner runner(registry, run, std::cerr);
+    return runner.Run();
+  }
+  if (validateCmd->parsed()) return Validate(scenes);
+  if (playCmd->parsed()) return NotAvailable("play");
+  return NotAvailable("view");
 }
 
 }  // namespace sc

@@ -1,0 +1,22 @@
+#pragma once
+// What `sugarcorn run` was asked for on the command line. Unset values come from the script,
+// then from the defaults (1/60 s frames, 10 s runs, the scene's own seed).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sc {
+
+struct RunOptions {
+  std::string scene;
+  std::string script;    // empty: no script
+  std::string trace;     // empty: no trace file; "-": standard output
+  std::string settings;  // empty: the user's data folder; ":memory:" keeps nothing
+  std::optional<double> dt;
+  std::optional<double> seconds;
+  std::optional<uint64_t> seed;
+  bool editor = false;
+  bool strict = false;
+};
+
+}  // namespace sc

@@ -1,0 +1,370 @@
+#include "runner.h"
+
+// What is where:
+//   Run, Start, Advance, Finish   the run from load to summary
+//   LoadScript, OpenStore, LoadScene, OpenTrace   the pieces of Start
+//   ApplyDue, FeedInput           steps at a frame boundary, input for the frame
+//   Collect                       analytics, log lines and faults into the trace
+//   BadInput, StepError, ReportUnreached   what went wrong, for people and the trace
+// The steps themselves are in runner_steps.cpp.
+
+#include <cmath>
+#include <iostream>
+
+#include "platform/analytics_backends.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/scene_loader.h"
+#include "platform/settings.h"
+
+namespace sc {
+
+namespace {
+
+// Step times and frame boundaries are both multiples of decimal seconds; forgive the rounding.
+constexpr double kClockEpsilon = 1e-9;
+
+std::string Seconds(double s) {
+  TraceJson j = s;
+  Trace::Normalize(j);
+  return j.dump();
+}
+
+}  // namespace
+
+Runner::Runner(const Registry& registry, RunOptions options, std::ostream& messages)
+    : registry_(registry), options_(std::move(options)), messages_(messages) {}
+
+Runner::~Runner() {
+  // The scene goes before the services it borrowed.
+  scene_.reset();
+}
+
+int Runner::Run() {
+  if (Start()) {
+    while (!finished_) Advance();
+  }
+  return Finish();
+}
+
+// ---- Start
+
+bool Runner::Start() {
+  started_ = true;
+  // The trace is opened early, so a failed run never leaves an old trace looking current.
+  if (!LoadScript() || !OpenTrace() || !OpenStore() || !LoadScene()) {
+    badInput_ = true;
+    finished_ = true;
+    return false;
+  }
+  Collect();
+  return true;
+}
+
+bool Runner::LoadScript() {
+  std::vector<FileProblem> problems;
+  if (!options_.script.empty()) {
+    auto script = ReadScript(options_.script, registry_, problems);
+    if (!script) {
+      BadInput(problems);
+      return false;
+    }
+    script_ = std::move(*script);
+  }
+  auto fail = [&](const std::string& what) {
+    messages_ << "sugarcorn run: " << what << "\n";
+    return false;
+  };
+  dt_ = options_.dt ? *options_.dt : script_.dt ? *script_.dt : 1.0 / 60;
+  if (!(dt_ >= kMinFrameTime && dt_ <= kMaxFrameTime)) {
+    return fail("--dt must be from 0.0001 to 1 seconds, not " + Seconds(dt_));
+  }
+  duration_ = options_.seconds ? *options_.seconds : script_.duration ? *script_.duration : 10;
+  if (!(duration_ > 0 && duration_ <= kMaxDuration)) {
+    return fail("--seconds must be more than 0 and at most 1000000, not " + Seconds(duration_));
+  }
+  double frames = std::ceil(duration_ / dt_ - kClockEpsilon);
+  if (frames > static_cast<double>(kMaxFrames)) {
+    return fail("a run of " + Seconds(duration_) + " s at " + Seconds(dt_) + " s a frame is " +
+                Seconds(frames) + " frames, more than the 10000000 a run may have");
+  }
+  totalFrames_ = std::max<int64_t>(1, static_cast<int64_t>(frames));
+  states_.assign(script_.steps.size(), {});
+  for (size_t i = 0; i < script_.steps.size(); ++i) {
+    const Step& s = script_.steps[i];
+    if (s.timing != StepTiming::Every) {
+      states_[i].count = 1;
+      continue;
+    }
+    double to = s.to ? *s.to : duration_;
+    double n = std::floor((to - s.at) / s.every + kClockEpsilon) + 1;
+    if (n > static_cast<double>(kMaxRepeats)) {
+      problems.push_back({script_.file, s.where + ".every",
+                          "repeats " + Seconds(n) + " times, more than the 1000000 a step may"});
+      continue;
+    }
+    states_[i].count = n < 0 ? 0 : static_cast<int64_t>(n);
+  }
+  if (!problems.empty()) {
+    BadInput(problems);
+    return false;
+  }
+  return true;
+}
+
+bool Runner::OpenStore() {
+  std::string path = options_.settings.empty() ? SettingsStore::DefaultPath() : options_.settings;
+  std::string error;
+  store_ = SettingsStore::Open(path, &error);
+  if (!store_) {
+    messages_ << "sugarcorn run: the settings store "
+              << (path.empty() ? std::string("has no place (no home folder is known)") : error)
+              << "\n";
+    return false;
+  }
+  try {
+    for (const auto& [key, value] : script_.store) store_->SetInt(key, value);
+  } catch (const std::exception& e) {
+    messages_ << "sugarcorn run: " << script_.file << ": store: " << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool Runner::LoadScene() {
+  std::vector<FileProblem> problems;
+  std::optional<Json> doc = ReadSceneFile(options_.scene, problems);
+  if (!doc) {
+    BadInput(problems);
+    return false;
+  }
+  SceneSettings settings = ReadSceneSettings(*doc, options_.scene, problems);
+  if (options_.seed) settings.seed = *options_.seed;
+  if (options_.editor) settings.isEditor = true;
+  scene_ = std::make_unique<Scene>(registry_, settings);
+  Scene* scene = scene_.get();
+  recorder_ = std::make_unique<AnalyticsRecorder>([scene] { return scene->time().time; },
+                                                  settings.socialSdkInitDelay);
+  scene_->Provide<SettingsStore>(store_.get());
+  scene_->Provide<AnalyticsRecorder>(recorder_.get());
+  scene_->Provide<EngineAnalytics>(recorder_.get());
+  scene_->Provide<SocialSdk>(recorder_.get());
+  LoadSceneContent(*scene_, *doc, options_.scene, problems);
+  if (!problems.empty()) {
+    BadInput(problems);
+    return false;
+  }
+  // As the editor would: the designer's set-up step runs on what was loaded, before play.
+  if (options_.editor) scene_->RunEditorSetup();
+  scene_->Begin();
+  return true;
+}
+
+bool Runner::OpenTrace() {
+  std::ostream* out = nullptr;
+  if (options_.trace == "-") {
+    out = &std::cout;
+  } else if (!options_.trace.empty()) {
+    traceFile_.open(options_.trace, std::ios::binary | std::ios::trunc);
+    if (!traceFile_) {
+      messages_ << "sugarcorn run: cannot write the trace to " << options_.trace << "\n";
+      return false;
+    }
+    out = &traceFile_;
+  }
+  trace_ = std::make_unique<Trace>(out, dt_);
+  return true;
+}
+
+// ---- Frames
+
+void Runner::Advance() {
+  if (finished_) return;
+  int64_t k = frame_ + 1;
+  ApplyDue(static_cast<double>(frame_) * dt_);
+  if (badInput_ || quitAsked_) {
+    finished_ = true;
+    return;
+  }
+  FeedInput(k);
+  if (beforeFrame_) beforeFrame_(*scene_, k);
+  scene_->Frame(dt_);
+  frame_ = k;
+  Collect();
+  if (k >= totalFrames_) {
+    // Steps due at the very end read the state the last frame left.
+    ApplyDue(static_cast<double>(frame_) * dt_);
+    finished_ = true;
+  }
+}
+
+double Runner::OccurrenceTime(const Step& step, int64_t i) const {
+  return step.at + static_cast<double>(i) * step.every;
+}
+
+void Runner::ApplyDue(double clock) {
+  for (size_t i = 0; i < script_.steps.size(); ++i) {
+    const Step& step = script_.steps[i];
+    if (step.timing == StepTiming::AfterQuit) continue;
+    StepState& state = states_[i];
+    while (state.next < state.count && OccurrenceTime(step, state.next) <= clock + kClockEpsilon) {
+      double time = OccurrenceTime(step, state.next++);
+      RunStep(step, time);
+      Collect();
+      if (badInput_) return;
+    }
+  }
+}
+
+void Runner::FeedInput(int64_t k) {
+  Input& input = scene_->input();
+  input.BeginFrame();
+  double start = static_cast<double>(k - 1) * dt_;
+  const ActiveInput* stick = nullptr;
+  for (const ActiveInput& a : inputs_) {
+    bool first = a.firstFrame == k;
+    // A hold or joystick lasts for the frames that start before its end, and at least its first.
+    bool on = first || (k > a.firstFrame && start < a.end - kClockEpsilon);
+    if (a.kind == StepKind::Press) {
+      if (first) input.Press(a.key);
+    } else if (on && a.kind == StepKind::Hold) {
+      // A held key goes down in its first frame, as a finger would press it.
+      if (first)
+        input.Press(a.key);
+      else
+        input.Hold(a.key);
+    } else if (on && a.kind == StepKind::Joystick) {
+      stick = &a;  // the latest one wins
+    }
+  }
+  if (stick) input.SetJoystick(stick->stick);
+  double next = static_cast<double>(k) * dt_;
+  std::erase_if(inputs_, [&](const ActiveInput& a) {
+    return a.kind == StepKind::Press ? a.firstFrame <= k : next >= a.end - kClockEpsilon;
+  });
+}
+
+// ---- The trace
+
+void Runner::Collect() {
+  if (!trace_ || !scene_) return;
+  for (const AnalyticsRecord& r : recorder_->Take()) {
+    TraceJson line = trace_->Line(frame_);
+    if (r.kind == AnalyticsRecord::SdkInitialised) {
+      line["sdk"] = "initialised";
+    } else {
+      line["analytics"] = r.kind == AnalyticsRecord::Engine ? "engine" : "social";
+      line["event"] = r.event;
+      if (r.params) {
+        TraceJson params = TraceJson::object();
+        for (const auto& [key, value] : *r.params) {
+          if (auto* text = std::get_if<std::string>(&value))
+            params[key] = *text;
+          else if (auto* number = std::get_if<int64_t>(&value))
+            params[key] = *number;
+          else
+            params[key] = nullptr;
+        }
+        line["params"] = std::move(params);
+      }
+    }
+    trace_->Write(std::move(line));
+  }
+  for (std::string& text : scene_->log().Take()) {
+    TraceJson line = trace_->Line(frame_);
+    line["log"] = std::move(text);
+    trace_->Write(std::move(line));
+  }
+  for (FaultRecord& f : scene_->TakeFaults()) {
+    TraceJson line = trace_->Line(frame_);
+    line["fault"] = f.message;
+    if (!f.object.empty()) line["object"] = f.object;
+    if (!f.component.empty()) line["component"] = f.component;
+    if (!f.field.empty()) line["field"] = f.field;
+    ++faults_;
+    messages_ << "sugarcorn: fault at " << Seconds(static_cast<double>(frame_) * dt_)
+              << " s: " << f.object << (f.component.empty() ? "" : ":" + f.component)
+              << (f.field.empty() ? "" : "." + f.field) << ": " << f.message << "\n";
+    trace_->Write(std::move(line));
+  }
+}
+
+void Runner::BadInput(const std::vector<FileProblem>& problems) {
+  badInput_ = true;
+  for (const FileProblem& p : problems) messages_ << p.Text() << "\n";
+}
+
+void Runner::StepError(const Step& step, const std::string& message) {
+  badInput_ = true;
+  std::string text = step.where + ": " + message;
+  messages_ << script_.file << ": " << text << "\n";
+  if (trace_) {
+    TraceJson line = trace_->Line(frame_);
+    line["error"] = text;
+    trace_->Write(std::move(line));
+  }
+}
+
+void Runner::ReportUnreached() {
+  std::string end = Seconds(static_cast<double>(frame_) * dt_);
+  for (size_t i = 0; i < script_.steps.size(); ++i) {
+    const Step& step = script_.steps[i];
+    if (step.timing != StepTiming::At || states_[i].next > 0) continue;
+    std::string why =
+        "not reached: the run ended at " + end + " s, before " + Seconds(step.at) + " s";
+    if (!step.isExpectation()) {
+      messages_ << script_.file << ": " << step.where << ": " << why << "\n";
+      continue;
+    }
+    // An expectation that never ran has not passed.
+    TraceJson line = trace_->Line(frame_);
+    if (step.kind == StepKind::Expect)
+      line["expect"] = step.path.text;
+    else
+      line["expectTrace"] = TraceJson(step.pattern);
+    line["ok"] = false;
+    line["error"] = why;
+    ++expectations_;
+    ++expectationsFailed_;
+    messages_ << "sugarcorn: expectation failed: " << Trace::Text(line) << "\n";
+    trace_->Write(std::move(line));
+  }
+}
+
+// ---- Finish
+
+int Runner::Finish() {
+  if (!started_) badInput_ = true;
+  if (scene_ && trace_ && !badInput_) {
+    scene_->Quit();
+    Collect();
+    for (const Step& step : script_.steps) {
+      if (step.timing != StepTiming::AfterQuit) continue;
+      RunStep(step, static_cast<double>(frame_) * dt_);
+      Collect();
+      if (badInput_) break;
+    }
+    if (!badInput_) ReportUnreached();
+  }
+  if (trace_) {
+    TraceJson summary = TraceJson::object();
+    summary["frames"] = frame_;
+    summary["gameTime"] = scene_ ? scene_->time().time : 0.0;
+    summary["faults"] = faults_;
+    summary["expectationsFailed"] = expectationsFailed_;
+    TraceJson line = TraceJson::object();
+    line["summary"] = std::move(summary);
+    trace_->Write(std::move(line));
+  }
+  if (scene_) {
+    messages_ << "sugarcorn: " << options_.scene << ": " << frame_ << " frames, "
+              << Seconds(scene_->time().time) << " s of game time, " << faults_ << " fault(s), "
+              << expectationsFailed_ << " of " << expectations_ << " expectation(s) failed\n";
+  }
+  if (traceFile_.is_open()) traceFile_.close();
+  if (badInput_) return 2;
+  if (expectationsFailed_ > 0 || (options_.strict && faults_ > 0)) return 1;
+  return 0;
+}
+
+}  // namespace sc

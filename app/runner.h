@@ -1,0 +1,128 @@
+#pragma once
+// The headless runner: loads a scene, plays a script against it frame by frame, and writes
+// the trace. `sugarcorn run` is Runner::Run; a frame loop of its own (headless play, the
+// autopilot) uses Start, Advance until finished, and Finish, and may feed input of its own
+// before each frame.
+//
+// The run's clock: frame k runs from (k-1)·dt to k·dt. Before frame k the steps whose time is
+// at most (k-1)·dt run, in file order; everything written then carries frame k-1 and
+// t = (k-1)·dt, everything that happens during frame k carries frame k and t = k·dt (computed,
+// never summed, so traces do not drift).
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run_options.h"
+#include "script.h"
+#include "trace.h"
+
+namespace sc {
+
+class Registry;
+class Scene;
+class SettingsStore;
+class AnalyticsRecorder;
+struct FileProblem;
+
+class Runner {
+ public:
+  // Messages for people (bad input, failed expectations, the closing summary) go to `messages`.
+  Runner(const Registry& registry, RunOptions options, std::ostream& messages);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  // The whole run; the exit status: 0 done, 1 an expectation failed (or a fault, with
+  // --strict), 2 bad input.
+  int Run();
+
+  // ---- A frame loop of one's own
+  // Reads the script and the scene, opens the store and the trace, runs the load life cycle.
+  // False on bad input (Finish then gives 2).
+  bool Start();
+  // Runs the steps that are due, then one frame.
+  void Advance();
+  bool finished() const { return finished_; }
+  // The application-quit callbacks, the steps after quit, the summary; the exit status.
+  int Finish();
+  // Called before each frame, after the script's input is in (an autopilot's hands).
+  void SetBeforeFrame(std::function<void(Scene&, int64_t frame)> hook) {
+    beforeFrame_ = std::move(hook);
+  }
+
+  Scene* scene() { return scene_.get(); }
+  int64_t frame() const { return frame_; }
+  double dt() const { return dt_; }
+  int expectationsFailed() const { return expectationsFailed_; }
+  size_t faults() const { return faults_; }
+
+ private:
+  struct ActiveInput {
+    StepKind kind;
+    Key key;
+    Vec2 stick;
+    int64_t firstFrame;
+    double end;  // on the run's clock
+  };
+  struct StepState {
+    int64_t next = 0;   // index of the next occurrence
+    int64_t count = 0;  // occurrences in all
+  };
+
+  // runner.cpp: the run itself
+  bool LoadScript();
+  bool OpenStore();
+  bool LoadScene();
+  bool OpenTrace();
+  void ApplyDue(double clock);
+  void FeedInput(int64_t k);
+  void Collect();
+  void BadInput(const std::vector<FileProblem>& problems);
+  void StepError(const Step& step, const std::string& message);
+  void ReportUnreached();
+  double OccurrenceTime(const Step& step, int64_t i) const;
+
+  // runner_steps.cpp: what each step does
+  void RunStep(const Step& step, double time);
+  void Call(const Step& step);
+  void Click(const Step& step);
+  void Destroy(const Step& step);
+  void ChangeScene(const Step& step);
+  void Query(const Step& step);
+  void Expect(const Step& step);
+  void ExpectTrace(const Step& step);
+
+  const Registry& registry_;
+  RunOptions options_;
+  std::ostream& messages_;
+
+  Script script_;
+  std::vector<StepState> states_;
+  double dt_ = 1.0 / 60;
+  double duration_ = 10;
+  int64_t totalFrames_ = 0;
+
+  std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<AnalyticsRecorder> recorder_;
+  std::unique_ptr<Scene> scene_;
+  std::ofstream traceFile_;
+  std::unique_ptr<Trace> trace_;
+  std::function<void(Scene&, int64_t)> beforeFrame_;
+
+  std::vector<ActiveInput> inputs_;
+  int64_t frame_ = 0;
+  bool started_ = false;
+  bool finished_ = false;
+  bool quitAsked_ = false;
+  bool badInput_ = false;
+  int expectations_ = 0;
+  int expectationsFailed_ = 0;
+  size_t faults_ = 0;
+};
+
+}  // namespace sc

@@ -1,0 +1,225 @@
+// What each script step does to the running scene, and what it writes to the trace.
+#include <iostream>
+
+#include "expect.h"
+#include "platform/query_read.h"
+#include "platform/query_write.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/scene_loader.h"
+#include "platform/ui.h"
+#include "platform/value_context.h"
+#include "runner.h"
+
+namespace sc {
+
+void Runner::RunStep(const Step& step, double time) {
+  switch (step.kind) {
+    case StepKind::Press:
+    case StepKind::Hold:
+    case StepKind::Joystick:
+      inputs_.push_back({step.kind, step.key, step.stick, frame_ + 1, time + step.length});
+      break;
+    case StepKind::Call:
+      Call(step);
+      break;
+    case StepKind::Set:
+      if (std::string why = WriteQuery(*scene_, step.path, step.value, step.where + ".value");
+          !why.empty()) {
+        StepError(step, why);
+      }
+      break;
+    case StepKind::Click:
+      Click(step);
+      break;
+    case StepKind::Destroy:
+      Destroy(step);
+      break;
+    case StepKind::LoadScene:
+      ChangeScene(step);
+      break;
+    case StepKind::Query:
+      Query(step);
+      break;
+    case StepKind::Expect:
+      Expect(step);
+      break;
+    case StepKind::ExpectTrace:
+      ExpectTrace(step);
+      break;
+    case StepKind::Quit:
+      quitAsked_ = true;
+      break;
+  }
+}
+
+void Runner::Call(const Step& step) {
+  QueryTarget target = FindTarget(*scene_, step.path);
+  if (!target.object || (step.path.type && !target.component)) return StepError(step, target.error);
+  const std::string& name = step.path.members[0].name;
+  if (!target.component) {
+    target.object->SetActive(step.args[0].get<bool>());
+    return;
+  }
+  Component& c = *target.component;
+  const OpInfo* op = registry_.FindOp(c.type(), name);
+  if (!op) return StepError(step, "unknown operation \"" + name + "\" of " + c.type().name);
+  // Arguments are checked (and references resolved) first, so a wrong argument is the
+  // script's mistake, not a fault of the scene.
+  SceneValueContext check(*scene_, step.where);
+  std::vector<Json> args;
+  for (size_t i = 0; i < step.args.size(); ++i) {
+    PathScope scope(check,
+                    step.args.size() == 1 ? std::string("arg") : "args[" + std::to_string(i) + "]");
+    if (op->resolveArg) {
+      args.push_back(op->resolveArg(step.args[i], i, check));
+    } else {
+      if (op->name == "SetEnabled" && !step.args[i].is_boolean()) {
+        check.Error("expected a flag (true or false), found " + step.args[i].dump());
+      }
+      args.push_back(step.args[i]);
+    }
+  }
+  if (check.failed()) {
+    const ValueProblem& p = check.problems().front();
+    return StepError(
+        step, p.path.substr(std::min(p.path.size(), step.where.size() + 1)) + ": " + p.message);
+  }
+  RuntimeValueContext ctx(*scene_);
+  scene_->Guard(&c, [&] { op->call(c, args.data(), args.size(), ctx); });
+}
+
+void Runner::Click(const Step& step) {
+  QueryTarget target = FindTarget(*scene_, step.path);
+  if (!target.object || (step.path.type && !target.component)) return StepError(step, target.error);
+  auto* button = target.component ? dynamic_cast<Button*>(target.component)
+                                  : target.object->GetComponent<Button>();
+  if (!button) return StepError(step, "\"" + target.object->Path() + "\" has no Button");
+  // As a finger would: a hidden or disabled button takes no click (Button::Click checks).
+  scene_->Guard(button, [&] { button->Click(); });
+}
+
+void Runner::Destroy(const Step& step) {
+  QueryTarget target = FindTarget(*scene_, step.path);
+  if (!target.object || (step.path.type && !target.component)) return StepError(step, target.error);
+  if (target.component)
+    scene_->Destroy(*target.component);
+  else
+    scene_->Destroy(*target.object);
+}
+
+void Runner::ChangeScene(const Step& step) {
+  std::vector<FileProblem> problems;
+  std::optional<Json> doc = ReadSceneFile(step.sceneFile, problems);
+  if (doc) {
+    // The new file's settings are checked; the run keeps its own clock, seed and physics.
+    ReadSceneSettings(*doc, step.sceneFile, problems);
+  }
+  if (!problems.empty()) {
+    BadInput(problems);
+    return StepError(step, "the scene " + step.sceneFile + " cannot be loaded");
+  }
+  scene_->UnloadForSceneChange();
+  Collect();
+  bool ok =
+      scene_->LoadMore([&] { return LoadSceneContent(*scene_, *doc, step.sceneFile, problems); });
+  if (!ok) {
+    BadInput(problems);
+    StepError(step, "the scene " + step.sceneFile + " cannot be loaded");
+  }
+}
+
+void Runner::Query(const Step& step) {
+  QueryValue v = ReadQuery(*scene_, step.path);
+  TraceJson line = trace_->Line(frame_);
+  line["query"] = step.path.text;
+  line["value"] = TraceJson(v.value);
+  if (!v.error.empty()) line["error"] = v.error;
+  trace_->Write(std::move(line));
+}
+
+void Runner::Expect(const Step& step) {
+  QueryValue v = ReadQuery(*scene_, step.path);
+  bool ok = false;
+  TraceJson wanted;
+  std::optional<double> angle;
+  switch (step.comparison) {
+    case Comparison::Equals:
+      ok = Same(v.value, step.wanted);
+      wanted = step.wanted;
+      break;
+    case Comparison::NotEquals:
+      ok = !Same(v.value, step.wanted);
+      wanted = TraceJson::object();
+      wanted["notEquals"] = TraceJson(step.wanted);
+      break;
+    case Comparison::Near:
+      wanted = step.wanted;
+      if (v.error.empty() && ReadsRotation(step.path)) {
+        Json actual = v.value;
+        // An object's rotation is compared as it is, not through its Euler reading.
+        QueryTarget t = FindTarget(*scene_, step.path);
+        if (t.object && !step.path.type) {
+          const Transform& tr = t.object->transform();
+          Quat q = step.path.members[0].name == "rotation" ? tr.rotation() : tr.localRotation();
+          actual = Json::array({q.x, q.y, q.z, q.w});
+        }
+        double a = AngleTo(actual, step.wanted);
+        if (a >= 0) angle = a;
+        ok = angle && *angle <= step.tolerance;
+      } else {
+        ok = Near(v.value, step.wanted, step.tolerance);
+      }
+      break;
+    case Comparison::Bounds:
+      wanted = TraceJson::object();
+      ok = v.value.is_number();
+      if (step.atLeast) {
+        wanted["atLeast"] = *step.atLeast;
+        ok = ok && v.value.get<double>() >= *step.atLeast - kEqualsTolerance;
+      }
+      if (step.atMost) {
+        wanted["atMost"] = *step.atMost;
+        ok = ok && v.value.get<double>() <= *step.atMost + kEqualsTolerance;
+      }
+      break;
+  }
+  TraceJson line = trace_->Line(frame_);
+  line["expect"] = step.path.text;
+  line["ok"] = ok;
+  line["value"] = TraceJson(v.value);
+  line["wanted"] = std::move(wanted);
+  if (angle) line["angle"] = *angle;
+  if (step.comparison == Comparison::Near && step.tolerance != kNearTolerance) {
+    line["tolerance"] = step.tolerance;
+  }
+  if (!v.error.empty()) line["error"] = v.error;
+  ++expectations_;
+  if (!ok) {
+    ++expectationsFailed_;
+    Trace::Normalize(line);
+    messages_ << "sugarcorn: expectation failed (" << step.where << "): " << Trace::Text(line)
+              << "\n";
+  }
+  trace_->Write(std::move(line));
+}
+
+void Runner::ExpectTrace(const Step& step) {
+  size_t count = trace_->Count(step.pattern);
+  bool ok = static_cast<int64_t>(count) == step.count;
+  TraceJson line = trace_->Line(frame_);
+  line["expectTrace"] = TraceJson(step.pattern);
+  line["ok"] = ok;
+  line["count"] = count;
+  if (!ok) line["wanted"] = step.count;
+  ++expectations_;
+  if (!ok) {
+    ++expectationsFailed_;
+    Trace::Normalize(line);
+    messages_ << "sugarcorn: expectation failed (" << step.where << "): " << Trace::Text(line)
+              << "\n";
+  }
+  trace_->Write(std::move(line));
+}
+
+}  // namespace sc

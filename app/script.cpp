@@ -1,0 +1,489 @@
+#include "script.h"
+
+// What is where:
+//   top level           ParseScript: dt, duration, store, steps (other keys are notes)
+//   one step            StepParser::Parse: its kind, then its time, then its own keys
+//   kinds               Input, Call, Target, Expect, ExpectTrace
+
+#include <cmath>
+#include <filesystem>
+#include <initializer_list>
+#include <limits>
+
+#include "platform/registry.h"
+#include "platform/ui.h"
+
+namespace sc {
+
+namespace {
+
+std::string Found(const Json& j) {
+  std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return text.size() > 80 ? text.substr(0, 77) + "..." : text;
+}
+
+constexpr std::initializer_list<const char*> kKinds = {
+    "press",   "hold",      "joystick", "call",   "set",         "click",
+    "destroy", "loadScene", "query",    "expect", "expectTrace", "quit"};
+constexpr std::initializer_list<const char*> kTimingKeys = {"at", "every", "from", "to", "after"};
+
+std::string Join(std::initializer_list<const char*> keys) {
+  std::string out;
+  for (const char* k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
+  return out;
+}
+
+bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
+  for (const char* k : keys) {
+    if (key == k) return true;
+  }
+  return false;
+}
+
+// The keys a step of each kind may have, besides its time.
+std::initializer_list<const char*> OwnKeys(StepKind kind) {
+  static constexpr std::initializer_list<const char*> kPress = {"press"}, kHold = {"hold", "for"},
+                                                      kJoystick = {"joystick", "for"},
+                                                      kCall = {"call", "arg", "args"},
+                                                      kSet = {"set", "value"}, kClick = {"click"},
+                                                      kDestroy = {"destroy"}, kLoad = {"loadScene"},
+                                                      kQuery = {"query"},
+                                                      kExpect = {"expect", "equals",    "notEquals",
+                                                                 "near",   "tolerance", "atLeast",
+                                                                 "atMost"},
+                                                      kExpectTrace = {"expectTrace", "count"},
+                                                      kQuit = {"quit"};
+  switch (kind) {
+    case StepKind::Press:
+      return kPress;
+    case StepKind::Hold:
+      return kHold;
+    case StepKind::Joystick:
+      return kJoystick;
+    case StepKind::Call:
+      return kCall;
+    case StepKind::Set:
+      return kSet;
+    case StepKind::Click:
+      return kClick;
+    case StepKind::Destroy:
+      return kDestroy;
+    case StepKind::LoadScene:
+      return kLoad;
+    case StepKind::Query:
+      return kQuery;
+    case StepKind::Expect:
+      return kExpect;
+    case StepKind::ExpectTrace:
+      return kExpectTrace;
+    case StepKind::Quit:
+      return kQuit;
+  }
+  return kQuery;
+}
+
+StepKind KindNamed(const std::string& name) {
+  static constexpr StepKind kOrder[] = {
+      StepKind::Press, StepKind::Hold,   StepKind::Joystick,    StepKind::Call,
+      StepKind::Set,   StepKind::Click,  StepKind::Destroy,     StepKind::LoadScene,
+      StepKind::Query, StepKind::Expect, StepKind::ExpectTrace, StepKind::Quit};
+  size_t i = 0;
+  for (const char* k : kKinds) {
+    if (name == k) return kOrder[i];
+    ++i;
+  }
+  return StepKind::Query;
+}
+
+bool IsTime(const Json& j) {
+  return j.is_number() && j.get<double>() >= 0 && j.get<double>() <= kMaxDuration;
+}
+
+class StepParser {
+ public:
+  StepParser(const std::string& file, const Registry& registry, std::vector<FileProblem>& problems)
+      : file_(file), registry_(registry), problems_(problems) {}
+
+  std::optional<Step> Parse(const Json& j, size_t index);
+
+ private:
+  bool Problem(const std::string& key, const std::string& message) {
+    problems_.push_back({file_, key.empty() ? step_.where : step_.where + "." + key, message});
+    return false;
+  }
+  bool Timing(const Json& j);
+  bool Input(const Json& j);
+  bool Path(const Json& j, const std::string& key);
+  bool Call(const Json& j);
+  bool Expect(const Json& j);
+  bool ExpectTrace(const Json& j);
+
+  const std::string& file_;
+  const Registry& registry_;
+  std::vector<FileProblem>& problems_;
+  Step step_;
+};
+
+std::optional<Step> StepParser::Parse(const Json& j, size_t index) {
+  step_ = Step();
+  step_.where = "steps[" + std::to_string(index) + "]";
+  if (!j.is_object()) {
+    Problem("", "expected a step object {\"at\": TIME, KIND: ...}, found " + Found(j));
+    return std::nullopt;
+  }
+  std::string kind;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (!IsOneOf(it.key(), kKinds)) continue;
+    if (!kind.empty()) {
+      Problem(it.key(),
+              "a step does one thing; this one has both \"" + kind + "\" and \"" + it.key() + "\"");
+      return std::nullopt;
+    }
+    kind = it.key();
+  }
+  if (kind.empty()) {
+    Problem("", "a step needs one of " + Join(kKinds));
+    return std::nullopt;
+  }
+  step_.kind = KindNamed(kind);
+  bool ok = true;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (!IsOneOf(it.key(), kTimingKeys) && !IsOneOf(it.key(), OwnKeys(step_.kind))) {
+      ok = Problem(it.key(), "unknown key \"" + it.key() + "\" of a " + kind + " step (its keys: " +
+                                 Join(OwnKeys(step_.kind)) + "; and at, every, from, to, after)");
+    }
+  }
+  ok = Timing(j) && ok;
+  const Json& v = j[kind];
+  switch (step_.kind) {
+    case StepKind::Press:
+    case StepKind::Hold:
+    case StepKind::Joystick:
+      ok = Input(j) && ok;
+      break;
+    case StepKind::Call:
+      ok = Call(j) && ok;
+      break;
+    case StepKind::Set:
+      if (Path(v, kind)) {
+        if (std::string why = CheckWritable(step_.path); !why.empty()) ok = Problem(kind, why);
+      } else {
+        ok = false;
+      }
+      if (!j.contains("value"))
+        ok = Problem("", "a set step needs a \"value\"");
+      else
+        step_.value = j["value"];
+      break;
+    case StepKind::Click:
+    case StepKind::Destroy:
+      if (!Path(v, kind)) {
+        ok = false;
+      } else if (!step_.path.members.empty() || step_.path.kind != QueryPath::Kind::Object) {
+        ok = Problem(kind, "expected an object path or Path:Type, with no member");
+      } else if (step_.kind == StepKind::Click && step_.path.type &&
+                 step_.path.type->type != typeid(Button)) {
+        ok = Problem(
+            kind, "click raises a Button's onClick; " + step_.path.type->name + " is not a Button");
+      }
+      break;
+    case StepKind::LoadScene:
+      if (!v.is_string() || v.get<std::string>().empty()) {
+        ok = Problem(kind, "expected a scene file name, found " + Found(v));
+      } else {
+        std::filesystem::path p(v.get<std::string>());
+        if (p.is_relative()) p = std::filesystem::path(file_).parent_path() / p;
+        step_.sceneFile = p.string();
+      }
+      break;
+    case StepKind::Query:
+      if (!Path(v, kind))
+        ok = false;
+      else if (std::string why = CheckReadable(step_.path); !why.empty())
+        ok = Problem(kind, why);
+      break;
+    case StepKind::Expect:
+      ok = Expect(j) && ok;
+      break;
+    case StepKind::ExpectTrace:
+      ok = ExpectTrace(j) && ok;
+      break;
+    case StepKind::Quit:
+      if (v != Json(true)) ok = Problem(kind, "expected true, found " + Found(v));
+      break;
+  }
+  if (!ok) return std::nullopt;
+  return step_;
+}
+
+bool StepParser::Timing(const Json& j) {
+  bool at = j.contains("at"), every = j.contains("every"), after = j.contains("after");
+  if (at + every + after != 1) {
+    return Problem("", at + every + after == 0
+                           ? "a step needs a time: \"at\", \"every\" (with \"from\", \"to\") or "
+                             "\"after\": \"quit\""
+                           : "a step has one time: \"at\", \"every\" or \"after\", not more");
+  }
+  if (!every && (j.contains("from") || j.contains("to"))) {
+    return Problem(j.contains("from") ? "from" : "to", "\"from\" and \"to\" go with \"every\"");
+  }
+  if (at) {
+    if (!IsTime(j["at"]))
+      return Problem("at", "expected a time in seconds, 0 or more, found " + Found(j["at"]));
+    step_.timing = StepTiming::At;
+    step_.at = j["at"].get<double>();
+    return true;
+  }
+  if (after) {
+    if (j["after"] != Json("quit"))
+      return Problem("after", "expected \"quit\", found " + Found(j["after"]));
+    step_.timing = StepTiming::AfterQuit;
+    return true;
+  }
+  step_.timing = StepTiming::Every;
+  const Json& e = j["every"];
+  if (!e.is_number() || !(e.get<double>() > 0) || e.get<double>() > kMaxDuration) {
+    return Problem("every", "expected a time in seconds, more than 0, found " + Found(e));
+  }
+  step_.every = e.get<double>();
+  if (j.contains("from")) {
+    if (!IsTime(j["from"]))
+      return Problem("from", "expected a time in seconds, 0 or more, found " + Found(j["from"]));
+    step_.at = j["from"].get<double>();
+  }
+  if (j.contains("to")) {
+    if (!IsTime(j["to"]))
+      return Problem("to", "expected a time in seconds, 0 or more, found " + Found(j["to"]));
+    step_.to = j["to"].get<double>();
+    if (*step_.to < step_.at) return Problem("to", "\"to\" is before \"from\"");
+  }
+  return true;
+}
+
+bool StepParser::Input(const Json& j) {
+  const char* kind = step_.kind == StepKind::Press  ? "press"
+                     : step_.kind == StepKind::Hold ? "hold"
+                                                    : "joystick";
+  const Json& v = j[kind];
+  bool ok = true;
+  if (step_.kind == StepKind::Joystick) {
+    bool fits = v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+    for (size_t i = 0; fits && i < 2; ++i) fits = std::fabs(v[i].get<double>()) <= 1;
+    if (!fits)
+      ok = Problem(kind, "expected a direction [x, y], each from -1 to 1, found " + Found(v));
+    else
+      step_.stick = {v[0].get<float>(), v[1].get<float>()};
+  } else {
+    std::optional<Key> key = v.is_string() ? KeyFromName(v.get<std::string>()) : std::nullopt;
+    if (!key) {
+      ok = Problem(kind,
+                   "expected a key name (A to Z, Alpha0 to Alpha9, Keypad0 to Keypad9, "
+                   "Space, Escape, Return, Up, Down, Left, Right), found " +
+                       Found(v));
+    } else {
+      step_.key = *key;
+    }
+  }
+  if (step_.kind != StepKind::Press) {
+    if (!j.contains("for")) {
+      ok = Problem("", std::string("a ") + kind + " step needs \"for\": how many seconds it lasts");
+    } else if (!j["for"].is_number() || !(j["for"].get<double>() > 0) ||
+               j["for"].get<double>() > kMaxDuration) {
+      ok = Problem("for", "expected a time in seconds, more than 0, found " + Found(j["for"]));
+    } else {
+      step_.length = j["for"].get<double>();
+    }
+  }
+  return ok;
+}
+
+bool StepParser::Path(const Json& j, const std::string& key) {
+  if (!j.is_string()) return Problem(key, "expected a path text, found " + Found(j));
+  std::string error;
+  auto path = ParseQueryPath(j.get<std::string>(), registry_, &error);
+  if (!path) return Problem(key, error);
+  step_.path = std::move(*path);
+  return true;
+}
+
+bool StepParser::Call(const Json& j) {
+  if (!Path(j["call"], "call")) return false;
+  const QueryPath& p = step_.path;
+  if (j.contains("arg") && j.contains("args"))
+    return Problem("", "give \"arg\" or \"args\", not both");
+  if (j.contains("arg")) step_.args.push_back(j["arg"]);
+  if (j.contains("args")) {
+    if (!j["args"].is_array())
+      return Problem("args", "expected a list of arguments, found " + Found(j["args"]));
+    for (const Json& a : j["args"]) step_.args.push_back(a);
+  }
+  if (p.kind != QueryPath::Kind::Object || p.members.size() != 1 || p.members[0].isIndex()) {
+    return Problem("call", "expected Path:Type.Operation, or Path.SetActive for an object");
+  }
+  const std::string& op = p.members[0].name;
+  if (!p.type) {
+    if (op != "SetActive") {
+      return Problem("call", "an object takes only SetActive; name a component to call \"" + op +
+                                 "\" (Path:Type." + op + ")");
+    }
+    if (step_.args.size() != 1 || !step_.args[0].is_boolean()) {
+      return Problem("", "SetActive takes one flag: \"arg\": true or false");
+    }
+    return true;
+  }
+  const OpInfo* info = registry_.FindOp(*p.type, op);
+  if (!info) {
+    std::string known;
+    for (const OpInfo& o : p.type->ops) known += (known.empty() ? "" : ", ") + o.name;
+    return Problem("call", "unknown operation \"" + op + "\" of " + p.type->name +
+                               " (its operations: " + (known.empty() ? "" : known + ", ") +
+                               "SetEnabled)");
+  }
+  if (info->arity() != step_.args.size()) {
+    return Problem("", "\"" + op + "\" takes " + std::to_string(info->arity()) +
+                           " argument(s), the step gives " + std::to_string(step_.args.size()));
+  }
+  return true;
+}
+
+bool StepParser::Expect(const Json& j) {
+  if (!Path(j["expect"], "expect")) return false;
+  if (std::string why = CheckReadable(step_.path); !why.empty()) return Problem("expect", why);
+  int groups = j.contains("equals") + j.contains("notEquals") + j.contains("near") +
+               (j.contains("atLeast") || j.contains("atMost"));
+  if (groups != 1) {
+    return Problem("", groups == 0 ? "an expect step needs equals, notEquals, near, or atLeast "
+                                     "and/or atMost"
+                                   : "an expect step compares one way: equals, notEquals, near, "
+                                     "or atLeast and/or atMost");
+  }
+  if (j.contains("tolerance") && !j.contains("near")) {
+    return Problem("tolerance", "\"tolerance\" goes with \"near\"");
+  }
+  if (j.contains("equals")) {
+    step_.comparison = Comparison::Equals;
+    step_.wanted = j["equals"];
+  } else if (j.contains("notEquals")) {
+    step_.comparison = Comparison::NotEquals;
+    step_.wanted = j["notEquals"];
+  } else if (j.contains("near")) {
+    step_.comparison = Comparison::Near;
+    step_.wanted = j["near"];
+    bool numbers = step_.wanted.is_number() ||
+                   (step_.wanted.is_array() && !step_.wanted.empty() && step_.wanted.size() <= 4);
+    for (size_t i = 0; numbers && step_.wanted.is_array() && i < step_.wanted.size(); ++i) {
+      numbers = step_.wanted[i].is_number();
+    }
+    if (!numbers)
+      return Problem("near", "expected a number or a vector, found " + Found(step_.wanted));
+    if (j.contains("tolerance")) {
+      const Json& t = j["tolerance"];
+      if (!t.is_number() || !(t.get<double>() >= 0)) {
+        return Problem("tolerance", "expected a number, 0 or more, found " + Found(t));
+      }
+      step_.tolerance = t.get<double>();
+    }
+  } else {
+    step_.comparison = Comparison::Bounds;
+    for (const char* key : {"atLeast", "atMost"}) {
+      if (!j.contains(key)) continue;
+      if (!j[key].is_number()) return Problem(key, "expected a number, found " + Found(j[key]));
+      (std::string(key) == "atLeast" ? step_.atLeast : step_.atMost) = j[key].get<double>();
+    }
+  }
+  return true;
+}
+
+bool StepParser::ExpectTrace(const Json& j) {
+  const Json& p = j["expectTrace"];
+  if (!p.is_object() || p.empty()) {
+    return Problem("expectTrace",
+                   "expected a pattern object such as {\"analytics\": \"social\", "
+                   "\"event\": NAME}, found " +
+                       Found(p));
+  }
+  step_.pattern = p;
+  if (j.contains("count")) {
+    if (!j["count"].is_number_unsigned()) {
+      return Problem("count", "expected a whole number, 0 or more, found " + Found(j["count"]));
+    }
+    step_.count = static_cast<int64_t>(
+        std::min<uint64_t>(j["count"].get<uint64_t>(), std::numeric_limits<int64_t>::max()));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Script> ParseScript(const Json& doc, const std::string& file,
+                                  const Registry& registry, std::vector<FileProblem>& problems) {
+  size_t before = problems.size();
+  Script script;
+  script.file = file;
+  if (!doc.is_object()) {
+    problems.push_back(
+        {file, "", "expected a script object {\"steps\": [...]}, found " + Found(doc)});
+    return std::nullopt;
+  }
+  if (doc.contains("dt")) {
+    const Json& dt = doc["dt"];
+    if (!dt.is_number() ||
+        !(dt.get<double>() >= kMinFrameTime && dt.get<double>() <= kMaxFrameTime)) {
+      problems.push_back(
+          {file, "dt", "expected a frame time in seconds from 0.0001 to 1, found " + Found(dt)});
+    } else {
+      script.dt = dt.get<double>();
+    }
+  }
+  if (doc.contains("duration")) {
+    const Json& d = doc["duration"];
+    if (!d.is_number() || !(d.get<double>() > 0 && d.get<double>() <= kMaxDuration)) {
+      problems.push_back({file, "duration", "expected seconds, more than 0, found " + Found(d)});
+    } else {
+      script.duration = d.get<double>();
+    }
+  }
+  if (doc.contains("store")) {
+    const Json& s = doc["store"];
+    if (!s.is_object()) {
+      problems.push_back(
+          {file, "store", "expected an object of integers by key, found " + Found(s)});
+    } else {
+      for (auto it = s.begin(); it != s.end(); ++it) {
+        const Json& v = it.value();
+        bool fits = v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                    v.get<int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) {
+          problems.push_back({file, "store." + it.key(), "expected an integer, found " + Found(v)});
+        } else {
+          script.store.emplace_back(it.key(), static_cast<int>(v.get<int64_t>()));
+        }
+      }
+    }
+  }
+  if (doc.contains("steps")) {
+    const Json& steps = doc["steps"];
+    if (!steps.is_array()) {
+      problems.push_back({file, "steps", "expected a list of steps, found " + Found(steps)});
+    } else {
+      StepParser parser(file, registry, problems);
+      for (size_t i = 0; i < steps.size(); ++i) {
+        if (auto step = parser.Parse(steps[i], i)) script.steps.push_back(std::move(*step));
+      }
+    }
+  }
+  if (problems.size() != before) return std::nullopt;
+  return script;
+}
+
+std::optional<Script> ReadScript(const std::string& path, const Registry& registry,
+                                 std::vector<FileProblem>& problems) {
+  size_t before = problems.size();
+  std::optional<Json> doc = ReadJsonFile(path, kScriptLimits, problems);
+  if (!doc) return std::nullopt;
+  auto script = ParseScript(*doc, path, registry, problems);
+  if (problems.size() != before) return std::nullopt;
+  return script;
+}
+
+}  // namespace sc

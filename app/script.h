@@ -1,0 +1,94 @@
+#pragma once
+// Script files: what a tester asks of a run, step by step (see docs/scene-format.md).
+// Parsing checks everything a step can be checked for before the scene exists: its kind and
+// keys, its time, key names, value kinds, path syntax, component types, member and operation
+// names and argument counts. What depends on the scene (does the object exist now?) is checked
+// when the step runs.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/math.h"
+#include "platform/query_path.h"
+#include "platform/scene_file_text.h"
+
+namespace sc {
+
+class Registry;
+
+inline constexpr JsonLimits kScriptLimits{4u << 20, 128};
+
+enum class StepKind {
+  Press,
+  Hold,
+  Joystick,
+  Call,
+  Set,
+  Click,
+  Destroy,
+  LoadScene,
+  Query,
+  Expect,
+  ExpectTrace,
+  Quit
+};
+enum class StepTiming { At, Every, AfterQuit };
+enum class Comparison { Equals, NotEquals, Near, Bounds };
+
+struct Step {
+  std::string where;  // "steps[3]", for messages
+  StepKind kind = StepKind::Query;
+
+  // ---- When
+  StepTiming timing = StepTiming::At;
+  double at = 0;             // At; for Every, `from`
+  double every = 0;          // Every
+  std::optional<double> to;  // Every; the end of the run when absent
+
+  // ---- press, hold, joystick
+  Key key = Key::A;
+  Vec2 stick;
+  double length = 0;  // `for`
+
+  // ---- call, set, click, destroy, query, expect
+  QueryPath path;
+  std::vector<Json> args;  // call
+  Json value;              // set
+
+  std::string sceneFile;  // loadScene, already resolved against the script's folder
+
+  // ---- expect
+  Comparison comparison = Comparison::Equals;
+  Json wanted;
+  double tolerance = 1e-4;
+  std::optional<double> atLeast, atMost;
+
+  // ---- expectTrace
+  Json pattern;
+  int64_t count = 1;
+
+  bool isExpectation() const { return kind == StepKind::Expect || kind == StepKind::ExpectTrace; }
+};
+
+struct Script {
+  std::string file;
+  std::optional<double> dt, duration;
+  std::vector<std::pair<std::string, int>> store;
+  std::vector<Step> steps;
+};
+
+// Limits that keep a run finite whatever a script or command line asks.
+inline constexpr double kMinFrameTime = 1e-4, kMaxFrameTime = 1;
+inline constexpr double kMaxDuration = 1e6;
+inline constexpr int64_t kMaxFrames = 10'000'000;
+inline constexpr int64_t kMaxRepeats = 1'000'000;
+
+std::optional<Script> ReadScript(const std::string& path, const Registry& registry,
+                                 std::vector<FileProblem>& problems);
+std::optional<Script> ParseScript(const Json& doc, const std::string& file,
+                                  const Registry& registry, std::vector<FileProblem>& problems);
+
+}  // namespace sc

@@ -1,0 +1,196 @@
+#include "platform/scene_file_text.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace sc {
+
+std::string FileProblem::Text() const {
+  if (where.empty()) return file + ": " + message;
+  return file + ": " + where + ": " + message;
+}
+
+std::string JsonPathKey(const std::string& base, const std::string& key) {
+  return base.empty() ? key : base + "." + key;
+}
+
+std::string JsonPathIndex(const std::string& base, size_t index) {
+  return base + "[" + std::to_string(index) + "]";
+}
+
+namespace {
+
+std::string LineColumn(std::string_view text, size_t offset) {
+  if (offset > text.size()) offset = text.size();
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The parser recurses once per bracket, so the depth is measured on the raw text first.
+// Returns the offset of the first bracket that goes too deep, or npos.
+size_t TooDeepAt(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > maxDepth) return i;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// Keeps the JSON path of what the parser is reading, to name duplicate keys.
+class DuplicateKeyWatch {
+ public:
+  DuplicateKeyWatch(const std::string& file, std::vector<FileProblem>& problems)
+      : file_(&file), problems_(&problems) {}
+
+  bool operator()(int, Json::parse_event_t event, const Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+        frames_.push_back({true, Path(), "", 0, {}});
+        break;
+      case Json::parse_event_t::array_start:
+        frames_.push_back({false, Path(), "", 0, {}});
+        break;
+      case Json::parse_event_t::key: {
+        Frame& f = frames_.back();
+        f.key = parsed.is_string() ? parsed.get<std::string>() : parsed.dump();
+        if (!f.keys.insert(f.key).second) {
+          problems_->push_back({*file_, JsonPathKey(f.path, f.key),
+                                "the key \"" + f.key + "\" is given twice in one object"});
+        }
+        break;
+      }
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        frames_.pop_back();
+        Advance();
+        break;
+      case Json::parse_event_t::value:
+        Advance();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Frame {
+    bool isObject;
+    std::string path;  // of the object or array itself
+    std::string key;
+    size_t index;
+    std::set<std::string> keys;
+  };
+  // The path of the value about to be read.
+  std::string Path() const {
+    if (frames_.empty()) return "";
+    const Frame& f = frames_.back();
+    return f.isObject ? JsonPathKey(f.path, f.key) : JsonPathIndex(f.path, f.index);
+  }
+  void Advance() {
+    if (!frames_.empty() && !frames_.back().isObject) ++frames_.back().index;
+  }
+  const std::string* file_;
+  std::vector<FileProblem>* problems_;
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+std::optional<Json> ParseJsonText(std::string_view text, const std::string& file,
+                                  const JsonLimits& limits, std::vector<FileProblem>& problems) {
+  if (text.size() > limits.maxBytes) {
+    problems.push_back({file, "",
+                        "the file is " + std::to_string(text.size()) + " bytes, more than the " +
+                            std::to_string(limits.maxBytes) + " a file may have"});
+    return std::nullopt;
+  }
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    problems.push_back({file, "", "the file is empty; expected a JSON object"});
+    return std::nullopt;
+  }
+  size_t deep = TooDeepAt(text, limits.maxDepth);
+  if (deep != std::string_view::npos) {
+    problems.push_back({file, LineColumn(text, deep),
+                        "nested more than " + std::to_string(limits.maxDepth) +
+                            " levels deep; a scene or script never needs that many"});
+    return std::nullopt;
+  }
+  try {
+    DuplicateKeyWatch watch(file, problems);
+    Json::parser_callback_t callback = [&watch](int depth, Json::parse_event_t event,
+                                                Json& parsed) {
+      return watch(depth, event, parsed);
+    };
+    return Json::parse(text.begin(), text.end(), callback);
+  } catch (const Json::parse_error& e) {
+    std::string what = e.what();
+    // Keep the parser's own description, drop its prefix and its own position.
+    size_t colon = what.find(": ", what.find("column"));
+    std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+    size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+    problems.push_back({file, LineColumn(text, offset), "not valid JSON: " + detail});
+  } catch (const Json::exception& e) {
+    problems.push_back({file, "", std::string("not valid JSON: ") + e.what()});
+  }
+  return std::nullopt;
+}
+
+std::optional<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits,
+                                 std::vector<FileProblem>& problems) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    problems.push_back({path, "", "is a folder, not a file"});
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    problems.push_back({path, "", "cannot be opened (is the name right?)"});
+    return std::nullopt;
+  }
+  // Read at most one byte past the limit, so an endless source stops here.
+  std::string text;
+  char buffer[1 << 16];
+  while (in && text.size() <= limits.maxBytes) {
+    in.read(buffer, sizeof buffer);
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    problems.push_back({path, "", "could not be read"});
+    return std::nullopt;
+  }
+  if (text.size() > limits.maxBytes) {
+    problems.push_back({path, "",
+                        "the file is larger than the " + std::to_string(limits.maxBytes) +
+                            " bytes a file may have"});
+    return std::nullopt;
+  }
+  return ParseJsonText(text, path, limits, problems);
+}
+
+}  // namespace sc

@@ -1,0 +1,447 @@
+#include "platform/scene_loader.h"
+
+// What is where:
+//   names and small checks        ObjectNameProblem, Found, KeysOf
+//   settings block                ReadSceneSettings
+//   ContentLoader                 materials; objects and templates (first pass: objects,
+//                                 transforms, components); fields (second pass)
+//   entry points                  ReadSceneFile, LoadSceneContent, ValidateSceneFile
+
+#include <cmath>
+#include <set>
+
+#include "platform/material.h"
+#include "platform/value_context.h"
+
+namespace sc {
+
+namespace {
+
+// What a value is, for "found ..." in messages; long values are cut short.
+std::string Found(const Json& j) {
+  std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (text.size() > 80) text = text.substr(0, 77) + "...";
+  return text;
+}
+
+std::string KeysOf(std::initializer_list<const char*> keys) {
+  std::string out;
+  for (const char* k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
+  return out;
+}
+
+bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
+  for (const char* k : keys) {
+    if (key == k) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ObjectNameProblem(const std::string& name) {
+  if (name.empty()) return "an object's name cannot be empty";
+  if (name.find('/') != std::string::npos)
+    return "an object's name cannot hold \"/\" (paths use it between levels): \"" + name + "\"";
+  if (name == "." || name == "..") return "\"" + name + "\" cannot be a name (paths use it)";
+  if (name[0] == '#')
+    return "an object's name cannot start with \"#\" (paths read #k as a child index): \"" + name +
+           "\"";
+  if (name.back() == ']' && name.find('[') != std::string::npos)
+    return "an object's name cannot end in [...] (paths read Name[k] as the k-th of that name): "
+           "\"" +
+           name + "\"";
+  if (name.rfind("template:", 0) == 0)
+    return "an object's name cannot start with \"template:\" (paths use it for templates)";
+  return "";
+}
+
+// ---- Settings
+
+SceneSettings ReadSceneSettings(const Json& doc, const std::string& file,
+                                std::vector<FileProblem>& problems) {
+  SceneSettings s;
+  if (!doc.is_object() || !doc.contains("settings")) return s;
+  const Json& block = doc["settings"];
+  if (!block.is_object()) {
+    problems.push_back({file, "settings", "expected an object of settings, found " + Found(block)});
+    return s;
+  }
+  auto bad = [&](const std::string& key, const std::string& what, const Json& j) {
+    problems.push_back({file, "settings." + key, "expected " + what + ", found " + Found(j)});
+  };
+  auto number = [&](const std::string& key, const Json& j, double lo, double hi, double& out) {
+    if (!j.is_number() || !(j.get<double>() >= lo && j.get<double>() <= hi)) {
+      char range[64];
+      std::snprintf(range, sizeof range, "a number from %g to %g", lo, hi);
+      return bad(key, range, j);
+    }
+    out = j.get<double>();
+  };
+  for (auto it = block.begin(); it != block.end(); ++it) {
+    const std::string& key = it.key();
+    const Json& j = it.value();
+    if (key == "fixedTimestep") {
+      number(key, j, 0.0001, 1, s.fixedTimestep);
+    } else if (key == "gravity") {
+      bool ok = j.is_array() && j.size() == 3;
+      for (size_t i = 0; ok && i < 3; ++i) ok = j[i].is_number();
+      if (!ok)
+        bad(key, "a vector [x, y, z]", j);
+      else
+        s.gravity = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    } else if (key == "seed") {
+      if (j.is_number_unsigned())
+        s.seed = j.get<uint64_t>();
+      else
+        bad(key, "a whole number, 0 or more", j);
+    } else if (key == "socialSdkInitDelay") {
+      number(key, j, 0, 1e9, s.socialSdkInitDelay);
+    } else if (key == "isEditor") {
+      if (j.is_boolean())
+        s.isEditor = j.get<bool>();
+      else
+        bad(key, "a flag (true or false)", j);
+    } else if (key == "timeScale") {
+      number(key, j, 0, 100, s.timeScale);
+    } else {
+      problems.push_back({file, "settings." + key,
+                          "unknown setting \"" + key + "\" (settings are: " +
+                              KeysOf({"fixedTimestep", "gravity", "seed", "socialSdkInitDelay",
+                                      "isEditor", "timeScale"}) +
+                              ")"});
+    }
+  }
+  return s;
+}
+
+namespace {
+
+// ---- Materials, objects and fields
+
+class ContentLoader {
+ public:
+  ContentLoader(Scene& scene, const std::string& file, std::vector<FileProblem>& problems)
+      : scene_(scene), file_(file), problems_(problems) {}
+
+  void Materials(const Json& j);
+  void Objects(const Json& list, const std::string& key, bool templates);
+  void Fields();
+  size_t problemCount() const { return count_; }
+
+ private:
+  struct PendingComponent {
+    Component* component;
+    const Json* json;
+    std::string path;
+    GameObject* templateRoot;
+  };
+
+  void Problem(const std::string& where, const std::string& message) {
+    problems_.push_back({file_, where, message});
+    ++count_;
+  }
+  void Take(SceneValueContext& ctx) {
+    for (const ValueProblem& p : ctx.problems()) Problem(p.path, p.message);
+    ctx.ClearProblems();
+  }
+  GameObject* MakeObject(const Json& j, const std::string& path, GameObject* parent,
+                         bool asTemplate, GameObject* templateRoot);
+  void Transform(GameObject& o, const Json& j, const std::string& path);
+  void Components(GameObject& o, const Json& list, const std::string& path,
+                  GameObject* templateRoot);
+  void MaterialProperties(Material& m, const Json& j, const std::string& path);
+
+  Scene& scene_;
+  const std::string& file_;
+  std::vector<FileProblem>& problems_;
+  size_t count_ = 0;
+  std::vector<PendingComponent> pending_;
+  std::set<std::string> templateNames_;
+};
+
+void ContentLoader::Materials(const Json& j) {
+  if (!j.is_object()) {
+    Problem("materials", "expected an object of materials by name, found " + Found(j));
+    return;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    std::string path = "materials." + it.key();
+    if (it.key().empty()) {
+      Problem(path, "a material needs a name");
+      continue;
+    }
+    Material& m = scene_.CreateMaterial(it.key());
+    if (!it.value().is_object()) {
+      Problem(path, "expected an object of properties {\"floats\": ..., \"colors\": ...}, found " +
+                        Found(it.value()));
+      continue;
+    }
+    MaterialProperties(m, it.value(), path);
+  }
+}
+
+void ContentLoader::MaterialProperties(Material& m, const Json& j, const std::string& path) {
+  SceneValueContext ctx(scene_, path);
+  for (auto group = j.begin(); group != j.end(); ++group) {
+    const std::string& kind = group.key();
+    PathScope groupScope(ctx, kind);
+    if (!IsOneOf(kind, {"floats", "colors", "vectors", "textures"})) {
+      ctx.Error("unknown key \"" + kind + "\" of a material (its keys: " +
+                KeysOf({"floats", "colors", "vectors", "textures"}) + ")");
+      continue;
+    }
+    if (!group.value().is_object()) {
+      ctx.Error("expected an object of properties by name, found " + Found(group.value()));
+      continue;
+    }
+    for (auto p = group.value().begin(); p != group.value().end(); ++p) {
+      PathScope propScope(ctx, p.key());
+      const Json& v = p.value();
+      if (kind == "floats") {
+        float f = 0;
+        FieldTraits<float>::Load(f, v, ctx);
+        m.SetFloat(p.key(), f);
+      } else if (kind == "colors") {
+        Color c;
+        FieldTraits<Color>::Load(c, v, ctx);
+        m.SetColor(p.key(), c);
+      } else if (kind == "vectors") {
+        Vec4 x;
+        FieldTraits<Vec4>::Load(x, v, ctx);
+        m.SetVector(p.key(), x);
+      } else {
+        if (!v.is_object()) {
+          ctx.Error("expected a texture {\"offset\": [x, y]}, found " + Found(v));
+          continue;
+        }
+        Vec2 offset;
+        for (auto t = v.begin(); t != v.end(); ++t) {
+          PathScope keyScope(ctx, t.key());
+          if (t.key() == "offset")
+            FieldTraits<Vec2>::Load(offset, t.value(), ctx);
+          else
+            ctx.Error("unknown key \"" + t.key() + "\" of a texture (its key: offset)");
+        }
+        m.SetTextureOffset(p.key(), offset);
+      }
+    }
+  }
+  Take(ctx);
+}
+
+void ContentLoader::Objects(const Json& list, const std::string& key, bool templates) {
+  if (!list.is_array()) {
+    Problem(key, "expected a list of objects [{\"name\": ...}, ...], found " + Found(list));
+    return;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    MakeObject(list[i], JsonPathIndex(key, i), nullptr, templates, nullptr);
+  }
+}
+
+GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, GameObject* parent,
+                                      bool asTemplate, GameObject* templateRoot) {
+  static constexpr std::initializer_list<const char*> kKeys = {
+      "name", "active", "tag", "position", "rotation", "scale", "components", "children"};
+  if (!j.is_object()) {
+    Problem(path, "expected an object {\"name\": ...}, found " + Found(j));
+    return nullptr;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (!IsOneOf(it.key(), kKeys)) {
+      Problem(JsonPathKey(path, it.key()),
+              "unknown key \"" + it.key() + "\" of an object (its keys: " + KeysOf(kKeys) + ")");
+    }
+  }
+  // A broken name still makes the object (under a name no path reaches), so the rest of it is
+  // checked too.
+  std::string name = path + "/";
+  if (!j.contains("name")) {
+    Problem(path, "an object needs a \"name\"");
+  } else if (!j["name"].is_string()) {
+    Problem(JsonPathKey(path, "name"), "expected a text, found " + Found(j["name"]));
+  } else {
+    std::string why = ObjectNameProblem(j["name"].get<std::string>());
+    if (why.empty())
+      name = j["name"].get<std::string>();
+    else
+      Problem(JsonPathKey(path, "name"), why);
+  }
+  GameObject& o = asTemplate ? scene_.CreateTemplate(name) : scene_.CreateObject(name, parent);
+  if (asTemplate) {
+    templateRoot = &o;
+    if (!templateNames_.insert(name).second) {
+      Problem(JsonPathKey(path, "name"),
+              "two templates are named \"" + name + "\"; {\"template\": NAME} needs one of each");
+    }
+  }
+  if (j.contains("tag")) {
+    if (j["tag"].is_string())
+      o.SetTag(j["tag"].get<std::string>());
+    else
+      Problem(JsonPathKey(path, "tag"), "expected a text, found " + Found(j["tag"]));
+  }
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) {
+      Problem(JsonPathKey(path, "active"),
+              "expected a flag (true or false), found " + Found(j["active"]));
+    } else if (!j["active"].get<bool>()) {
+      o.SetActive(false);
+    }
+  }
+  Transform(o, j, path);
+  if (j.contains("components"))
+    Components(o, j["components"], JsonPathKey(path, "components"), templateRoot);
+  if (j.contains("children")) {
+    const Json& children = j["children"];
+    std::string childrenPath = JsonPathKey(path, "children");
+    if (!children.is_array()) {
+      Problem(childrenPath, "expected a list of objects, found " + Found(children));
+    } else {
+      for (size_t i = 0; i < children.size(); ++i) {
+        MakeObject(children[i], JsonPathIndex(childrenPath, i), &o, false, templateRoot);
+      }
+    }
+  }
+  return &o;
+}
+
+void ContentLoader::Transform(GameObject& o, const Json& j, const std::string& path) {
+  SceneValueContext ctx(scene_, path);
+  sc::Transform& t = o.transform();
+  if (j.contains("position")) {
+    PathScope s(ctx, "position");
+    Vec3 p = t.localPosition();
+    FieldTraits<Vec3>::Load(p, j["position"], ctx);
+    t.SetLocalPosition(p);
+  }
+  if (j.contains("rotation")) {
+    PathScope s(ctx, "rotation");
+    Quat q = t.localRotation();
+    FieldTraits<Quat>::Load(q, j["rotation"], ctx);
+    t.SetLocalRotation(q);
+  }
+  if (j.contains("scale")) {
+    PathScope s(ctx, "scale");
+    Vec3 v = t.localScale();
+    FieldTraits<Vec3>::Load(v, j["scale"], ctx);
+    t.SetLocalScale(v);
+  }
+  Take(ctx);
+}
+
+void ContentLoader::Components(GameObject& o, const Json& list, const std::string& path,
+                               GameObject* templateRoot) {
+  if (!list.is_array()) {
+    Problem(path, "expected a list of components [{\"type\": ...}, ...], found " + Found(list));
+    return;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Json& c = list[i];
+    std::string cpath = JsonPathIndex(path, i);
+    if (!c.is_object()) {
+      Problem(cpath, "expected a component {\"type\": NAME, ...}, found " + Found(c));
+      continue;
+    }
+    if (!c.contains("type") || !c["type"].is_string()) {
+      Problem(c.contains("type") ? JsonPathKey(cpath, "type") : cpath,
+              "a component needs a \"type\" naming a registered component" +
+                  (c.contains("type") ? ", found " + Found(c["type"]) : std::string()));
+      continue;
+    }
+    const std::string& typeName = c["type"].get_ref<const std::string&>();
+    const TypeInfo* type = scene_.registry().FindType(typeName);
+    if (!type) {
+      Problem(JsonPathKey(cpath, "type"), "unknown component type \"" + typeName + "\"");
+      continue;
+    }
+    Component& component = scene_.AddComponent(o, *type);
+    if (c.contains("enabled")) {
+      if (!c["enabled"].is_boolean()) {
+        Problem(JsonPathKey(cpath, "enabled"),
+                "expected a flag (true or false), found " + Found(c["enabled"]));
+      } else if (!c["enabled"].get<bool>()) {
+        component.SetEnabled(false);
+      }
+    }
+    pending_.push_back({&component, &c, cpath, templateRoot});
+  }
+}
+
+void ContentLoader::Fields() {
+  for (const PendingComponent& p : pending_) {
+    SceneValueContext ctx(scene_, p.path);
+    ctx.SetTemplateRoot(p.templateRoot);
+    const TypeInfo& type = p.component->type();
+    for (auto it = p.json->begin(); it != p.json->end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "type" || key == "enabled") continue;
+      PathScope scope(ctx, key);
+      const FieldInfo* f = type.FindField(key);
+      if (!f) {
+        std::string known;
+        for (const FieldInfo& field : type.fields) {
+          if (field.isPublic && field.write) known += (known.empty() ? "" : ", ") + field.name;
+        }
+        ctx.Error(
+            "unknown field \"" + key + "\" of " + type.name +
+            (known.empty() ? " (it has no fields a scene sets)" : " (its fields: " + known + ")"));
+        continue;
+      }
+      if (!f->isPublic || !f->write) {
+        ctx.Error("\"" + key + "\" of " + type.name + " is private state; a scene cannot set it");
+        continue;
+      }
+      f->write(p.component, it.value(), ctx);
+    }
+    Take(ctx);
+  }
+  pending_.clear();
+}
+
+}  // namespace
+
+// ---- Entry points
+
+std::optional<Json> ReadSceneFile(const std::string& path, std::vector<FileProblem>& problems) {
+  return ReadJsonFile(path, kSceneLimits, problems);
+}
+
+bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
+                      std::vector<FileProblem>& problems) {
+  static constexpr std::initializer_list<const char*> kKeys = {"settings", "materials", "templates",
+                                                               "objects"};
+  if (!doc.is_object()) {
+    problems.push_back(
+        {file, "", "expected a scene object {\"objects\": [...]}, found " + Found(doc)});
+    return false;
+  }
+  ContentLoader loader(scene, file, problems);
+  size_t before = problems.size();
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (!IsOneOf(it.key(), kKeys)) {
+      problems.push_back(
+          {file, it.key(),
+           "unknown key \"" + it.key() + "\" of a scene (its keys: " + KeysOf(kKeys) + ")"});
+    }
+  }
+  // Materials first, templates before objects: references to both then resolve in pass two.
+  if (doc.contains("materials")) loader.Materials(doc["materials"]);
+  if (doc.contains("templates")) loader.Objects(doc["templates"], "templates", true);
+  if (doc.contains("objects")) loader.Objects(doc["objects"], "objects", false);
+  loader.Fields();
+  return problems.size() == before;
+}
+
+std::vector<FileProblem> ValidateSceneFile(const Registry& registry, const std::string& path) {
+  std::vector<FileProblem> problems;
+  std::optional<Json> doc = ReadSceneFile(path, problems);
+  if (!doc) return problems;
+  SceneSettings settings = ReadSceneSettings(*doc, path, problems);
+  Scene scene(registry, settings);
+  LoadSceneContent(scene, *doc, path, problems);
+  return problems;
+}
+
+}  // namespace sc
