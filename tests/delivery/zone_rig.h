@@ -26,6 +26,7 @@ inline Json Entry(const std::string& path, const std::string& type, const std::s
   e["arg"] = std::move(arg);
   return e;
 }
+inline constexpr Vec3 kAway{50, 0, 0};
 inline const Json kFillImageArg = {{"ref", "Canvas/Fill"}, {"component", "UiImage"}};
 
 // The managers, a character tagged "Player", a zone whose entry fills Canvas/Fill and whose
@@ -38,6 +39,8 @@ struct ZoneRig {
 
     GameObject& player = world.Object("Player");
     player.SetTag("Player");
+    // Far from the zone: tests report contacts by hand unless they walk the player in.
+    player.transform().SetPosition(kAway);
     character = &world.Add<PlayerLumberCraftSystem>(player);
     GameObject& hand = world.Object("Hand", &player);
     character->col = Ref<Collider>(world.Add<BoxCollider>(world.Object("Axe", &hand)));
