@@ -1,0 +1,176 @@
+// Every field and operation of the game-flow and pickup components is reachable by its name,
+// in the order the components declare them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game_flow/back_btn_script.h"
+#include "harvest/basket_objects.h"
+#include "harvest/stack_maker.h"
+#include "support/test_world.h"
+
+namespace sc::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct Registered {
+  const char* type;
+  Names fields;
+  Names ops;
+};
+
+// Fields naming a station's component register once that station's header is in the build.
+const std::set<std::string> kStationFields = {"sugarCaneMachine", "sugarcaneBigMachineManager",
+                                              "sugarMakerMachine", "popCronManager",
+                                              "eggSystemManager"};
+
+const Registered kTypes[] = {
+    {"GameManager",
+     {"PlayerLumberCraft",
+      "_anim",
+      "_camera",
+      "_currentPlayer",
+      "_cameraTransforms",
+      "sugarCaneMorphTime",
+      "sugarCaneDownScaleTime",
+      "speed",
+      "particleWater",
+      "particleGarbage",
+      "_instance",
+      "startCamPosition",
+      "startCamRotation",
+      "popSpeed",
+      "popCornToSpawn",
+      "popCornTemp",
+      "popCornManagerAnim",
+      "popCornCamera",
+      "pathManagers",
+      "popcornEnabled",
+      "mainCam",
+      "eggSystemAnim",
+      "eggCamera",
+      "eggEnabled",
+      "blade",
+      "player",
+      "backBtn",
+      "JoyStickObj",
+      "eventOnCamTransform",
+      "cropType",
+      "obj"},
+     {"SwitchCropType", "ActivateObjectInBasket", "ActivateParticles", "MoveCamera", "MoveCamBack",
+      "ActivePopcornStove", "DisablePopcornStove", "PopcornSetter", "ActiveEggStove",
+      "DisableEggStove", "EggSetter"}},
+    {"BackBtnScript", {"currentBtnState"}, {"GetBackCamera"}},
+    {"StateManager", {}, {}},
+    {"UiManager",
+     {"sugarCaneText", "cornText", "sugarCaneTextCounter", "cornTextCounter", "_instance"},
+     {"UpdateText", "UpdateTextToZero"}},
+    {"TextMovement",
+     {"_mainCam", "earningText", "_goldenWaterFactor", "changedColor", "move"},
+     {"ShowText", "DisableObject", "CustomUpdate"}},
+    {"particleScript",
+     {"target", "speed", "Up", "localScale", "valToIncrease", "easeType", "cropType"},
+     {"CustomUpdate", "Move", "IsReachedPosition", "SetBoolUpTrue"}},
+    {"ParticleManager",
+     {"sugarCaneParticle",
+      "_spawnedSugarCaneParticles",
+      "sugarCaneParticleCounter",
+      "cornParticle",
+      "_spawnedCornParticles",
+      "cornParticleCounter",
+      "leaveParticles",
+      "_spawnedleaveParticless",
+      "leaveParticlesCounter",
+      "cubeParticle",
+      "_spawnedcubeParticles",
+      "cornCubeParent",
+      "cubeParticleCounter",
+      "glassCaps",
+      "_spawnedGlassCaps",
+      "glassCapsParent",
+      "glassCapsCounter",
+      "glassStraw",
+      "_spawnedglassStraws",
+      "glassStrawParent",
+      "glassStrawCounter",
+      "textParticle",
+      "_spawnedTextParticles",
+      "textParticleCounter",
+      "SpawnCounter",
+      "SpawnCounterCubes",
+      "finalTarget",
+      "_mainBag",
+      "finalTargetsSugarCane",
+      "finalTargetsCorn",
+      "stack",
+      "_instance",
+      "isStack",
+      "localScale"},
+     {"ActivateParticle", "ActivateText", "ActivateCubeCornParticles", "ActivateGlass",
+      "ActivateGlassStraw", "SpawnParticles", "SpawnCornCubes", "ScaleUpDown"}},
+    {"StackMaker",
+     {"sugarcane",       "spawnedSugarcane",
+      "sugarCaneParent", "corn",
+      "spawnedcorn",     "cornParent",
+      "spawnPoint",      "val",
+      "valCorn",         "index",
+      "_counterZAxis",   "spawnCounter",
+      "currentState",    "trollyes",
+      "trollyIndex",     "time",
+      "easeType",        "customCounter",
+      "MaxCounter",      "ValueToMod"},
+     {"SpawnSugarcane", "SpawnCorn", "UpdateTarget", "ActiveTrolliesNow", "ActivateTrolley"}},
+    {"ObjectTweener",
+     {"scaleVal", "time", "time2", "delay", "easeType", "mesh", "canes"},
+     {"ScaleUpDown", "ScaleUpDownNew"}},
+    {"PlayerLumberCraftSystem",
+     {"_anim", "col", "col2", "particle", "trail", "objects", "isMachines"},
+     {"EnableCollider", "DisableCollider", "DisableAnimationNow", "ResetCounter"}},
+};
+
+TEST(Registration, EveryFieldAndOperationInOrder) {
+  TestWorld world;
+  for (const Registered& want : kTypes) {
+    SCOPED_TRACE(want.type);
+    const TypeInfo* t = world.registry.FindType(want.type);
+    ASSERT_NE(t, nullptr);
+    Names fields;
+    for (auto& f : t->fields) {
+      if (!kStationFields.count(f.name)) fields.push_back(f.name);
+    }
+    EXPECT_EQ(fields, want.fields);
+    Names ops;
+    for (auto& o : t->ops) ops.push_back(o.name);
+    EXPECT_EQ(ops, want.ops);
+  }
+}
+
+TEST(Registration, TheBasketEntryAndTheEnumerations) {
+  TestWorld world;
+  const RecordInfo* basket = world.registry.FindRecord(typeid(MyBasketObjects));
+  ASSERT_NE(basket, nullptr);
+  Names fields;
+  for (auto& f : basket->fields) fields.push_back(f.name);
+  EXPECT_EQ(fields, (Names{"_name", "objects", "index", "_counter"}));
+
+  auto values = [&](std::type_index type) {
+    Names out;
+    const EnumInfo* e = world.registry.FindEnum(type);
+    if (e) {
+      for (auto& [name, value] : e->values) out.push_back(name + "=" + std::to_string(value));
+    }
+    return out;
+  };
+  EXPECT_EQ(values(typeid(CropType)), (Names{"SugarCane=0", "Corn=1", "Custom=2", "None=3"}));
+  EXPECT_EQ(
+      values(typeid(BackBtnScript::CurrentBtnState)),
+      (Names{"SugarCaneMachine=0", "CornMachine=1", "PopCornMachine=2", "EggMachine=3", "None=4"}));
+  EXPECT_EQ(values(typeid(StackMaker::CurrentState)), (Names{"machine=0", "character=1"}));
+}
+
+}  // namespace
+}  // namespace sc::test
