@@ -8,22 +8,56 @@
 // Disabling a collider or deactivating its object ends its contacts silently (no exit); enabled
 // again around a body already inside, it reports a fresh entry. A destroyed object reports
 // nothing. Callbacks come after each physics step, in the order the pairs first touched.
+//
+// What the world promises, step by step (PhysicsWorld::PhysicsStep, after FixedUpdate):
+//   1. colliders take their transforms' world pose and lossy scale; a collider with no volume
+//      (scaled or sized to zero along an axis) touches nothing
+//   2. bodies: a kinematic body follows its transform; a simulated one picks up a transform the
+//      game moved (keeping its velocity), then gets gravity, forces and drag
+//   3. Bullet steps; simulated poses are written back to the transforms
+//   4. overlaps are compared with the last step: enter on the first step of a contact, stay on
+//      each following step, exit on the first step apart
+// A collider belongs to the nearest enabled RigidBody on its object or an ancestor, and moves
+// with it; colliders of one body, or of one object without a body, never touch each other.
+// A disabled RigidBody is as good as none. Drag is v *= 1 / (1 + drag * dt) once per step, after
+// gravity and forces (the same for angularDrag), so a fall ends at gravity / drag.
+//
+// What a trigger callback may do meanwhile: anything a callback may. The step's reports are
+// gathered before any is delivered; each call first checks that both colliders are still in
+// the world as they were (a collider disabled, or disabled and enabled again, loses the rest of
+// its reports). A callback's fault is reported against its component and the others go on.
+// Reports go to every component of the collider's own object, enabled or not; of a pair, the
+// collider that joined the world first (was enabled on an active object first) hears first.
+#include <cstdint>
+#include <memory>
+
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/scene.h"
 
 namespace sc {
 
 class RigidBody;
+
+// An axis-aligned box in world space.
+struct Bounds {
+  Vec3 center;
+  Vec3 extents;  // half sizes
+};
 
 class Collider : public Component {
  public:
   bool isTrigger = false;
   Vec3 center;
 
-  // The nearest RigidBody on this object or an ancestor; null when the collider stands alone.
+  // The nearest enabled RigidBody on this object or an ancestor; null when the collider stands
+  // alone.
   RigidBody* attachedRigidbody() const;
-  // World-space box that holds the collider (for the viewer and for queries).
+  // Centre of the collider in world space.
   Vec3 WorldCenter() const;
+  // World-space box that holds the collider (for the viewer and for queries); a collider that
+  // touches nothing has zero extents.
+  Bounds WorldBounds() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -43,7 +77,7 @@ class CapsuleCollider : public Collider {
  public:
   float radius = 0.5f;
   float height = 2;
-  int direction = 1;  // 0 x, 1 y, 2 z
+  int direction = 1;  // 0 x, 1 y, 2 z; anything else counts as y
 };
 
 enum class ForceMode { Force, Impulse, Acceleration, VelocityChange };
@@ -52,16 +86,70 @@ class RigidBody : public Component {
  public:
   bool isKinematic = false;
   bool useGravity = true;
-  float mass = 1;
+  float mass = 1;  // below 1e-7 counts as 1e-7
   float drag = 0;
   float angularDrag = 0.05f;
 
-  Vec3 velocity() const;
+  // Velocities in world space. A kinematic body reads at rest: what it is given is dropped at
+  // the next step. Values that are not finite are a scene fault.
+  Vec3 velocity() const { return motion_.velocity; }
   void SetVelocity(Vec3 v);
+  Vec3 angularVelocity() const { return motion_.angularVelocity; }  // radians per second
+  void SetAngularVelocity(Vec3 w);
+  // Forces and accelerations act over the next physics step; impulses and velocity changes are
+  // added at its start. A kinematic body drops them; a disabled one keeps them until it is back.
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
 
   void OnEnable() override;
+  // Leaving the simulation (disabled, deactivated) puts the body at rest and drops its forces.
   void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  // What the simulation keeps between steps. A copy of the body (Instantiate) starts at rest.
+  struct Motion {
+    Vec3 velocity, angularVelocity;
+    Vec3 force, acceleration;      // for the next step
+    Vec3 impulse, velocityChange;  // added at the next step's start
+    Motion() = default;
+    Motion(const Motion&) {}
+    Motion& operator=(const Motion&) { return *this = Motion(); }
+    Motion& operator=(Motion&&) = default;
+  };
+  Motion motion_;
+};
+
+// The physics of one scene: colliders and bodies in Bullet, stepped after each FixedUpdate, and
+// the trigger reports. Colliders and bodies join it when they are enabled on an active object.
+class PhysicsWorld : public SceneSystem {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // ---- Membership (colliders and bodies call these from OnEnable and OnDisable)
+  void Add(Collider& collider);
+  void Remove(const Collider& collider);
+  void Add(RigidBody& body);
+  void Remove(const RigidBody& body);
+
+  // ---- The step
+  void PhysicsStep() override;
+  void ComponentGone(Component& c) override;
+
+  // ---- What the world holds now (for tests, the viewer and the bench)
+  size_t colliderCount() const;
+  size_t bodyCount() const;
+  size_t contactCount() const;
+  // True while the two hold a trigger contact (since the last step).
+  bool InContact(const Collider& a, const Collider& b) const;
+
+  struct Impl;
+
+ private:
+  static RigidBody::Motion& MotionOf(RigidBody& body) { return body.motion_; }
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace sc

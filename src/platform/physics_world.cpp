@@ -1,0 +1,400 @@
+// PhysicsWorld: membership, the step's phases, colliders in the trigger world, the overlap
+// test and the delivery of trigger reports. Bodies are in physics_bodies.cpp.
+#include <algorithm>
+
+#include "platform/physics.h"
+#include "platform/physics_bullet.h"
+
+namespace sc {
+
+namespace {
+
+// Each collider's shape in world units; Bullet keeps no scale of its own here.
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeSize& s) {
+  switch (s.kind) {
+    case ShapeKind::Box: {
+      auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+      // The margin rounds the corners; keep it small so a trigger box is the box it says.
+      box->setMargin(std::min(box->getMargin(), btScalar(0.005)));
+      return box;
+    }
+    case ShapeKind::Sphere:
+      return std::make_unique<btSphereShape>(s.radius);
+    case ShapeKind::Capsule:
+      if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, 2 * s.halfHeight);
+      if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, 2 * s.halfHeight);
+      return std::make_unique<btCapsuleShape>(s.radius, 2 * s.halfHeight);
+    case ShapeKind::None:
+      break;
+  }
+  return nullptr;
+}
+
+// Any contact point at or inside the surface: the two touch.
+struct TouchTest : btCollisionWorld::ContactResultCallback {
+  bool touching = false;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= 0) touching = true;
+    return 0;
+  }
+};
+
+}  // namespace
+
+bool TriggerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                btBroadphaseProxy* p1) const {
+  int a = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex();
+  int b = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex();
+  int n = static_cast<int>(entries_->size());
+  if (a < 0 || b < 0 || a >= n || b >= n) return false;
+  const ColliderEntry& ea = (*entries_)[static_cast<size_t>(a)];
+  const ColliderEntry& eb = (*entries_)[static_cast<size_t>(b)];
+  return (ea.trigger || eb.trigger) && !(ea.owner == eb.owner);
+}
+
+// ---- Set-up and tear-down
+
+PhysicsWorld::Impl::Impl(Scene& s) : scene(&s), bodyType(s.registry().FindType(typeid(RigidBody))) {
+  btDefaultCollisionConstructionInfo info;
+  // Bullet's default pools are sized for big games; ours grow from the heap when they must.
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  config = std::make_unique<btDefaultCollisionConfiguration>(info);
+  triggerDispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  triggerBroadphase = std::make_unique<btDbvtBroadphase>();
+  triggerWorld = std::make_unique<btCollisionWorld>(triggerDispatcher.get(),
+                                                    triggerBroadphase.get(), config.get());
+  triggerWorld->setForceUpdateAllAabbs(false);
+  triggerWorld->getPairCache()->setOverlapFilterCallback(&filter);
+  bodyDispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  bodyBroadphase = std::make_unique<btDbvtBroadphase>();
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  bodyWorld = std::make_unique<btDiscreteDynamicsWorld>(bodyDispatcher.get(), bodyBroadphase.get(),
+                                                        solver.get(), config.get());
+  // Gravity, forces and drag are ours (see SyncBodies); Bullet only moves and resolves contacts.
+  bodyWorld->setGravity(btVector3(0, 0, 0));
+  bodyWorld->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Bullet's worlds must let go of every object before the objects go.
+  for (BodyEntry& b : bodies) DropBody(b);
+  for (ColliderEntry& e : colliders) Detach(e);
+  triggerWorld->getPairCache()->setOverlapFilterCallback(nullptr);
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+// ---- Membership
+
+void PhysicsWorld::Add(Collider& collider) {
+  Impl& w = *impl_;
+  uint64_t key = KeyOf(collider.handle());
+  if (w.colliderSlots.count(key)) return;
+  uint32_t slot;
+  if (!w.freeColliders.empty()) {
+    slot = w.freeColliders.back();
+    w.freeColliders.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(w.colliders.size());
+    w.colliders.emplace_back();
+  }
+  ColliderEntry& e = w.colliders[slot];
+  e.handle = collider.handle();
+  e.serial = w.nextSerial++;
+  e.kind = KindOf(collider);
+  w.colliderSlots[key] = slot;
+}
+
+void PhysicsWorld::Remove(const Collider& collider) {
+  impl_->RemoveCollider(collider.handle());
+}
+
+void PhysicsWorld::Add(RigidBody& body) {
+  Impl& w = *impl_;
+  uint64_t key = KeyOf(body.handle());
+  if (w.bodySlots.count(key)) return;
+  uint32_t slot;
+  if (!w.freeBodies.empty()) {
+    slot = w.freeBodies.back();
+    w.freeBodies.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(w.bodies.size());
+    w.bodies.emplace_back();
+  }
+  w.bodies[slot].handle = body.handle();
+  w.bodySlots[key] = slot;
+}
+
+void PhysicsWorld::Remove(const RigidBody& body) {
+  impl_->RemoveBody(body.handle());
+}
+
+void PhysicsWorld::ComponentGone(Component& c) {
+  impl_->RemoveCollider(c.handle());
+  impl_->RemoveBody(c.handle());
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Handle h) {
+  auto it = colliderSlots.find(KeyOf(h));
+  if (it == colliderSlots.end()) return;
+  ColliderEntry& e = colliders[it->second];
+  // Its contacts end here, silently; its reports still waiting are skipped (the serial is gone).
+  contacts.Forget(e.serial);
+  e.serial = 0;
+  e.leaving = true;
+  colliderSlots.erase(it);
+}
+
+void PhysicsWorld::Impl::RemoveBody(Handle h) {
+  auto it = bodySlots.find(KeyOf(h));
+  if (it == bodySlots.end()) return;
+  bodies[it->second].leaving = true;
+  bodySlots.erase(it);
+}
+
+// ---- The step
+
+void PhysicsWorld::PhysicsStep() {
+  Impl& w = *impl_;
+  w.SyncColliders();
+  w.SyncBodies();
+  w.Simulate();
+  w.WriteBack();
+  w.FollowBodies();
+  w.FindOverlaps();
+  w.Deliver();
+}
+
+size_t PhysicsWorld::colliderCount() const {
+  return impl_->colliderSlots.size();
+}
+size_t PhysicsWorld::bodyCount() const {
+  return impl_->bodySlots.size();
+}
+size_t PhysicsWorld::contactCount() const {
+  return impl_->contacts.size();
+}
+
+bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
+  auto ia = impl_->colliderSlots.find(KeyOf(a.handle()));
+  auto ib = impl_->colliderSlots.find(KeyOf(b.handle()));
+  if (ia == impl_->colliderSlots.end() || ib == impl_->colliderSlots.end()) return false;
+  return impl_->contacts.Holds(impl_->colliders[ia->second].serial,
+                               impl_->colliders[ib->second].serial);
+}
+
+// ---- Colliders
+
+Collider* PhysicsWorld::Impl::ColliderAt(ColliderKey k) const {
+  if (k.slot >= colliders.size()) return nullptr;
+  const ColliderEntry& e = colliders[k.slot];
+  if (e.serial != k.serial || e.leaving) return nullptr;
+  void* p = scene->slots().Get(e.handle, SlotTable::Kind::Component);
+  return p ? static_cast<Collider*>(static_cast<Component*>(p)) : nullptr;
+}
+
+void PhysicsWorld::Impl::Retire(std::unique_ptr<btCollisionShape> shape) {
+  if (shape) retired.push_back(std::move(shape));
+}
+
+uint32_t PhysicsWorld::Impl::FindBody(const Collider& c, Handle& owner,
+                                      const Transform*& bodyTransform) const {
+  owner = c.gameObject().handle();
+  bodyTransform = nullptr;
+  if (bodySlots.empty()) return kNoBody;
+  for (const Transform* t = &c.transform(); t; t = t->parent()) {
+    for (const auto& comp : t->gameObject().components()) {
+      if (&comp->type() != bodyType || !comp->enabled()) continue;
+      auto it = bodySlots.find(KeyOf(comp->handle()));
+      if (it == bodySlots.end()) continue;
+      owner = comp->handle();
+      bodyTransform = t;
+      return it->second;
+    }
+  }
+  return kNoBody;
+}
+
+void PhysicsWorld::Impl::Detach(ColliderEntry& e) {
+  if (e.inTriggerWorld) triggerWorld->removeCollisionObject(e.query.get());
+  if (e.inBodyWorld) bodyWorld->removeCollisionObject(e.fixed.get());
+  e.inTriggerWorld = e.inBodyWorld = false;
+}
+
+void PhysicsWorld::Impl::Attach(ColliderEntry& e, uint32_t slot) {
+  if (!e.size.touches || !e.shape) return;
+  if (!e.query) {
+    e.query = std::make_unique<btCollisionObject>();
+    // Static to Bullet: it never checks their size or puts them to sleep; we move them.
+    e.query->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  }
+  e.query->setCollisionShape(e.shape.get());
+  e.query->setWorldTransform(ToBt(e.pose));
+  e.query->setUserIndex(static_cast<int>(slot));
+  triggerWorld->addCollisionObject(e.query.get());
+  e.inTriggerWorld = true;
+  if (e.trigger || e.body != kNoBody) return;
+  if (!e.fixed) {
+    e.fixed = std::make_unique<btCollisionObject>();
+    e.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  }
+  e.fixed->setCollisionShape(e.shape.get());
+  e.fixed->setWorldTransform(ToBt(e.pose));
+  e.fixed->setUserIndex(static_cast<int>(slot));
+  // Asleep, so the body world leaves its bounds alone until we move it.
+  e.fixed->forceActivationState(ISLAND_SLEEPING);
+  bodyWorld->addCollisionObject(e.fixed.get(), btBroadphaseProxy::StaticFilter,
+                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  e.inBodyWorld = true;
+}
+
+void PhysicsWorld::Impl::SyncColliders() {
+  riders.clear();
+  for (BodyEntry& b : bodies) b.found.clear();
+  for (uint32_t slot = 0; slot < colliders.size(); ++slot) {
+    ColliderEntry& e = colliders[slot];
+    if (e.leaving) {
+      Detach(e);
+      Retire(std::move(e.shape));
+      e = ColliderEntry{};
+      freeColliders.push_back(slot);
+      continue;
+    }
+    if (e.handle.IsNull()) continue;
+    Collider* c = ColliderAt({e.serial, slot});
+    if (!c) continue;
+    UpdateCollider(slot, e, *c);
+  }
+}
+
+void PhysicsWorld::Impl::UpdateCollider(uint32_t slot, ColliderEntry& e, const Collider& c) {
+  const Transform& t = c.transform();
+  bool trigger = c.isTrigger;
+  Pose pose = WorldPoseOf(c);
+  ShapeSize size = Finite(pose) ? SizeOf(c, e.kind, t.lossyScale()) : NoShape(e.kind);
+  Handle owner;
+  const Transform* bodyTransform;
+  uint32_t body = FindBody(c, owner, bodyTransform);
+
+  bool reshaped = e.fresh || !(size == e.size);
+  if (reshaped || trigger != e.trigger || !(owner == e.owner)) {
+    // What it is changed: out of Bullet and back in, so the pairs are proposed afresh.
+    Detach(e);
+    if (reshaped) {
+      Retire(std::move(e.shape));
+      if (size.touches) e.shape = MakeShape(size);
+    }
+    e.fresh = false;
+    e.trigger = trigger;
+    e.size = size;
+    e.owner = owner;
+    e.body = body;
+    e.pose = pose;
+    Attach(e, slot);
+  } else if (!(pose == e.pose)) {
+    e.pose = pose;
+    if (e.inTriggerWorld) {
+      e.query->setWorldTransform(ToBt(pose));
+      triggerWorld->updateSingleAabb(e.query.get());
+    }
+    if (e.inBodyWorld) {
+      e.fixed->setWorldTransform(ToBt(pose));
+      bodyWorld->updateSingleAabb(e.fixed.get());
+    }
+  }
+  e.body = body;
+  if (body == kNoBody) return;
+  riders.push_back(slot);
+  if (!trigger && e.shape) {
+    e.inBody = PoseInBody(c, *bodyTransform);
+    bodies[body].found.push_back({slot, e.serial, e.shape.get(), e.inBody});
+  }
+}
+
+void PhysicsWorld::Impl::FollowBodies() {
+  for (uint32_t slot : riders) {
+    ColliderEntry& e = colliders[slot];
+    const BodyEntry& b = bodies[e.body];
+    if (!b.rigid || b.mode != BodyMode::Simulated || !e.inTriggerWorld) continue;
+    const Collider* c = ColliderAt({e.serial, slot});
+    if (!c) continue;
+    Pose pose = WorldPoseOf(*c);
+    if (pose == e.pose || !Finite(pose)) continue;
+    e.pose = pose;
+    e.query->setWorldTransform(ToBt(pose));
+    triggerWorld->updateSingleAabb(e.query.get());
+  }
+}
+
+// ---- Overlaps and reports
+
+void PhysicsWorld::Impl::FindOverlaps() {
+  overlaps.clear();
+  triggerBroadphase->calculateOverlappingPairs(triggerDispatcher.get());
+  btBroadphasePairArray& pairs = triggerWorld->getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
+    btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
+    // The broadphase drops pairs that drifted apart only now and then.
+    if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) continue;
+    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    auto s0 = static_cast<uint32_t>(o0->getUserIndex());
+    auto s1 = static_cast<uint32_t>(o1->getUserIndex());
+    const ColliderEntry& e0 = colliders[s0];
+    const ColliderEntry& e1 = colliders[s1];
+    if (!(e0.trigger || e1.trigger) || e0.owner == e1.owner) continue;
+    TouchTest touch;
+    triggerWorld->contactPairTest(o0, o1, touch);
+    if (!touch.touching) continue;
+    ColliderKey k0{e0.serial, s0}, k1{e1.serial, s1};
+    if (k1.serial < k0.serial) std::swap(k0, k1);
+    overlaps.push_back({k0, k1});
+  }
+  std::sort(overlaps.begin(), overlaps.end(), [](const Overlap& x, const Overlap& y) {
+    return x.a.serial != y.a.serial ? x.a.serial < y.a.serial : x.b.serial < y.b.serial;
+  });
+  contacts.Step(overlaps, reports);
+}
+
+void PhysicsWorld::Impl::Deliver() {
+  // Callbacks may add, remove and move colliders; `reports` itself is left alone until the
+  // next step, and each call checks again that both colliders are still the ones reported.
+  for (size_t i = 0; i < reports.size(); ++i) {
+    ContactReport r = reports[i];
+    DeliverTo(r.event, r.a, r.b);
+    DeliverTo(r.event, r.b, r.a);
+  }
+}
+
+void PhysicsWorld::Impl::DeliverTo(ContactEvent event, ColliderKey self, ColliderKey other) {
+  Collider* mine = ColliderAt(self);
+  if (!mine || !Alive(other)) return;
+  receivers.clear();
+  for (const auto& comp : mine->gameObject().components()) receivers.push_back(comp->handle());
+  for (size_t i = 0; i < receivers.size(); ++i) {
+    Collider* theirs = ColliderAt(other);
+    if (!theirs || !Alive(self)) return;
+    void* p = scene->slots().Get(receivers[i], SlotTable::Kind::Component);
+    if (!p) continue;
+    Component& receiver = *static_cast<Component*>(p);
+    scene->Guard(&receiver, [&] {
+      switch (event) {
+        case ContactEvent::Enter:
+          receiver.OnTriggerEnter(*theirs);
+          break;
+        case ContactEvent::Stay:
+          receiver.OnTriggerStay(*theirs);
+          break;
+        case ContactEvent::Exit:
+          receiver.OnTriggerExit(*theirs);
+          break;
+      }
+    });
+  }
+}
+
+}  // namespace sc
