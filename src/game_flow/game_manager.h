@@ -31,6 +31,7 @@ class GameManager : public Component {
   Ref<Transform> _camera;
   Ref<PlayerLumberCraftSystem> _currentPlayer;
   List<Ref<Transform>> _cameraTransforms;
+  // The station fields below can be set from a scene once the station's header is in the build.
   Ref<SugarCaneMachine> sugarCaneMachine;
   Ref<SugarcaneBigMachineManager> sugarcaneBigMachineManager;
   Ref<BigSugarMakerMachine> sugarMakerMachine;
