@@ -23,6 +23,23 @@ Exit status: 0 done; 1 an expectation failed (or, with --strict, a fault happene
 2 bad input (a file that is missing or not JSON, an unknown name, a value of the wrong kind).
 Scenes, scripts and traces are described in docs/scene-format.md.)";
 
+constexpr const char* kRunFooter = R"(
+A script is JSON: {"dt": 0.02, "duration": 5, "steps": [ STEP, ... ]}. Each step has a time
+("at": 1.5, or "every": 0.5 with "from" and "to", or "after": "quit") and one thing to do:
+  {"at": 0.5, "press": "B"}                      {"at": 1, "hold": "H", "for": 0.5}
+  {"at": 0, "joystick": [0, 1], "for": 2}        {"at": 1, "click": "Canvas/BackButton"}
+  {"at": 1, "call": "GameManager:GameManager.MoveCamera", "arg": 1}
+  {"at": 1, "set": "Player.position", "value": [1, 0, 2]}
+  {"at": 2, "query": "Canvas/SugarCount:TextLabel.text"}
+  {"at": 2, "expect": "Player.position.y", "near": 0, "tolerance": 0.01}
+  {"at": 3, "expectTrace": {"analytics": "social", "event": "level_achieved"}, "count": 1}
+The trace has one JSON object a line: queries, expectations, analytics, log lines, faults,
+and a summary. Without --trace nothing is written, but failed expectations and faults are
+still shown here.
+
+Exit status: 0 done; 1 an expectation failed (or, with --strict, a fault happened);
+2 bad input. The full reference is docs/scene-format.md.)";
+
 int NotAvailable(const std::string& what) {
   std::cerr << "sugarcorn: " << what << " is not available yet; for now use\n"
             << "  sugarcorn run SCENE --script SCRIPT --trace -\n";
@@ -55,6 +72,7 @@ int RunCommandLine(int argc, char** argv) {
   bool autopilot = false;
   CLI::App* runCmd = app.add_subcommand(
       "run", "Load a scene, play a script against it frame by frame, write a trace");
+  runCmd->footer(kRunFooter);
   runCmd->add_option("SCENE", run.scene, "The scene file (JSON)")->required();
   runCmd->add_option("--script", run.script,
                      "The script: inputs, calls and expectations at set times");
@@ -63,7 +81,14 @@ int RunCommandLine(int argc, char** argv) {
   runCmd->add_option("--dt", run.dt, "Seconds a frame takes (default: the script's dt, or 1/60)");
   runCmd->add_option("--seconds", run.seconds,
                      "How long the run lasts (default: the script's duration, or 10)");
-  runCmd->add_option("--seed", run.seed, "Seed of the random source (default: the scene's)");
+  runCmd->add_option("--seed", run.seed, "Seed of the random source (default: the scene's)")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            bool digits =
+                !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            return digits ? std::string() : "expected a whole number, 0 or more, not " + text;
+          },
+          "N"));
   runCmd->add_option("--settings", run.settings,
                      "The settings store file (default: in your data folder); :memory: keeps "
                      "nothing");

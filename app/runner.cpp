@@ -326,7 +326,9 @@ void Runner::ReportUnreached() {
     line["error"] = why;
     ++expectations_;
     ++expectationsFailed_;
-    messages_ << "sugarcorn: expectation failed: " << Trace::Text(line) << "\n";
+    Trace::Normalize(line);
+    messages_ << "sugarcorn: expectation failed (" << step.where << "): " << Trace::Text(line)
+              << "\n";
     trace_->Write(std::move(line));
   }
 }

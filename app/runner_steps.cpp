@@ -62,7 +62,7 @@ void Runner::Call(const Step& step) {
     return;
   }
   Component& c = *target.component;
-  const OpInfo* op = registry_.FindOp(c.type(), name);
+  const OpInfo* op = FindOperation(registry_, c.type(), name, step.args.size());
   if (!op) return StepError(step, "unknown operation \"" + name + "\" of " + c.type().name);
   // Arguments are checked (and references resolved) first, so a wrong argument is the
   // script's mistake, not a fault of the scene.

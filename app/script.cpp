@@ -331,7 +331,7 @@ bool StepParser::Call(const Json& j) {
     }
     return true;
   }
-  const OpInfo* info = registry_.FindOp(*p.type, op);
+  const OpInfo* info = FindOperation(registry_, *p.type, op, step_.args.size());
   if (!info) {
     std::string known;
     for (const OpInfo& o : p.type->ops) known += (known.empty() ? "" : ", ") + o.name;
@@ -414,6 +414,14 @@ bool StepParser::ExpectTrace(const Json& j) {
 }
 
 }  // namespace
+
+const OpInfo* FindOperation(const Registry& registry, const TypeInfo& type, std::string_view name,
+                            size_t arity) {
+  for (const OpInfo& op : type.ops) {
+    if (op.name == name && op.arity() == arity) return &op;
+  }
+  return registry.FindOp(type, name);
+}
 
 std::optional<Script> ParseScript(const Json& doc, const std::string& file,
                                   const Registry& registry, std::vector<FileProblem>& problems) {

@@ -18,6 +18,8 @@
 namespace sc {
 
 class Registry;
+struct OpInfo;
+struct TypeInfo;
 
 inline constexpr JsonLimits kScriptLimits{4u << 20, 128};
 
@@ -85,6 +87,11 @@ inline constexpr double kMinFrameTime = 1e-4, kMaxFrameTime = 1;
 inline constexpr double kMaxDuration = 1e6;
 inline constexpr int64_t kMaxFrames = 10'000'000;
 inline constexpr int64_t kMaxRepeats = 1'000'000;
+
+// The operation `name` of `type` that takes `arity` arguments: operations may share a name
+// (overloads), so the one whose argument count fits is chosen; else the first of that name.
+const OpInfo* FindOperation(const Registry& registry, const TypeInfo& type, std::string_view name,
+                            size_t arity);
 
 std::optional<Script> ReadScript(const std::string& path, const Registry& registry,
                                  std::vector<FileProblem>& problems);

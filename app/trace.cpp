@@ -42,13 +42,15 @@ void Trace::Normalize(TraceJson& j) {
     double d = j.get<double>();
     if (!std::isfinite(d)) {
       j = nullptr;
-    } else if (d == std::trunc(d) && std::fabs(d) < 1e15) {
-      j = static_cast<int64_t>(d);
-    } else {
-      char buf[40];
-      std::snprintf(buf, sizeof buf, "%.10g", d);
-      j = std::strtod(buf, nullptr);
+      return;
     }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.10g", d);
+    d = std::strtod(buf, nullptr);
+    if (d == std::trunc(d) && std::fabs(d) < 1e15)
+      j = static_cast<int64_t>(d);
+    else
+      j = d;
   } else if (j.is_structured()) {
     for (auto& child : j) Normalize(child);
   }

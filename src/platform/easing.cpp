@@ -12,6 +12,8 @@ namespace {
 constexpr float kHalfPi = static_cast<float>(kPi / 2);
 constexpr float kTwoPi = static_cast<float>(kPi * 2);
 constexpr float kElasticPeriod = 0.3f;
+// The in-out curve stretches its period by half again, as the classic curve does.
+constexpr float kInOutElasticPeriod = kElasticPeriod * 1.5f;
 
 float OutBounce(float t) {
   if (t < 1 / 2.75f) return 7.5625f * t * t;
@@ -27,11 +29,11 @@ float OutBounce(float t) {
   return 7.5625f * t * t + 0.984375f;
 }
 
-float InElastic(float t) {
+float InElastic(float t, float period = kElasticPeriod) {
   if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
-  float s = kElasticPeriod / 4;
+  float s = period / 4;
   t -= 1;
-  return -std::pow(2.0f, 10 * t) * std::sin((t - s) * kTwoPi / kElasticPeriod);
+  return -std::pow(2.0f, 10 * t) * std::sin((t - s) * kTwoPi / period);
 }
 
 float OutElastic(float t) {
@@ -106,7 +108,7 @@ float Evaluate(Ease ease, float t) {
     }
     case Ease::InElastic: return InElastic(t);
     case Ease::OutElastic: return OutElastic(t);
-    case Ease::InOutElastic: return InOut(InElastic, t);
+    case Ease::InOutElastic: return InOut([](float x) { return InElastic(x, kInOutElasticPeriod); }, t);
     case Ease::InBounce: return inBounce(t);
     case Ease::OutBounce: return OutBounce(t);
     case Ease::InOutBounce: return InOut(inBounce, t);

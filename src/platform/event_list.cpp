@@ -88,9 +88,11 @@ void FieldTraits<EventList>::Load(EventList& v, const Json& j, ValueContext& ctx
     bool toObject = target.is_object() && !target.contains("component") && !target.contains("$handle");
     if (item.contains("arg")) e.arg = item["arg"];
     if (toObject) {
-      PathScope t(ctx, "target");
-      e.target = ctx.ResolveRef(target, SlotTable::Kind::Object, typeid(GameObject),
-                                [](const void*) { return true; });
+      {
+        PathScope t(ctx, "target");
+        e.target = ctx.ResolveRef(target, SlotTable::Kind::Object, typeid(GameObject),
+                                  [](const void*) { return true; });
+      }
       e.targetIsObject = true;
       if (e.target.IsNull()) continue;
       if (e.call != "SetActive") {
@@ -104,19 +106,17 @@ void FieldTraits<EventList>::Load(EventList& v, const Json& j, ValueContext& ctx
         continue;
       }
     } else {
-      PathScope t(ctx, "target");
-      e.target = ctx.ResolveRef(target, SlotTable::Kind::Component, typeid(Component),
-                                [](const void*) { return true; });
+      {
+        PathScope t(ctx, "target");
+        e.target = ctx.ResolveRef(target, SlotTable::Kind::Component, typeid(Component),
+                                  [](const void*) { return true; });
+      }
       if (e.target.IsNull()) continue;
       auto* c = static_cast<Component*>(scene->slots().Get(e.target, SlotTable::Kind::Component));
       e.op = scene->registry().FindOp(c->type(), e.call);
       if (!e.op) {
-        ctx.Pop();
-        {
-          PathScope cs(ctx, "call");
-          ctx.Error("unknown operation \"" + e.call + "\" of " + c->type().name);
-        }
-        ctx.PushKey("target");
+        PathScope cs(ctx, "call");
+        ctx.Error("unknown operation \"" + e.call + "\" of " + c->type().name);
         continue;
       }
       size_t given = e.arg ? 1 : 0;
@@ -128,7 +128,9 @@ void FieldTraits<EventList>::Load(EventList& v, const Json& j, ValueContext& ctx
       }
       if (e.arg) {
         PathScope a(ctx, "arg");
+        size_t before = ctx.errorCount();
         e.arg = e.op->resolveArg ? e.op->resolveArg(*e.arg, 0, ctx) : *e.arg;
+        if (ctx.errorCount() != before) continue;  // a wrong argument is not wired at all
       }
     }
     out.entries().push_back(std::move(e));

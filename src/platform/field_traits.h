@@ -58,6 +58,8 @@ class ValueContext {
                             bool (*isA)(const void* component)) = 0;
   virtual void Error(const std::string& message) = 0;
   virtual bool failed() const = 0;
+  // How many problems were reported so far, so a caller can tell whether one step added any.
+  virtual size_t errorCount() const { return failed() ? 1 : 0; }
   // Run-time contexts turn a reported error into a scene fault.
   virtual void ThrowIfFailed() {}
   virtual void PushKey(const std::string& key) = 0;
@@ -92,9 +94,16 @@ inline Json FloatJson(float f) {
   auto r = std::to_chars(buf, buf + sizeof buf, f);
   double d = 0;
   std::from_chars(buf, r.ptr, d);
-  if (d == static_cast<double>(static_cast<long long>(d)) && std::fabs(d) < 9e15)
-    return static_cast<long long>(d);
+  // Range first: converting a larger value to an integer is undefined.
+  if (std::fabs(d) < 9e15 && d == std::trunc(d)) return static_cast<long long>(d);
   return d;
+}
+
+// A JSON number that fits the floating-point type T (a float field cannot hold 1e300).
+template <class T>
+bool FitsFloat(const Json& j) {
+  double d = j.get<double>();
+  return !std::isfinite(d) || std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
 }
 
 // ---- Registry look-ups that the generic traits need (defined in registry.cpp)
@@ -182,6 +191,14 @@ template <class T>
 struct FieldTraits<T> {
   static std::string Describe() { return "an integer"; }
   static void Load(T& v, const Json& j, ValueContext& ctx) {
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(
+                                      std::numeric_limits<long long>::max())) {
+      if constexpr (std::is_signed_v<T>) return ctx.Error("integer out of range: " + j.dump());
+      if (j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
+        return ctx.Error("integer out of range: " + j.dump());
+      v = static_cast<T>(j.get<unsigned long long>());
+      return;
+    }
     if (j.is_number_integer()) {
       long long x = j.get<long long>();
       if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
@@ -191,8 +208,13 @@ struct FieldTraits<T> {
       return;
     }
     if (j.is_number_float()) {
+      // A whole number written with a point (4.0) is an integer; range first, since
+      // converting a value that does not fit is undefined.
       double d = j.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d)) && std::fabs(d) < 2e9) {
+      if (std::isfinite(d) && std::fabs(d) < 9e15 && d == std::trunc(d)) {
+        if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
+            d > static_cast<double>(std::numeric_limits<T>::max()))
+          return ctx.Error("integer out of range: " + j.dump());
         v = static_cast<T>(d);
         return;
       }
@@ -209,6 +231,7 @@ struct FieldTraits<T> {
   static std::string Describe() { return "a number"; }
   static void Load(T& v, const Json& j, ValueContext& ctx) {
     if (!j.is_number()) return ctx.Error("expected a number, found " + j.dump());
+    if (!FitsFloat<T>(j)) return ctx.Error("number out of range: " + j.dump());
     v = j.get<T>();
   }
   static Json Save(T v, ReadContext&) {

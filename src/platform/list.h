@@ -13,6 +13,11 @@ class List : public std::vector<T> {
   using std::vector<T>::vector;
   T& operator[](long long i) { return this->data()[Check(i)]; }
   const T& operator[](long long i) const { return this->data()[Check(i)]; }
+  // The ends of an empty list are outside it too.
+  T& front() { return this->data()[Check(0)]; }
+  const T& front() const { return this->data()[Check(0)]; }
+  T& back() { return this->data()[Check(static_cast<long long>(this->size()) - 1)]; }
+  const T& back() const { return this->data()[Check(static_cast<long long>(this->size()) - 1)]; }
   int Count() const { return static_cast<int>(this->size()); }
 
  private:

@@ -25,21 +25,25 @@ float WrapDegrees(float d) {
   float r = std::fmod(d, 360.0f);
   if (r < 0) r += 360.0f;
   if (r >= 360.0f) r -= 360.0f;
-  return r;
+  return r + 0.0f;  // -0 reads as 0
 }
 
 Vec3 ToEuler(Quat q) {
   q = Normalize(q);
-  // Inverse of R = Ry * Rx * Rz: sin(x) = -m12 of the rotation matrix.
-  float sinX = 2.0f * (q.w * q.x - q.y * q.z);
-  sinX = std::clamp(sinX, -1.0f, 1.0f);
-  float x = std::asin(sinX);
+  // Inverse of R = Ry * Rx * Rz, from the matrix terms: sin(x) = -m12, and m02, m22 (and
+  // m10, m11) are the heading (and roll) sines and cosines scaled by cos(x). Reading x with
+  // atan2 keeps it precise near +-90, where asin loses half its digits.
+  float m02 = 2.0f * (q.x * q.z + q.w * q.y), m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+  float m10 = 2.0f * (q.x * q.y + q.w * q.z), m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+  float sinX = std::clamp(2.0f * (q.w * q.x - q.y * q.z), -1.0f, 1.0f);
+  float cosX = std::sqrt(m02 * m02 + m22 * m22);
+  float x = std::atan2(sinX, cosX);
   float y, z;
-  if (std::fabs(sinX) < 0.9999f) {
-    y = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
-    z = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
+  if (cosX > 1e-5f) {
+    y = std::atan2(m02, m22);
+    z = std::atan2(m10, m11);
   } else {
-    // Gimbal lock: fold the roll into the heading.
+    // Gimbal lock: heading and roll turn about one axis; fold the roll into the heading.
     y = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
     z = 0;
   }
@@ -95,8 +99,10 @@ Quat Slerp(Quat a, Quat b, float t) {
 }
 
 float Angle(Quat a, Quat b) {
-  float d = std::fabs(Dot(Normalize(a), Normalize(b)));
-  return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
+  // From the rotation between them: acos of a dot product near 1 would blur small angles.
+  Quat d = Conjugate(Normalize(a)) * Normalize(b);
+  float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return 2.0f * std::atan2(s, std::fabs(d.w)) * kRad2Deg;
 }
 
 }  // namespace sc

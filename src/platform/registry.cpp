@@ -136,6 +136,12 @@ bool LoadNumbers(const Json& j, float* out, size_t minCount, size_t maxCount, co
     ctx.Error(std::string("expected ") + what + ", found " + j.dump());
     return false;
   }
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!FitsFloat<float>(j[i])) {
+      ctx.Error("number out of range: " + j[i].dump());
+      return false;
+    }
+  }
   for (size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
   return true;
 }

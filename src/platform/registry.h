@@ -124,7 +124,7 @@ class FieldListBuilder {
     f.name = std::move(name);
     f.isPublic = false;
     f.kind = "a computed value";
-    f.read = [get](const void* o, ReadContext& ctx) { return get(*static_cast<const Owner*>(o), ctx); };
+    f.read = [get](const void* o, ReadContext& ctx) { return get(*Self(o), ctx); };
     f.remap = [](void*, const HandleMap&) {};
     f.address = [](const void*) -> const void* { return nullptr; };
     fields_->push_back(std::move(f));
@@ -132,6 +132,17 @@ class FieldListBuilder {
   }
 
  protected:
+  // A component's fields are handed a Component pointer (what the scene holds); going back
+  // through it keeps the address right whatever other bases the class has.
+  static const Owner* Self(const void* o) {
+    if constexpr (std::is_base_of_v<sc::Component, Owner>) {
+      return static_cast<const Owner*>(static_cast<const sc::Component*>(o));
+    } else {
+      return static_cast<const Owner*>(o);
+    }
+  }
+  static Owner* Self(void* o) { return const_cast<Owner*>(Self(static_cast<const void*>(o))); }
+
   template <class T>
   static FieldInfo MakeField(std::string name, T Owner::*member, bool isPublic) {
     FieldInfo f;
@@ -140,21 +151,21 @@ class FieldListBuilder {
     f.kind = FieldTraits<T>::Describe();
     f.size = sizeof(T);
     f.read = [member](const void* o, ReadContext& ctx) {
-      return FieldTraits<T>::Save(static_cast<const Owner*>(o)->*member, ctx);
+      return FieldTraits<T>::Save(Self(o)->*member, ctx);
     };
     f.write = [member](void* o, const Json& j, ValueContext& ctx) {
-      FieldTraits<T>::Load(static_cast<Owner*>(o)->*member, j, ctx);
+      FieldTraits<T>::Load(Self(o)->*member, j, ctx);
     };
     f.remap = [member](void* o, const HandleMap& m) {
-      FieldTraits<T>::Remap(static_cast<Owner*>(o)->*member, m);
+      FieldTraits<T>::Remap(Self(o)->*member, m);
     };
     f.address = [member](const void* o) -> const void* {
-      return &(static_cast<const Owner*>(o)->*member);
+      return &(Self(o)->*member);
     };
     if constexpr (IsVectorLike<T>::value) {
       f.elementSize = sizeof(typename T::value_type);
       f.elements = [member](const void* o) -> std::pair<const void*, size_t> {
-        const auto& v = static_cast<const Owner*>(o)->*member;
+        const auto& v = Self(o)->*member;
         return {v.data(), v.size() * sizeof(typename T::value_type)};
       };
     }

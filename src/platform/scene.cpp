@@ -351,6 +351,20 @@ void Scene::OnActiveChanged(GameObject& o) {
   }
 }
 
+void Scene::OnParentChanged(GameObject& o, Transform* oldParent) {
+  if (o.template_) return;  // template subtrees keep to themselves
+  Transform* now = o.transform_.parent_;
+  if (!oldParent && now) std::erase(roots_, &o);
+  if (oldParent && !now) roots_.push_back(&o);
+  if (!begun_) return OnActiveChanged(o);
+  bool wanted = (now ? now->owner_->activeInHierarchy_ : true) && o.active_;
+  if (wanted && !o.activeInHierarchy_) {
+    Activate(o);
+  } else if (!wanted && o.activeInHierarchy_) {
+    Deactivate(o);
+  }
+}
+
 void Scene::OnEnabledChanged(Component& c) {
   if (!begun_ || !c.owner_->activeInHierarchy_ || !c.awoken_) return;
   if (c.enabled_ && !c.live_) Enable(c);

@@ -179,9 +179,11 @@ class Scene {
   std::string PathOf(const GameObject& object) const;
   std::string PathOf(const Component& component) const;
 
-  // Called by GameObject and Component
+  // Called by GameObject, Component and Transform
   void OnActiveChanged(GameObject& object);
   void OnEnabledChanged(Component& component);
+  // A parentless object is a root; the new parent decides whether the subtree is live.
+  void OnParentChanged(GameObject& object, Transform* oldParent);
 
  private:
   void Register(GameObject& object);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/fault.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
 
 namespace sc {
 
@@ -120,6 +122,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vec3 p = position();
   Quat r = rotation();
   Vec3 s = lossyScale();
+  Transform* oldParent = parent_;
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
@@ -131,6 +134,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   stale_ = true;
   for (Transform* c : children_) c->MarkStale();
+  owner_->scene().OnParentChanged(*owner_, oldParent);
 }
 
 Transform& Transform::GetChild(int index) const {

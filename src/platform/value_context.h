@@ -30,6 +30,7 @@ class SceneValueContext : public ValueContext {
                     bool (*isA)(const void*)) override;
   void Error(const std::string& message) override;
   bool failed() const override { return !problems_.empty(); }
+  size_t errorCount() const override { return problems_.size(); }
   void PushKey(const std::string& key) override;
   void PushIndex(size_t index) override;
   void Pop() override { path_.pop_back(); }

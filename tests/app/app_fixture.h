@@ -1,0 +1,104 @@
+#pragma once
+// Running scenes and scripts from strings: in this process (through Runner, with any registry)
+// or through the real binary. Files go to a fresh folder per fixture.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+#include "runner.h"
+
+namespace sc::test {
+
+struct RunResult {
+  int status = -1;
+  std::string messages;            // what the runner said to people
+  std::vector<std::string> trace;  // the trace, line by line
+  std::string TraceText() const {
+    std::string out;
+    for (const std::string& l : trace) out += l + "\n";
+    return out;
+  }
+  bool HasLine(const std::string& fragment) const {
+    for (const std::string& l : trace) {
+      if (l.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+class FileFolder {
+ public:
+  FileFolder() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name) {
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    dir_ = std::filesystem::temp_directory_path() /
+           ("sugarcorn_app_" + std::to_string(::getpid()) + "_" + name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  ~FileFolder() { std::filesystem::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+inline std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Runs `scene` with `script` (empty: none) in this process.
+inline RunResult RunInProcess(const Registry& registry, const FileFolder& folder,
+                              const std::string& scene, const std::string& script,
+                              RunOptions options = {}) {
+  options.scene = folder.Write("run.scene.json", scene);
+  if (!script.empty()) options.script = folder.Write("run.script.json", script);
+  options.trace = folder.Path("run.trace.jsonl");
+  if (options.settings.empty()) options.settings = ":memory:";
+  std::ostringstream messages;
+  RunResult result;
+  {
+    Runner runner(registry, options, messages);
+    result.status = runner.Run();
+  }
+  result.messages = messages.str();
+  result.trace = ReadLines(options.trace);
+  return result;
+}
+
+// Runs the real binary with `args`; its error output is kept in `messages`.
+inline RunResult RunBinary(const FileFolder& folder, const std::string& args) {
+  std::string err = folder.Path("binary.err");
+  std::string out = folder.Path("binary.out");
+  std::string command = std::string(SC_BINARY) + " " + args + " >" + out + " 2>" + err;
+  int raw = std::system(command.c_str());
+  RunResult result;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(err);
+  std::stringstream text;
+  text << in.rdbuf();
+  result.messages = text.str();
+  result.trace = ReadLines(out);
+  return result;
+}
+
+}  // namespace sc::test

@@ -1,0 +1,336 @@
+// Broken scenes, scripts and command lines: each row is one small file and what the run must
+// answer (its exit status and the words its message must hold).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "game_types.h"
+#include "platform/scene_file_text.h"
+
+namespace sc::test {
+namespace {
+
+struct Row {
+  const char* name;
+  std::string text;
+  int status;
+  std::vector<std::string> words;
+};
+
+const Registry& GameRegistry() {
+  static const Registry* registry = [] {
+    auto* r = new Registry();
+    RegisterGameTypes(*r);
+    return r;
+  }();
+  return *registry;
+}
+
+void ExpectWords(const RunResult& r, const Row& row) {
+  EXPECT_EQ(r.status, row.status) << row.name << "\n" << r.messages;
+  for (const std::string& w : row.words) {
+    EXPECT_NE(r.messages.find(w), std::string::npos)
+        << row.name << ": the message lacks \"" << w << "\":\n"
+        << r.messages;
+  }
+}
+
+// One object with a label, wrapped around the component's JSON.
+std::string WithComponent(const std::string& component) {
+  return R"({"objects": [{"name": "A", "components": [)" + component + "]}]}";
+}
+
+const std::vector<Row> kBrokenScenes = {
+    {"not json", "{\"objects\": [\n  {\"name\": \"A\",,}]}", 2,
+     {"run.scene.json: line 2, column", "not valid JSON"}},
+    {"empty file", "  \n", 2, {"empty"}},
+    {"not an object", "[]", 2, {"expected a scene object"}},
+    {"unknown top key", R"({"object": []})", 2, {"object: unknown key \"object\"", "objects"}},
+    {"unknown setting", R"({"settings": {"fixedStep": 1}})", 2,
+     {"settings.fixedStep: unknown setting", "fixedTimestep"}},
+    {"fixed step of zero", R"({"settings": {"fixedTimestep": 0}})", 2,
+     {"settings.fixedTimestep", "0.0001", "found 0"}},
+    {"negative seed", R"({"settings": {"seed": -1}})", 2, {"settings.seed", "whole number"}},
+    {"object not an object", R"({"objects": [3]})", 2, {"objects[0]: expected an object"}},
+    {"object without a name", R"({"objects": [{"active": true}]})", 2,
+     {"objects[0]: an object needs a \"name\""}},
+    {"name with a slash", R"({"objects": [{"name": "B/C"}]})", 2, {"objects[0].name", "\"/\""}},
+    {"name like an index", R"({"objects": [{"name": "#3"}]})", 2, {"objects[0].name", "#k"}},
+    {"name like Name[k]", R"({"objects": [{"name": "Crop[2]"}]})", 2,
+     {"objects[0].name", "Name[k]"}},
+    {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", 2,
+     {"objects[0].colour: unknown key \"colour\"", "children"}},
+    {"short position", R"({"objects": [{"name": "A", "position": [1, 2]}]})", 2,
+     {"objects[0].position: expected a vector [x, y, z], found [1,2]"}},
+    {"rotation of five", R"({"objects": [{"name": "A", "rotation": [1, 2, 3, 4, 5]}]})", 2,
+     {"objects[0].rotation", "rotation"}},
+    {"active as text", R"({"objects": [{"name": "A", "active": "yes"}]})", 2,
+     {"objects[0].active", "flag"}},
+    {"deep child", R"({"objects": [{"name": "A", "children": [{"name": "B", "scale": 1}]}]})", 2,
+     {"objects[0].children[0].scale"}},
+    {"components not a list", R"({"objects": [{"name": "A", "components": {}}]})", 2,
+     {"objects[0].components", "list of components"}},
+    {"unknown type", WithComponent(R"({"type": "Nope"})"), 2,
+     {"objects[0].components[0].type: unknown component type \"Nope\""}},
+    {"component without type", WithComponent(R"({"text": "x"})"), 2,
+     {"objects[0].components[0]", "needs a \"type\""}},
+    {"unknown field", WithComponent(R"({"type": "TextLabel", "txt": "x"})"), 2,
+     {"objects[0].components[0].txt: unknown field \"txt\" of TextLabel", "text"}},
+    {"field of the wrong kind", WithComponent(R"({"type": "TextLabel", "text": 3})"), 2,
+     {"objects[0].components[0].text: expected a text, found 3"}},
+    {"enabled as number", WithComponent(R"({"type": "TextLabel", "enabled": 1})"), 2,
+     {"objects[0].components[0].enabled", "flag"}},
+    {"private field", WithComponent(R"({"type": "SimpleTriggerHandler", "counter": 2})"), 2,
+     {"objects[0].components[0].counter", "private"}},
+    {"unknown enumeration", WithComponent(R"({"type": "MeshRenderer", "mesh": "cubes"})"), 2,
+     {"objects[0].components[0].mesh", "cube", "found \"cubes\""}},
+    {"unknown easing", WithComponent(R"({"type": "ObjectTweener", "easeType": "OutBouncy"})"), 2,
+     {"objects[0].components[0].easeType", "OutBounce"}},
+    {"path to nowhere", WithComponent(R"({"type": "FollowCamera", "target": {"ref": "Nowhere"}})"),
+     2, {"objects[0].components[0].target", "no object named \"Nowhere\""}},
+    {"reference with a stray key", WithComponent(R"({"type": "FollowCamera", "target": {"rf": "A"}})"),
+     2, {"objects[0].components[0].target", "unknown key \"rf\""}},
+    {"reference to a missing component",
+     WithComponent(R"({"type": "CharacterMover", "joystick": {"ref": "A", "component": "Joystick"}})"),
+     2, {"objects[0].components[0].joystick", "has no Joystick"}},
+    {"template path outside a template",
+     WithComponent(R"({"type": "FollowCamera", "target": {"ref": "./A"}})"), 2,
+     {"objects[0].components[0].target", "inside a template"}},
+    {"unknown template", WithComponent(R"({"type": "ObjectTweener", "canes": {"template": "Nope"}})"),
+     2, {"objects[0].components[0].canes", "unknown template \"Nope\""}},
+    {"unknown material",
+     WithComponent(R"({"type": "MeshRenderer", "materials": [{"material": "Nope"}]})"), 2,
+     {"objects[0].components[0].materials[0]", "unknown material \"Nope\""}},
+    {"event list: unknown operation",
+     WithComponent(R"({"type": "TextLabel"}, {"type": "Button", "onClick": [
+        {"target": {"ref": "A", "component": "TextLabel"}, "call": "SetTxt", "arg": "x"}]})"),
+     2, {"objects[0].components[1].onClick[0].call", "unknown operation \"SetTxt\""}},
+    {"event list: missing argument",
+     WithComponent(R"({"type": "TextLabel"}, {"type": "Button", "onClick": [
+        {"target": {"ref": "A", "component": "TextLabel"}, "call": "SetText"}]})"),
+     2, {"objects[0].components[1].onClick[0]", "takes 1 argument"}},
+    {"event list: an object's operation",
+     WithComponent(R"({"type": "Button", "onClick": [{"target": {"ref": "A"}, "call": "Hide"}]})"),
+     2, {"onClick[0]", "only \"SetActive\""}},
+    {"material float as text", R"({"materials": {"M": {"floats": {"_Fill": "x"}}}})", 2,
+     {"materials.M.floats._Fill: expected a number"}},
+    {"material group unknown", R"({"materials": {"M": {"ints": {}}}})", 2,
+     {"materials.M.ints", "unknown key \"ints\""}},
+    {"texture without offset", R"({"materials": {"M": {"textures": {"_MainTex": {"scale": 1}}}}})",
+     2, {"materials.M.textures._MainTex.scale", "offset"}},
+    {"two templates of one name", R"({"templates": [{"name": "T"}, {"name": "T"}]})", 2,
+     {"templates[1].name", "two templates"}},
+    {"a key twice", R"({"objects": [{"name": "A", "name": "B"}]})", 2,
+     {"objects[0].name", "given twice"}},
+    {"nested too deep", std::string(200, '[') + std::string(200, ']'), 2,
+     {"line 1, column 129", "nested more than 128"}},
+};
+
+TEST(BrokenScenes, EachRowFailsWithItsMessage) {
+  for (const Row& row : kBrokenScenes) {
+    FileFolder folder;
+    ExpectWords(RunInProcess(GameRegistry(), folder, row.text, ""), row);
+  }
+}
+
+TEST(BrokenScenes, ValidateReportsEveryProblemOfAFile) {
+  FileFolder folder;
+  std::string scene = folder.Write("many.json", R"({"objects": [
+      {"name": "A", "components": [{"type": "Nope"}, {"type": "TextLabel", "text": 3}]},
+      {"name": "B/C"},
+      {"name": "D", "position": [1]}]})");
+  std::string clean = folder.Write("clean.json", R"({"objects": [{"name": "A"}]})");
+  RunResult r = RunBinary(folder, "validate " + scene + " " + clean);
+  EXPECT_EQ(r.status, 2);
+  for (const char* w : {"objects[0].components[0].type", "objects[0].components[1].text",
+                        "objects[1].name", "objects[2].position"}) {
+    EXPECT_NE(r.messages.find(w), std::string::npos) << w << "\n" << r.messages;
+  }
+  ASSERT_EQ(r.trace.size(), 1u);  // standard output: the clean file only
+  EXPECT_EQ(r.trace[0], clean + ": ok");
+}
+
+TEST(BrokenScenes, SizeLimitIsCheckedBeforeParsing) {
+  std::vector<FileProblem> problems;
+  std::string text = R"({"objects": [)" + std::string(200, ' ') + "]}";
+  EXPECT_FALSE(ParseJsonText(text, "big.json", JsonLimits{100, 8}, problems));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].Text().find("more than the 100"), std::string::npos) << problems[0].Text();
+}
+
+TEST(BrokenScenes, BracketsInsideTextsDoNotCountAsNesting) {
+  std::vector<FileProblem> problems;
+  std::string text = R"({"objects": [{"name": ")" + std::string(50, '[') + R"(\"{"}]})";
+  EXPECT_TRUE(ParseJsonText(text, "texts.json", JsonLimits{1000, 4}, problems));
+  EXPECT_TRUE(problems.empty());
+}
+
+// ---- Scripts, against a small scene
+
+const char* kSmallScene = R"({"objects": [
+  {"name": "Box", "components": [{"type": "TextLabel", "text": "0"}]},
+  {"name": "Canvas", "children": [{"name": "Back", "components": [{"type": "Button"}]}]}]})";
+
+std::string Steps(const std::string& steps) { return R"({"dt": 0.1, "duration": 1, "steps": [)" + steps + "]}"; }
+
+const std::vector<Row> kBrokenScripts = {
+    {"not json", "{\"steps\": [\n {\"at\": 0,}]}", 2, {"run.script.json: line 2", "not valid JSON"}},
+    {"not an object", "[]", 2, {"expected a script object"}},
+    {"steps not a list", R"({"steps": {}})", 2, {"steps: expected a list of steps"}},
+    {"frame time of zero", R"({"dt": 0})", 2, {"dt:", "0.0001"}},
+    {"negative duration", R"({"duration": -1})", 2, {"duration:", "more than 0"}},
+    {"store of a text", R"({"store": {"K": "one"}})", 2, {"store.K: expected an integer"}},
+    {"unknown kind", Steps(R"({"at": 0, "jump": 1})"), 2, {"steps[0]", "a step needs one of"}},
+    {"two kinds", Steps(R"({"at": 0, "query": "Box.active", "press": "B"})"), 2, {"does one thing"}},
+    {"unknown step key", Steps(R"({"at": 0, "query": "Box.active", "colour": 1})"), 2,
+     {"steps[0].colour: unknown key \"colour\" of a query step"}},
+    {"no time", Steps(R"({"query": "Box.active"})"), 2, {"steps[0]", "needs a time"}},
+    {"two times", Steps(R"({"at": 0, "every": 1, "query": "Box.active"})"), 2, {"one time"}},
+    {"from without every", Steps(R"({"at": 0, "from": 1, "query": "Box.active"})"), 2,
+     {"go with \"every\""}},
+    {"every of zero", Steps(R"({"every": 0, "query": "Box.active"})"), 2,
+     {"steps[0].every", "more than 0"}},
+    {"to before from", Steps(R"({"every": 1, "from": 2, "to": 1, "query": "Box.active"})"), 2,
+     {"steps[0].to", "before"}},
+    {"after the end", Steps(R"({"after": "end", "query": "Box.active"})"), 2,
+     {"steps[0].after", "\"quit\""}},
+    {"negative time", Steps(R"({"at": -1, "query": "Box.active"})"), 2, {"steps[0].at"}},
+    {"unknown key name", Steps(R"({"at": 0, "press": "Shift"})"), 2, {"steps[0].press", "Alpha0"}},
+    {"press with for", Steps(R"({"at": 0, "press": "B", "for": 1})"), 2,
+     {"steps[0].for: unknown key \"for\" of a press step"}},
+    {"hold without for", Steps(R"({"at": 0, "hold": "H"})"), 2, {"steps[0]", "needs \"for\""}},
+    {"joystick out of range", Steps(R"({"at": 0, "joystick": [2, 0], "for": 1})"), 2,
+     {"steps[0].joystick", "-1 to 1"}},
+    {"call of an unknown operation", Steps(R"({"at": 0, "call": "Box:TextLabel.Nope"})"), 2,
+     {"steps[0].call", "unknown operation \"Nope\" of TextLabel", "SetText"}},
+    {"call with a missing argument", Steps(R"({"at": 0, "call": "Box:TextLabel.SetText"})"), 2,
+     {"takes 1 argument(s), the step gives 0"}},
+    {"call with arg and args",
+     Steps(R"({"at": 0, "call": "Box:TextLabel.SetText", "arg": "a", "args": ["a"]})"), 2,
+     {"not both"}},
+    {"call of an object's unknown built-in", Steps(R"({"at": 0, "call": "Box.Hide"})"), 2,
+     {"only SetActive"}},
+    {"call on an unknown type", Steps(R"({"at": 0, "call": "Box:Nope.X"})"), 2,
+     {"unknown component type \"Nope\""}},
+    {"call with an argument of the wrong kind",
+     Steps(R"({"at": 0.2, "call": "Box:TextLabel.SetText", "arg": 3})"), 2,
+     {"steps[0]", "arg", "expected a text"}},
+    {"call on a missing object",
+     Steps(R"({"at": 0.2, "call": "Nowhere:TextLabel.SetText", "arg": "x"})"), 2,
+     {"steps[0]", "no object named \"Nowhere\""}},
+    {"set of a name", Steps(R"({"at": 0, "set": "Box.name", "value": "B"})"), 2,
+     {"steps[0].set", "localScale"}},
+    {"set of a part of a member", Steps(R"({"at": 0, "set": "Box.position.x", "value": 1})"), 2,
+     {"one whole member"}},
+    {"set without a value", Steps(R"({"at": 0, "set": "Box.position"})"), 2, {"needs a \"value\""}},
+    {"set of the wrong kind", Steps(R"({"at": 0, "set": "Box.position", "value": "up"})"), 2,
+     {"steps[0]", "expected a vector"}},
+    {"set of a field of the wrong kind",
+     Steps(R"({"at": 0, "set": "Box:TextLabel.text", "value": 3})"), 2,
+     {"steps[0].value", "expected a text"}},
+    {"query of an unknown member", Steps(R"({"at": 0, "query": "Box.colour"})"), 2,
+     {"steps[0].query", "unknown member \"colour\" of an object"}},
+    {"query of an unknown field", Steps(R"({"at": 0, "query": "Box:TextLabel.txt"})"), 2,
+     {"unknown member \"txt\" of TextLabel", "fontSize"}},
+    {"query with a missing type", Steps(R"({"at": 0, "query": "Box:"})"), 2, {"type is missing"}},
+    {"query with an open brace", Steps(R"({"at": 0, "query": "{Box:TextLabel.text"})"), 2,
+     {"no matching"}},
+    {"query of an unknown clock", Steps(R"({"at": 0, "query": "time.now"})"), 2,
+     {"unknown clock \"now\""}},
+    {"query with a bad index", Steps(R"({"at": 0, "query": "Box:TextLabel.text[x]"})"), 2,
+     {"[INDEX]"}},
+    {"expect without a comparison", Steps(R"({"at": 0, "expect": "Box.active"})"), 2,
+     {"needs equals"}},
+    {"expect comparing two ways", Steps(R"({"at": 0, "expect": "Box.active", "equals": 1, "near": 1})"),
+     2, {"compares one way"}},
+    {"tolerance without near",
+     Steps(R"({"at": 0, "expect": "Box.active", "equals": 1, "tolerance": 1})"), 2,
+     {"steps[0].tolerance", "goes with \"near\""}},
+    {"near a text", Steps(R"({"at": 0, "expect": "Box.name", "near": "Box"})"), 2,
+     {"steps[0].near", "a number or a vector"}},
+    {"expectTrace of a text", Steps(R"({"at": 0, "expectTrace": "app_launch"})"), 2,
+     {"steps[0].expectTrace", "pattern object"}},
+    {"expectTrace with a negative count",
+     Steps(R"({"at": 0, "expectTrace": {"log": "x"}, "count": -1})"), 2,
+     {"steps[0].count", "whole number"}},
+    {"click on a label", Steps(R"({"at": 0, "click": "Box:TextLabel"})"), 2, {"is not a Button"}},
+    {"click on a member", Steps(R"({"at": 0, "click": "Box.active"})"), 2, {"with no member"}},
+    {"click on an object without a button", Steps(R"({"at": 0.2, "click": "Box"})"), 2,
+     {"steps[0]", "\"Box\" has no Button"}},
+    {"destroy of a missing object", Steps(R"({"at": 0.2, "destroy": "Canvas/Front"})"), 2,
+     {"steps[0]", "no object named \"Front\""}},
+    {"loadScene of a missing file", Steps(R"({"at": 0.2, "loadScene": "nowhere.json"})"), 2,
+     {"nowhere.json: cannot be opened", "steps[0]"}},
+    {"quit false", Steps(R"({"at": 0, "quit": false})"), 2, {"steps[0].quit", "expected true"}},
+    {"every repeating too often", Steps(R"({"every": 0.000001, "query": "Box.active"})"), 2,
+     {"steps[0].every", "more than the 1000000"}},
+    {"a run too long", R"({"dt": 0.0001, "duration": 100000})", 2, {"more than the 10000000"}},
+    {"a failed expectation", Steps(R"({"at": 0.5, "expect": "Box:TextLabel.text", "equals": "1"})"),
+     1, {"expectation failed (steps[0])", "\"value\":\"0\"", "\"wanted\":\"1\""}},
+    {"an expectation never reached",
+     Steps(R"({"at": 5, "expect": "Box:TextLabel.text", "equals": "0"})"), 1,
+     {"expectation failed (steps[0])", "not reached"}},
+    {"notes are ignored", R"({"note": "a note", "author": "me", "steps": []})", 0, {"0 of 0"}},
+};
+
+TEST(BrokenScripts, EachRowEndsWithItsStatusAndMessage) {
+  for (const Row& row : kBrokenScripts) {
+    FileFolder folder;
+    ExpectWords(RunInProcess(GameRegistry(), folder, kSmallScene, row.text), row);
+  }
+}
+
+TEST(BrokenScripts, AStepThatCannotRunStopsTheRunAndSaysSoInTheTrace) {
+  FileFolder folder;
+  RunResult r = RunInProcess(GameRegistry(), folder, kSmallScene, Steps(R"(
+      {"at": 0.2, "click": "Canvas/Front"},
+      {"at": 0.5, "query": "Box.active"})"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.HasLine(R"({"t":0.2,"frame":2,"error":"steps[0]: no object at \"Canvas/Front\")"))
+      << r.TraceText();
+  EXPECT_FALSE(r.HasLine("\"query\"")) << r.TraceText();
+  EXPECT_TRUE(r.HasLine(R"({"summary":{"frames":2,)")) << r.TraceText();
+}
+
+// ---- The command line
+
+struct CommandRow {
+  const char* name;
+  std::string args;
+  int status;
+  std::vector<std::string> words;
+};
+
+TEST(CommandLine, AnswersEachCallWithItsStatus) {
+  FileFolder folder;
+  std::string scene = folder.Write("s.json", kSmallScene);
+  const std::vector<CommandRow> rows = {
+      {"help", "--help", 0, {}},
+      {"run help", "run --help", 0, {}},
+      {"no command", "", 2, {}},
+      {"unknown command", "jump", 2, {}},
+      {"unknown option", "run " + scene + " --speed 2", 2, {"--speed"}},
+      {"run without a scene", "run", 2, {"SCENE"}},
+      {"missing scene", "run " + folder.Path("none.json"), 2, {"none.json: cannot be opened"}},
+      {"frame time too long", "run " + scene + " --dt 5 --settings :memory:", 2, {"--dt"}},
+      {"negative seed", "run " + scene + " --seed -1 --settings :memory:", 2, {"--seed"}},
+      {"validate nothing", "validate", 2, {"SCENE"}},
+      {"autopilot", "run " + scene + " --autopilot", 2, {"not available yet"}},
+      {"play", "play --headless", 2, {"not available yet"}},
+      {"a clean run", "run " + scene + " --seconds 0.5 --settings :memory:", 0, {"30 frames"}},
+  };
+  for (const CommandRow& row : rows) {
+    RunResult r = RunBinary(folder, row.args);
+    EXPECT_EQ(r.status, row.status) << row.name << "\n" << r.messages;
+    for (const std::string& w : row.words) {
+      EXPECT_NE((r.messages + r.TraceText()).find(w), std::string::npos)
+          << row.name << ": lacks \"" << w << "\":\n"
+          << r.messages << r.TraceText();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sc::test

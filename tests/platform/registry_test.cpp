@@ -1,0 +1,330 @@
+// The type registry: names, fields and operations as registered, every field kind read from
+// and written to JSON, the mistakes a scene can make in each, and calls by name.
+#include "platform/registry.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/easing.h"
+#include "platform/event_list.h"
+#include "platform/value_context.h"
+#include "probe.h"
+
+namespace sc::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+enum class Grain { Cane = 0, Corn = 1 };
+
+struct Bin {
+  int size = 0;
+  Ref<GameObject> at;
+};
+
+class Silo : public Component {
+ public:
+  float capacity = 0;
+  int count = 0;
+  uint8_t small = 0;
+  bool open = false;
+  std::string label;
+  Vec3 spot;
+  Color tint;
+  Quat turn;
+  Ease ease = Ease::Linear;
+  Grain grain = Grain::Cane;
+  List<int> levels;
+  List<Bin> bins;
+  Ref<GameObject> target;
+  Ref<Transform> place;
+  Ref<Silo> twin;
+  EventList onFull;
+
+  void Fill() { ++fills; }
+  void Add(int n) { stock += n; }
+  void Name(std::string s) { label = std::move(s); }
+  void Link(Ref<Silo> s) { twin = s; }
+  void Both(int n, float f) { stock += n + static_cast<int>(f * 10); }
+  int fills = 0;
+  int stock = 0;
+};
+
+void RegisterSilo(Registry& r) {
+  r.Enum<Grain>("Grain", {{"Cane", Grain::Cane}, {"Corn", Grain::Corn}});
+  r.Record<Bin>("Bin").Field("size", &Bin::size).Field("at", &Bin::at);
+  r.Component<Silo>("Silo")
+      .Field("capacity", &Silo::capacity)
+      .Field("count", &Silo::count)
+      .Field("small", &Silo::small)
+      .Field("open", &Silo::open)
+      .Field("label", &Silo::label)
+      .Field("spot", &Silo::spot)
+      .Field("tint", &Silo::tint)
+      .Field("turn", &Silo::turn)
+      .Field("ease", &Silo::ease)
+      .Field("grain", &Silo::grain)
+      .Field("levels", &Silo::levels)
+      .Field("bins", &Silo::bins)
+      .Field("target", &Silo::target)
+      .Field("place", &Silo::place)
+      .Field("twin", &Silo::twin)
+      .Field("onFull", &Silo::onFull)
+      .Private("stock", &Silo::stock)
+      .Computed("doubled", [](const Silo& s, ReadContext&) { return Json(s.stock * 2); })
+      .Op("Fill", &Silo::Fill)
+      .Op("Add", &Silo::Add)
+      .Op("Name", &Silo::Name)
+      .Op("Link", &Silo::Link)
+      .Op("Both", &Silo::Both);
+}
+
+// Reads references back as paths, as the trace shows them.
+class PathReader : public ReadContext {
+ public:
+  explicit PathReader(Scene& s) : scene_(&s) {}
+  const Registry& registry() const override { return scene_->registry(); }
+  Json PathOf(Handle h, SlotTable::Kind kind) const override {
+    void* p = scene_->slots().Get(h, kind);
+    if (!p) return nullptr;
+    if (kind == SlotTable::Kind::Object) return scene_->PathOf(*static_cast<GameObject*>(p));
+    return scene_->PathOf(*static_cast<Component*>(p));
+  }
+
+ private:
+  Scene* scene_;
+};
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  RegistryTest()
+      : w(RegisterSilo),
+        yard(w.Object("Yard")),
+        silo(w.Add<Silo>(w.Object("Silo"))),
+        type(w.registry.TypeOf<Silo>()) {}
+  const FieldInfo& Field(std::string_view name) {
+    const FieldInfo* f = type.FindField(name);
+    if (!f) throw std::logic_error("no field " + std::string(name));
+    return *f;
+  }
+  // Writes `json` into the field as a scene file would; the problems found, if any.
+  std::vector<ValueProblem> Write(std::string_view name, const Json& json) {
+    SceneValueContext ctx(*w.scene, "components[0]");
+    PathScope scope(ctx, std::string(name));
+    Field(name).write(static_cast<Component*>(&silo), json, ctx);
+    return ctx.problems();
+  }
+  Json Read(std::string_view name) {
+    PathReader reader(*w.scene);
+    return Field(name).read(static_cast<const Component*>(&silo), reader);
+  }
+  void Call(std::string_view op, const Json& args) {
+    RuntimeValueContext ctx(*w.scene);
+    std::vector<Json> list(args.begin(), args.end());
+    w.registry.FindOp(type, op)->call(silo, list.data(), list.size(), ctx);
+  }
+
+  TestWorld w;
+  GameObject& yard;
+  Silo& silo;
+  const TypeInfo& type;
+};
+
+TEST_F(RegistryTest, ATypeKnowsItsFieldsAndOperations) {
+  EXPECT_EQ(w.registry.FindType("Silo"), &type);
+  EXPECT_EQ(w.registry.FindType(std::type_index(typeid(Silo))), &type);
+  EXPECT_EQ(w.registry.FindType("silo"), nullptr);
+  EXPECT_EQ(type.name, "Silo");
+  EXPECT_EQ(type.phases, 0u);
+  std::vector<std::string> names;
+  for (const FieldInfo& f : type.fields) names.push_back(f.name);
+  EXPECT_THAT(names, ::testing::ElementsAre("capacity", "count", "small", "open", "label", "spot",
+                                            "tint", "turn", "ease", "grain", "levels", "bins",
+                                            "target", "place", "twin", "onFull", "stock",
+                                            "doubled"));
+  EXPECT_TRUE(Field("capacity").isPublic);
+  EXPECT_FALSE(Field("stock").isPublic);
+  EXPECT_FALSE(Field("doubled").isPublic);
+  EXPECT_EQ(Field("doubled").write, nullptr);
+  EXPECT_EQ(Field("capacity").kind, "a number");
+  EXPECT_THAT(Field("twin").kind, HasSubstr("component"));
+  EXPECT_THAT(Field("levels").kind, HasSubstr("a list of an integer"));
+
+  struct Row {
+    const char* op;
+    size_t arity;
+  } rows[] = {{"Fill", 0}, {"Add", 1}, {"Name", 1}, {"Link", 1}, {"Both", 2}, {"SetEnabled", 1}};
+  for (const Row& row : rows) {
+    const OpInfo* op = w.registry.FindOp(type, row.op);
+    ASSERT_NE(op, nullptr) << row.op;
+    EXPECT_EQ(op->arity(), row.arity) << row.op;
+  }
+  EXPECT_EQ(w.registry.FindOp(type, "Empty"), nullptr);
+  EXPECT_EQ(type.FindOp("SetEnabled"), nullptr);  // a built-in, not the type's own
+  EXPECT_EQ(w.registry.FindOp(type, "Add")->paramKinds[0], "an integer");
+}
+
+TEST_F(RegistryTest, NamesAreRegisteredOnce) {
+  Registry r;
+  RegisterSilo(r);
+  EXPECT_THROW(r.Component<Silo>("Silo"), std::logic_error);
+  EXPECT_THROW(r.TypeOf<Probe>(), std::logic_error);
+}
+
+TEST_F(RegistryTest, EveryKindReadsFromTheSceneAndBackToTheTrace) {
+  w.Add<Silo>(yard);
+  struct Row {
+    const char* field;
+    const char* given;
+    const char* read;
+  } rows[] = {
+      {"capacity", "2.5", "2.5"},
+      {"capacity", "0.3", "0.3"},
+      {"capacity", "7", "7"},
+      {"capacity", "1e30", "1e+30"},
+      {"count", "-3", "-3"},
+      {"count", "4.0", "4"},
+      {"small", "255", "255"},
+      {"small", "12.0", "12"},
+      {"open", "true", "true"},
+      {"label", R"("+1")", R"("+1")"},
+      {"spot", "[1, 2.5, -3]", "[1,2.5,-3]"},
+      {"tint", "[1, 0.5, 0]", "[1,0.5,0,1]"},
+      {"tint", "[0, 0, 0, 0.25]", "[0,0,0,0.25]"},
+      {"turn", "[0, 90, 0]", "[0,90,0]"},
+      {"turn", "[0, 0, 0, 1]", "[0,0,0]"},
+      {"ease", R"("OutBounce")", R"("OutBounce")"},
+      {"grain", R"("Corn")", R"("Corn")"},
+      {"levels", "[1, 2, 3]", "[1,2,3]"},
+      {"levels", "[]", "[]"},
+      {"bins", R"([{"size": 2, "at": {"ref": "Yard"}}, {}])", R"([{"at":"Yard","size":2},{"at":null,"size":0}])"},
+      {"target", R"({"ref": "Yard"})", R"("Yard")"},
+      {"target", "null", "null"},
+      {"place", R"({"ref": "Silo"})", R"("Silo")"},
+      {"twin", R"({"ref": "Yard", "component": "Silo"})", R"("Yard:Silo")"},
+      {"twin", R"({"ref": "Silo"})", R"("Silo:Silo")"},
+      {"onFull", R"([{"target": {"ref": "Yard", "component": "Silo"}, "call": "Add", "arg": 2}])",
+       R"([{"arg":2,"call":"Add","target":"Yard:Silo"}])"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.field << " = " << row.given);
+    auto problems = Write(row.field, Json::parse(row.given));
+    ASSERT_TRUE(problems.empty()) << problems[0].path << ": " << problems[0].message;
+    Json read = Read(row.field);
+    if (std::string(row.field) == "turn") {
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(read[i].get<double>(), Json::parse(row.read)[i].get<double>(), 1e-3);
+    } else {
+      EXPECT_EQ(read, Json::parse(row.read));
+    }
+  }
+  EXPECT_EQ(Read("doubled"), 0);
+}
+
+TEST_F(RegistryTest, AValueOfTheWrongKindIsReportedWithItsPath) {
+  struct Row {
+    const char* field;
+    const char* given;
+    const char* path;
+    const char* message;
+  } rows[] = {
+      {"capacity", R"("big")", "components[0].capacity", "expected a number"},
+      {"capacity", "true", "components[0].capacity", "expected a number"},
+      {"capacity", "1e300", "components[0].capacity", "out of range"},
+      {"count", "2.5", "components[0].count", "expected an integer"},
+      {"count", "3000000000", "components[0].count", "out of range"},
+      {"count", "1e300", "components[0].count", "expected an integer"},
+      {"count", "-1e19", "components[0].count", "expected an integer"},
+      {"small", "300", "components[0].small", "out of range"},
+      {"small", "300.0", "components[0].small", "out of range"},
+      {"small", "-1", "components[0].small", "out of range"},
+      {"open", "1", "components[0].open", "expected a flag"},
+      {"label", "3", "components[0].label", "expected a text"},
+      {"spot", "[1, 2]", "components[0].spot", "expected a vector [x, y, z]"},
+      {"spot", R"([1, "a", 3])", "components[0].spot", "expected a vector [x, y, z]"},
+      {"spot", "[1, 2, 1e300]", "components[0].spot", "out of range"},
+      {"tint", "[1, 1]", "components[0].tint", "expected a colour"},
+      {"turn", "[1, 2, 3, 4, 5]", "components[0].turn", "expected a rotation"},
+      {"ease", R"("Bouncy")", "components[0].ease", "OutBounce"},
+      {"grain", "1", "components[0].grain", "expected a name of Grain (Cane, Corn)"},
+      {"levels", "3", "components[0].levels", "expected a list of an integer"},
+      {"levels", R"([1, "x"])", "components[0].levels[1]", "expected an integer"},
+      {"bins", R"([{"size": 1, "depth": 2}])", "components[0].bins[0].depth", "unknown field \"depth\""},
+      {"bins", "[5]", "components[0].bins[0]", "expected an object of Bin fields"},
+      {"target", R"({"ref": "Nowhere"})", "components[0].target", "no object named \"Nowhere\""},
+      {"target", R"({"ref": "Yard", "component": "Silo"})", "components[0].target",
+       "a component was given"},
+      {"target", "5", "components[0].target", "expected a reference object"},
+      {"target", R"({"path": "Yard"})", "components[0].target", "unknown key \"path\""},
+      {"target", R"({"template": "Nope"})", "components[0].target", "unknown template"},
+      {"twin", R"({"ref": "Yard"})", "components[0].twin", "has no Silo"},
+      {"twin", R"({"ref": "Silo", "component": "Probe"})", "components[0].twin",
+       "unknown component type \"Probe\""},
+      {"onFull", R"({"call": "Add"})", "components[0].onFull", "expected an event list"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.field << " = " << row.given);
+    auto problems = Write(row.field, Json::parse(row.given));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].path, row.path);
+    EXPECT_THAT(problems[0].message, HasSubstr(row.message));
+  }
+  // A wrong value leaves the field as it was.
+  silo.count = 9;
+  Write("count", Json::parse("2.5"));
+  EXPECT_EQ(silo.count, 9);
+}
+
+TEST_F(RegistryTest, OperationsAreCalledByNameWithArgumentsFromJson) {
+  Silo& other = w.Add<Silo>(yard);
+  Call("Fill", Json::array());
+  Call("Add", Json::parse("[3]"));
+  Call("Name", Json::parse(R"(["full"])"));
+  Call("Link", Json::parse(R"([{"ref": "Yard", "component": "Silo"}])"));
+  Call("Both", Json::parse("[1, 0.5]"));
+  EXPECT_EQ(silo.fills, 1);
+  EXPECT_EQ(silo.stock, 9);
+  EXPECT_EQ(silo.label, "full");
+  EXPECT_EQ(silo.twin.get(), &other);
+  Call("SetEnabled", Json::parse("[false]"));
+  EXPECT_FALSE(silo.enabled());
+
+  struct Row {
+    const char* op;
+    const char* args;
+    const char* message;
+  } rows[] = {
+      {"Add", "[]", "takes 1 argument(s), given 0"},
+      {"Fill", "[1]", "takes 0 argument(s), given 1"},
+      {"Both", "[1]", "takes 2 argument(s), given 1"},
+      {"Add", R"(["x"])", "expected an integer"},
+      {"Link", R"([{"ref": "Nowhere"}])", "no object named"},
+      {"SetEnabled", "[]", "SetEnabled takes 1 argument"},
+      {"SetEnabled", "[3]", "expected a flag"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.op);
+    try {
+      Call(row.op, Json::parse(row.args));
+      ADD_FAILURE() << "no fault";
+    } catch (const SceneFault& f) {
+      EXPECT_THAT(f.what(), HasSubstr(row.message));
+    }
+  }
+  EXPECT_EQ(silo.stock, 9);
+}
+
+TEST_F(RegistryTest, EnginesBuiltInEnumerationsAreRegistered) {
+  const EnumInfo* ease = w.registry.FindEnum(typeid(Ease));
+  ASSERT_NE(ease, nullptr);
+  EXPECT_EQ(ease->values.size(), static_cast<size_t>(Ease::Count));
+  ASSERT_NE(ease->ValueOf("OutQuad"), nullptr);
+  EXPECT_EQ(*ease->ValueOf("OutQuad"), static_cast<long long>(Ease::OutQuad));
+  EXPECT_EQ(*ease->NameOf(static_cast<long long>(Ease::InOutBounce)), "InOutBounce");
+  EXPECT_EQ(ease->ValueOf("Bouncy"), nullptr);
+  EXPECT_NE(w.registry.FindEnum(typeid(Space)), nullptr);
+}
+
+}  // namespace
+}  // namespace sc::test

@@ -1,0 +1,276 @@
+// Routines in a running scene: each kind of wait and the phase it resumes in, children,
+// stopping, the end of a component's routines, and faults.
+#include "platform/routine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/routine_scheduler.h"
+#include "probe.h"
+
+namespace sc::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::string FrameOf(Scene& scene) { return std::to_string(scene.time().frameCount); }
+
+Routine Marks(CallLog& log, std::string tag, WaitAwaiter wait) {
+  log.push_back(tag + " start");
+  co_await wait;
+  log.push_back(tag + " resume");
+}
+
+Routine WaitThenNote(Scene& scene, CallLog& log, double seconds) {
+  co_await Wait(seconds);
+  log.push_back("woke in frame " + FrameOf(scene));
+}
+
+Routine Counter(int& count) {
+  for (;;) {
+    ++count;
+    co_await NextFrame();
+  }
+}
+
+Routine Child(Scene& scene, CallLog& log) {
+  log.push_back("child start " + FrameOf(scene));
+  co_await NextFrame();
+  log.push_back("child middle " + FrameOf(scene));
+  co_await Wait(0.15);
+  log.push_back("child end " + FrameOf(scene));
+}
+
+Routine Quick(CallLog& log) {
+  log.push_back("quick");
+  co_return;
+}
+
+Routine Parent(Scene& scene, CallLog& log) {
+  log.push_back("parent start " + FrameOf(scene));
+  co_await Child(scene, log);
+  log.push_back("parent after child " + FrameOf(scene));
+  co_await Quick(log);
+  log.push_back("parent end " + FrameOf(scene));
+}
+
+Routine PokeNextFrame(Probe& p) {
+  co_await NextFrame();
+  p.PokeOther();
+  p.Note("after the fault");
+}
+
+Routine SwitchOffThenWait(Probe& p) {
+  p.gameObject().SetActive(false);
+  p.Note("still running");
+  co_await NextFrame();
+  p.Note("never");
+}
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  explicit RoutineTest(SceneSettings settings = {.fixedTimestep = 10})
+      : w(settings), probe(w.Make("Mill")) {
+    w.world.Begin();
+    w.Take();
+  }
+  void Frames(int n, double dt = 0.1) { w.world.Step(n, dt); }
+  Scene& scene() { return w.scene(); }
+  ProbeWorld w;
+  Probe& probe;
+  CallLog log;
+};
+
+TEST_F(RoutineTest, ARoutineRunsAtOnceUpToItsFirstWait) {
+  probe.StartCoroutine(Marks(log, "mill", NextFrame()));
+  EXPECT_THAT(log, ElementsAre("mill start"));
+  Frames(1);
+  EXPECT_THAT(log, ElementsAre("mill start", "mill resume"));
+  EXPECT_EQ(scene().routines().size(), 0u);
+}
+
+TEST_F(RoutineTest, WaitsCountGameTime) {
+  struct Row {
+    double dt, timeScale, seconds;
+    int framesBefore;
+    const char* woke;
+  } rows[] = {
+      {0.1, 1, 0.25, 0, "woke in frame 3"},  {0.1, 1, 0.3, 0, "woke in frame 3"},
+      {0.1, 0.5, 0.25, 0, "woke in frame 5"}, {0.1, 1, 0, 0, "woke in frame 1"},
+      {0.02, 2, 1, 0, "woke in frame 25"},   {0.1, 1, 0.25, 3, "woke in frame 6"},
+      {0.1, 1, -1, 2, "woke in frame 3"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.seconds << " s at scale " << row.timeScale);
+    ProbeWorld world({.fixedTimestep = 10});
+    Probe& p = world.Make("Mill");
+    world.scene().time().timeScale = row.timeScale;
+    world.world.Step(row.framesBefore, row.dt);
+    CallLog woke;
+    p.StartCoroutine(WaitThenNote(world.scene(), woke, row.seconds));
+    for (int i = 0; i < 40 && woke.empty(); ++i) world.world.Step(1, row.dt);
+    EXPECT_THAT(woke, ElementsAre(row.woke));
+  }
+}
+
+TEST_F(RoutineTest, PausedGameTimeHoldsWaitsButNotFrames) {
+  scene().time().timeScale = 0;
+  probe.StartCoroutine(WaitThenNote(scene(), log, 0.1));
+  int frames = 0;
+  probe.StartCoroutine(Counter(frames));
+  Frames(10);
+  EXPECT_THAT(log, IsEmpty());
+  EXPECT_EQ(frames, 11);
+  scene().time().timeScale = 1;
+  Frames(1);
+  EXPECT_THAT(log, ElementsAre("woke in frame 11"));
+}
+
+TEST(Routines, EachWaitResumesInItsPhase) {
+  ProbeWorld w;  // fixed step 0.02, one per frame of 0.02
+  Probe& mill = w.Make("Mill");
+  mill.hook = [&](Probe& self, std::string_view call) {
+    if (call != "Update" || self.scene().time().frameCount != 1) return;
+    self.StartCoroutine(Marks(w.log, "frame", NextFrame()));
+    self.StartCoroutine(Marks(w.log, "end", EndOfFrame()));
+    self.StartCoroutine(Marks(w.log, "fixed", NextFixedStep()));
+    self.StartCoroutine(Marks(w.log, "wait", Wait(0.02)));
+  };
+  w.world.Step(2, 0.02);
+  EXPECT_THAT(w.Take(),
+              ElementsAre("Mill.Awake", "Mill.OnEnable", "Mill.Start", "Mill.FixedUpdate",
+                          "Mill.Update", "frame start", "end start", "fixed start", "wait start",
+                          "Mill.LateUpdate", "end resume", "Mill.FixedUpdate", "fixed resume",
+                          "Mill.Update", "frame resume", "wait resume", "Mill.LateUpdate"));
+}
+
+TEST(Routines, AFixedStepWaitStartedInAFixedStepResumesAfterThatStepsPhysics) {
+  ProbeWorld w;
+  Probe& mill = w.Make("Mill");
+  mill.hook = [&](Probe& self, std::string_view call) {
+    if (call == "FixedUpdate" && self.scene().time().frameCount == 1)
+      self.StartCoroutine(Marks(w.log, "fixed", NextFixedStep()));
+  };
+  w.world.Begin();
+  w.Take();
+  w.world.Step(1, 0.04);  // two fixed steps in one frame
+  EXPECT_THAT(w.Take(), ElementsAre("Mill.Start", "Mill.FixedUpdate", "fixed start", "fixed resume",
+                                    "Mill.FixedUpdate", "Mill.Update", "Mill.LateUpdate"));
+}
+
+TEST_F(RoutineTest, AParentWaitsForTheRoutineItAwaits) {
+  probe.StartCoroutine(Parent(scene(), log));
+  Frames(4);
+  EXPECT_THAT(log, ElementsAre("parent start 0", "child start 0", "child middle 1", "child end 3",
+                               "parent after child 3", "quick", "parent end 3"));
+  EXPECT_EQ(scene().routines().size(), 0u);
+}
+
+TEST_F(RoutineTest, StoppingOneOrAll) {
+  int a = 0, b = 0, c = 0;
+  RoutineId first = probe.StartCoroutine(Counter(a));
+  RoutineId second = probe.StartCoroutine(Counter(b));
+  Frames(2);
+  probe.StopCoroutine(first);
+  EXPECT_FALSE(scene().routines().IsRunning(first));
+  EXPECT_TRUE(scene().routines().IsRunning(second));
+  Frames(2);
+  EXPECT_EQ(a, 3);
+  EXPECT_EQ(b, 5);
+  Probe& other = w.Make("Other");
+  other.StartCoroutine(Counter(c));
+  probe.StopAllCoroutines();
+  Frames(2);
+  EXPECT_EQ(b, 5);
+  EXPECT_EQ(c, 3);
+  probe.StopCoroutine(first);  // stopping twice, or a routine that ended, is harmless
+  probe.StopCoroutine(12345);
+}
+
+TEST_F(RoutineTest, ARoutineMayStopAnotherThatIsDueInTheSamePhase) {
+  int count = 0;
+  RoutineId victim = 0;
+  auto stopper = [](Probe& p, RoutineId& id) -> Routine {
+    co_await NextFrame();
+    p.StopCoroutine(id);
+  };
+  probe.StartCoroutine(stopper(probe, victim));
+  victim = probe.StartCoroutine(Counter(count));
+  Frames(3);
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(RoutineTest, DeactivatingOrDestroyingTheObjectEndsItsRoutines) {
+  GameObject& yard = w.world.Object("Yard");
+  Probe& cart = w.Make("Cart", &yard);
+  Probe& barn = w.Make("Barn");
+  int millCount = 0, cartCount = 0, barnCount = 0;
+  probe.StartCoroutine(Counter(millCount));
+  cart.StartCoroutine(Counter(cartCount));
+  barn.StartCoroutine(Counter(barnCount));
+  Frames(1);
+  probe.SetEnabled(false);  // a disabled component keeps its routines
+  yard.SetActive(false);    // the parent going off ends the child's
+  scene().Destroy(barn.gameObject());
+  Frames(1);  // the destroy lands at the end of this frame
+  yard.SetActive(true);
+  Frames(3);
+  EXPECT_EQ(millCount, 6);
+  EXPECT_EQ(cartCount, 2);
+  EXPECT_EQ(barnCount, 3);
+  EXPECT_EQ(scene().routines().size(), 1u);
+}
+
+TEST_F(RoutineTest, ARoutineThatSwitchesOffItsObjectEndsAtItsNextWait) {
+  probe.StartCoroutine(SwitchOffThenWait(probe));
+  probe.gameObject().SetActive(true);
+  Frames(2);
+  EXPECT_THAT(w.Take(), ElementsAre("Mill.OnDisable", "Mill.still running", "Mill.OnEnable",
+                                    "Mill.Start", "Mill.Update", "Mill.LateUpdate", "Mill.Update",
+                                    "Mill.LateUpdate"));
+  EXPECT_EQ(scene().routines().size(), 0u);
+}
+
+TEST_F(RoutineTest, AFaultEndsOnlyTheRoutineItHappensIn) {
+  int count = 0;
+  probe.StartCoroutine(PokeNextFrame(probe));
+  probe.StartCoroutine(Counter(count));
+  Frames(3);
+  EXPECT_EQ(count, 4);
+  ASSERT_EQ(w.world.faults.size(), 1u) << w.world.FaultText();
+  const FaultRecord& f = w.world.faults[0];
+  EXPECT_EQ(f.message, "reference is not set");
+  EXPECT_EQ(f.object, "Mill");
+  EXPECT_EQ(f.component, "Probe");
+  EXPECT_EQ(f.field, "other");
+  EXPECT_EQ(f.frame, 1);
+  for (const std::string& line : w.Take()) EXPECT_NE(line, "Mill.after the fault");
+}
+
+TEST_F(RoutineTest, ARoutineMayStartRoutines) {
+  auto starter = [](Probe& p, CallLog& log) -> Routine {
+    for (int i = 0; i < 3; ++i) {
+      p.StartCoroutine(Marks(log, "inner " + std::to_string(i), NextFrame()));
+      co_await NextFrame();
+    }
+  };
+  probe.StartCoroutine(starter(probe, log));
+  Frames(4);
+  // The starter is older, so it resumes first in each frame.
+  EXPECT_THAT(log, ElementsAre("inner 0 start", "inner 1 start", "inner 0 resume", "inner 2 start",
+                               "inner 1 resume", "inner 2 resume"));
+}
+
+TEST_F(RoutineTest, EndingTheSceneEndsEveryRoutine) {
+  int count = 0;
+  probe.StartCoroutine(Counter(count));
+  probe.StartCoroutine(Parent(scene(), log));
+  w.world.scene.reset();
+  EXPECT_EQ(count, 1);
+}
+
+}  // namespace
+}  // namespace sc::test

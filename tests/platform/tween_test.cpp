@@ -1,0 +1,357 @@
+// The tween engine in a running scene: what each kind moves, delays and the start value,
+// loops, zero durations, killing, destroyed targets, callbacks and the pool.
+#include "platform/tween.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "probe.h"
+
+namespace sc::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Quarter-second frames keep every step exact in float.
+constexpr double kFrame = 0.25;
+constexpr float kTol = 1e-4f;
+
+class TweenTest : public ::testing::Test {
+ protected:
+  TweenTest() : box(w.Object("Box").transform()) {}
+  Tweens& tweens() { return w.scene->tweens(); }
+  void Frames(int n = 1) { w.Step(n, kFrame); }
+  float X() const { return box.position().x; }
+
+  TestWorld w{RegisterProbes};
+  Transform& box;
+};
+
+TEST_F(TweenTest, TheDefaultEaseIsOutQuad) {
+  tweens().Move(box, {4, 0, 0}, 1);
+  Frames(2);
+  EXPECT_NEAR(X(), 3, kTol);  // 4 * (1 - (1 - 0.5)^2)
+  Frames(2);
+  EXPECT_NEAR(X(), 4, kTol);
+  EXPECT_EQ(tweens().activeCount(), 0u);
+}
+
+TEST_F(TweenTest, EveryTransformKindHalfwayAndAtTheEnd) {
+  // The box sits at the origin of a parent placed at (10, 0, 0) and turned 90 degrees about y,
+  // so world and local values differ.
+  struct Row {
+    const char* name;
+    std::function<TweenHandle(Tweens&, Transform&)> start;
+    std::function<float(const Transform&)> read;
+    float half, end;
+  } rows[] = {
+      {"Move", [](Tweens& t, Transform& x) { return t.Move(x, {14, 0, 0}, 1); },
+       [](const Transform& x) { return x.position().x; }, 12, 14},
+      {"LocalMove", [](Tweens& t, Transform& x) { return t.LocalMove(x, {0, 0, 4}, 1); },
+       [](const Transform& x) { return x.position().x; }, 12, 14},
+      {"MoveY", [](Tweens& t, Transform& x) { return t.MoveY(x, 2, 1); },
+       [](const Transform& x) { return x.position().y; }, 1, 2},
+      {"LocalMoveAxis", [](Tweens& t, Transform& x) { return t.LocalMoveAxis(x, 2, 4, 1); },
+       [](const Transform& x) { return x.localPosition().z; }, 2, 4},
+      {"Rotate", [](Tweens& t, Transform& x) { return t.Rotate(x, Euler({0, 180, 0}), 1); },
+       [](const Transform& x) { return x.eulerAngles().y; }, 135, 180},
+      {"LocalRotate", [](Tweens& t, Transform& x) { return t.LocalRotate(x, Euler({0, 90, 0}), 1); },
+       [](const Transform& x) { return x.localEulerAngles().y; }, 45, 90},
+      {"RotateEuler", [](Tweens& t, Transform& x) { return t.RotateEuler(x, {0, 80, 0}, 1); },
+       [](const Transform& x) { return x.eulerAngles().y; }, 85, 80},
+      {"LocalRotateEuler", [](Tweens& t, Transform& x) { return t.LocalRotateEuler(x, {0, 350, 0}, 1); },
+       [](const Transform& x) { return x.localEulerAngles().y; }, 355, 350},
+      {"ScaleTo", [](Tweens& t, Transform& x) { return t.ScaleTo(x, {3, 3, 3}, 1); },
+       [](const Transform& x) { return x.localScale().y; }, 2, 3},
+      {"LookAt", [](Tweens& t, Transform& x) { return t.LookAt(x, {10, 0, -5}, 1); },
+       [](const Transform& x) { return x.eulerAngles().y; }, 135, 180},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestWorld world;
+    Transform& parent = world.Object("Shed").transform();
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalEulerAngles({0, 90, 0});
+    Transform& t = world.Object("Box", &parent.gameObject()).transform();
+    row.start(world.scene->tweens(), t).SetEase(Ease::Linear);
+    world.Step(2, kFrame);
+    EXPECT_NEAR(row.read(t), row.half, 1e-3f);
+    world.Step(2, kFrame);
+    EXPECT_NEAR(row.read(t), row.end, 1e-3f);
+    EXPECT_EQ(world.scene->tweens().activeCount(), 0u);
+  }
+}
+
+TEST_F(TweenTest, LookAtWithAnAxisConstraintOnlyTurnsAboutTheRest) {
+  tweens().LookAt(box, {5, 5, 0}, 0.5f, AxisConstraint::Y).SetEase(Ease::Linear);
+  Frames(2);
+  EXPECT_NEAR(box.eulerAngles().x, 0, 1e-3f);
+  EXPECT_NEAR(box.eulerAngles().y, 90, 1e-3f);
+}
+
+TEST_F(TweenTest, TheStartValueIsReadWhenTheDelayEnds) {
+  box.SetPosition({1, 0, 0});
+  int starts = 0;
+  tweens().Move(box, {4, 0, 0}, 1).SetDelay(0.5f).SetEase(Ease::Linear).OnStart([&] { ++starts; });
+  Frames(1);
+  EXPECT_NEAR(X(), 1, kTol);  // untouched while it waits
+  EXPECT_EQ(starts, 0);
+  EXPECT_EQ(tweens().activeCount(), 1u);  // a waiting tween counts as live
+  box.SetPosition({2, 0, 0});
+  Frames(1);
+  EXPECT_EQ(starts, 1);
+  EXPECT_NEAR(X(), 2, kTol);
+  Frames(1);
+  EXPECT_NEAR(X(), 2.5f, kTol);
+  Frames(3);
+  EXPECT_NEAR(X(), 4, kTol);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(tweens().activeCount(), 0u);
+}
+
+TEST_F(TweenTest, LoopsRestartFromTheStart) {
+  int starts = 0, completes = 0;
+  tweens()
+      .LocalMoveAxis(box, 0, 1, 1)
+      .SetEase(Ease::Linear)
+      .SetLoops(3)
+      .OnStart([&] { ++starts; })
+      .OnComplete([&] { ++completes; });
+  std::vector<float> seen;
+  for (int i = 0; i < 13; ++i) {
+    Frames(1);
+    seen.push_back(X());
+  }
+  EXPECT_THAT(seen, ElementsAre(0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f,
+                                1, 1));
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(completes, 1);
+}
+
+TEST_F(TweenTest, AFrameLongerThanALoopRunsEveryLoopItCovers) {
+  int completes = 0;
+  TweenHandle h = tweens()
+                      .LocalMoveAxis(box, 0, 1, 0.1f)
+                      .SetEase(Ease::Linear)
+                      .SetLoops(5)
+                      .OnComplete([&] { ++completes; });
+  Frames(1);  // two and a half loops
+  EXPECT_TRUE(h.IsActive());
+  EXPECT_NEAR(X(), 0.5f, 1e-3f);
+  Frames(1);  // the fifth loop ends exactly at 0.5 s
+  EXPECT_FALSE(h.IsActive());
+  EXPECT_NEAR(X(), 1, kTol);
+  EXPECT_EQ(completes, 1);
+}
+
+TEST_F(TweenTest, EndlessLoopsKeepGoing) {
+  TweenHandle h = tweens().LocalMoveAxis(box, 0, 1, 1).SetEase(Ease::Linear).SetLoops(-1);
+  Frames(41);
+  EXPECT_TRUE(h.IsActive());
+  EXPECT_NEAR(X(), 0.25f, kTol);
+}
+
+TEST_F(TweenTest, ADurationOfZeroCompletesInItsFirstUpdate) {
+  std::vector<std::string> calls;
+  tweens()
+      .Move(box, {3, 0, 0}, 0)
+      .OnStart([&] { calls.push_back("start"); })
+      .OnUpdate([&] { calls.push_back("update " + std::to_string(static_cast<int>(X()))); })
+      .OnComplete([&] { calls.push_back("complete"); });
+  Frames(1);
+  EXPECT_THAT(calls, ElementsAre("start", "update 3", "complete"));
+  EXPECT_EQ(tweens().activeCount(), 0u);
+
+  calls.clear();
+  tweens().Move(box, {5, 0, 0}, 0).SetDelay(0.5f).SetLoops(3).OnComplete([&] {
+    calls.push_back("complete");
+  });
+  Frames(1);
+  EXPECT_TRUE(calls.empty());
+  Frames(1);
+  EXPECT_THAT(calls, ElementsAre("complete"));
+  EXPECT_NEAR(X(), 5, kTol);
+}
+
+TEST_F(TweenTest, CallbacksComeInOrder) {
+  std::vector<std::string> calls;
+  tweens()
+      .LocalMoveAxis(box, 0, 2, 0.5f)
+      .SetDelay(0.25f)
+      .SetEase(Ease::Linear)
+      .OnStart([&] { calls.push_back("start"); })
+      .OnUpdate([&] { calls.push_back("update " + std::to_string(X()).substr(0, 3)); })
+      .OnComplete([&] { calls.push_back("complete"); });
+  Frames(4);
+  EXPECT_THAT(calls, ElementsAre("start", "update 0.0", "update 1.0", "update 2.0", "complete"));
+}
+
+TEST_F(TweenTest, KillingByTargetTellsAnObjectFromItsComponents) {
+  Probe& gauge = w.Add<Probe>(box.gameObject());
+  float level = 0;
+  int moveDone = 0, levelDone = 0;
+  TweenHandle move = tweens().Move(box, {1, 0, 0}, 1).OnComplete([&] { ++moveDone; });
+  TweenHandle fill =
+      tweens().To(gauge.handle(), [&] { return level; }, [&](float v) { level = v; }, 1, 1);
+  fill.OnComplete([&] { ++levelDone; });
+  Frames(1);
+  EXPECT_EQ(tweens().Kill(box.gameObject().handle()), 1);
+  EXPECT_FALSE(move.IsActive());
+  EXPECT_TRUE(fill.IsActive());
+  EXPECT_EQ(tweens().Kill(gauge.handle(), /*complete=*/true), 1);
+  EXPECT_FALSE(fill.IsActive());
+  EXPECT_EQ(level, 1);
+  EXPECT_EQ(moveDone, 0);
+  EXPECT_EQ(levelDone, 1);
+  EXPECT_EQ(tweens().Kill(gauge.handle()), 0);
+  Frames(4);
+  EXPECT_LT(X(), 1);
+}
+
+TEST_F(TweenTest, CompletingAWaitingTweenReadsItsStartFirst) {
+  box.SetPosition({2, 0, 0});
+  tweens().LocalMoveAxis(box, 1, 7, 1).SetDelay(5);
+  EXPECT_EQ(tweens().Kill(box.gameObject().handle(), true), 1);
+  EXPECT_NEAR(box.position().y, 7, kTol);
+  EXPECT_NEAR(X(), 2, kTol);
+}
+
+TEST_F(TweenTest, ADestroyedTargetEndsItsTweensSilently) {
+  GameObject& crate = w.Object("Crate");
+  Probe& gauge = w.Add<Probe>(crate);
+  int calls = 0;
+  float level = 0;
+  tweens().Move(crate.transform(), {9, 0, 0}, 1).OnUpdate([&] { ++calls; }).OnComplete([&] {
+    ++calls;
+  });
+  tweens()
+      .To(gauge.handle(), [&] { return level; }, [&](float v) { level = v; }, 1, 1)
+      .OnComplete([&] { ++calls; });
+  TweenHandle survivor = tweens().Move(box, {1, 0, 0}, 1);
+  Frames(1);
+  EXPECT_EQ(calls, 1);
+  w.scene->Destroy(crate);
+  Frames(1);  // the destroy lands at the end of this frame
+  int afterDestroy = calls;
+  float levelAfter = level;
+  Frames(4);
+  EXPECT_EQ(calls, afterDestroy);
+  EXPECT_EQ(level, levelAfter);
+  EXPECT_FALSE(survivor.IsActive());
+  EXPECT_NEAR(X(), 1, kTol);
+  EXPECT_EQ(tweens().activeCount(), 0u);
+  EXPECT_TRUE(w.faults.empty()) << w.FaultText();
+}
+
+TEST_F(TweenTest, ACallbackMayStartTheNextStepInAReusedSlot) {
+  tweens().SetCapacity(1, 0);
+  int steps = 0;
+  std::function<void()> next = [&] {
+    if (++steps > 10) return;
+    tweens().Move(box, box.position() + Vec3{1, 0, 0}, 0.25f).SetEase(Ease::Linear).OnComplete(next);
+  };
+  next();
+  Frames(1);
+  EXPECT_NEAR(X(), 1, kTol);  // the second step waits for the next frame
+  Frames(20);
+  EXPECT_NEAR(X(), 10, kTol);
+  EXPECT_LE(tweens().capacity(), 2u);
+}
+
+TEST_F(TweenTest, ThePoolGrowsPastItsSize) {
+  tweens().SetCapacity(4, 0);
+  std::vector<float> levels(50, 0);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    tweens().To(Handle{}, [&, i] { return levels[i]; }, [&, i](float v) { levels[i] = v; },
+                static_cast<float>(i), 0.5f);
+  }
+  EXPECT_EQ(tweens().activeCount(), 50u);
+  EXPECT_GE(tweens().capacity(), 50u);
+  Frames(2);
+  for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i], static_cast<float>(i));
+  EXPECT_EQ(tweens().activeCount(), 0u);
+}
+
+TEST_F(TweenTest, AHandleOutlivesItsTweenHarmlessly) {
+  tweens().SetCapacity(1, 0);
+  TweenHandle old = tweens().Move(box, {1, 0, 0}, 0.25f);
+  Frames(1);
+  EXPECT_FALSE(old.IsActive());
+  TweenHandle fresh = tweens().Move(box, {5, 0, 0}, 1).SetEase(Ease::Linear);
+  old.SetEase(Ease::InExpo).SetDelay(10).Kill();
+  EXPECT_TRUE(fresh.IsActive());
+  Frames(2);
+  EXPECT_NEAR(X(), 3, kTol);
+  TweenHandle none;
+  none.SetEase(Ease::Linear).Kill();
+  EXPECT_FALSE(none.IsActive());
+}
+
+TEST_F(TweenTest, AFaultInsideATweenIsReportedAndEndsOnlyThatTween) {
+  Probe& gauge = w.Add<Probe>(box.gameObject());
+  gauge.SetEnabled(false);
+  tweens().To(gauge.handle(), [] { return 0.0f; }, [&](float) { gauge.other->Ping(); }, 1, 1);
+  tweens().Move(box, {1, 0, 0}, 0.5f).OnComplete([&] { gauge.others[3]->Ping(); });
+  TweenHandle fine = tweens().LocalMoveAxis(box, 1, 2, 1).SetEase(Ease::Linear);
+  Frames(4);
+  EXPECT_NEAR(box.position().y, 2, kTol);
+  EXPECT_FALSE(fine.IsActive());
+  EXPECT_EQ(tweens().activeCount(), 0u);
+  ASSERT_EQ(w.faults.size(), 2u) << w.FaultText();
+  EXPECT_EQ(w.faults[0].message, "reference is not set");
+  EXPECT_EQ(w.faults[0].object, "Box");
+  EXPECT_THAT(w.faults[1].message, ::testing::HasSubstr("outside"));
+}
+
+TEST_F(TweenTest, KillingEverythingFromACallbackIsSafe) {
+  for (int i = 0; i < 5; ++i) tweens().MoveY(box, static_cast<float>(i), 1);
+  tweens().Move(box, {1, 0, 0}, 1).OnUpdate([&] {
+    tweens().KillAll();
+    tweens().Move(box, {-1, 0, 0}, 0.25f).SetEase(Ease::Linear);
+  });
+  for (int i = 0; i < 5; ++i) tweens().MoveY(box, static_cast<float>(i), 1);
+  Frames(1);
+  EXPECT_EQ(tweens().activeCount(), 1u);
+  Frames(1);
+  EXPECT_NEAR(X(), -1, kTol);
+  EXPECT_EQ(tweens().activeCount(), 0u);
+}
+
+TEST_F(TweenTest, TweensRunInScaledGameTime) {
+  w.scene->time().timeScale = 0.5;
+  tweens().Move(box, {1, 0, 0}, 1).SetEase(Ease::Linear);
+  Frames(2);
+  EXPECT_NEAR(X(), 0.25f, kTol);
+  w.scene->time().timeScale = 0;
+  Frames(4);
+  EXPECT_NEAR(X(), 0.25f, kTol);
+}
+
+TEST_F(TweenTest, ShakingEndsWhereItStarted) {
+  box.SetLocalEulerAngles({0, 30, 0});
+  Quat rest = box.localRotation();
+  TweenHandle h = tweens().ShakeRotation(box, 1, {20, 0, 0}, 10, 0, false);
+  float most = 0;
+  for (int i = 0; i < 3; ++i) {
+    w.Step(1, 0.3);
+    most = std::max(most, Angle(box.localRotation(), rest));
+  }
+  EXPECT_GT(most, 1.0f);
+  EXPECT_LE(most, 20.5f);
+  w.Step(1, 0.3);
+  EXPECT_FALSE(h.IsActive());
+  EXPECT_LT(Angle(box.localRotation(), rest), 1e-2f);
+
+  // Wild settings neither hang nor misbehave.
+  tweens().ShakeRotation(box, 1e9f, {90, 90, 90}, 1 << 30, 500, true);
+  tweens().ShakeRotation(box, 1, {5, 5, 5}, -3, -20, true);
+  Frames(2);
+  EXPECT_EQ(tweens().activeCount(), 2u);
+}
+
+}  // namespace
+}  // namespace sc::test
