@@ -349,7 +349,8 @@ void PhysicsWorld::Impl::FindOverlaps() {
     if (!(e0.trigger || e1.trigger) || e0.owner == e1.owner) continue;
     TouchTest touch;
     triggerWorld->contactPairTest(o0, o1, touch);
-    touch.touching = true;
+    // Bounds overlap only proposes the pair; the shapes themselves must meet.
+    if (!touch.touching) continue;
     ColliderKey k0{e0.serial, s0}, k1{e1.serial, s1};
     if (k1.serial < k0.serial) std::swap(k0, k1);
     overlaps.push_back({k0, k1});
