@@ -89,8 +89,8 @@ TEST(UnloadingFlight, RisesThenFliesToWhereTheTargetIsWhenTheRiseEnds) {
 
     world.Step(16, kDt);
     if (c.targetMoves) target->SetPosition({-4, 2, 8});
-    EXPECT_GT(Cane(0).position().y, home.y);
-    EXPECT_LT(Cane(0).position().y, 3.0f);
+    // Half the rise's time, out-quad: three quarters of the way up, and only the height moves.
+    ExpectNear(Cane(0).position(), {home.x, home.y + 0.75f * (3.0f - home.y), home.z});
     world.Step(16, kDt);  // 0.5 s: at the top
     Vec3 top{home.x, 3.0f, home.z};
     ExpectNear(Cane(0).position(), top);

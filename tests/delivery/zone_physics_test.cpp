@@ -37,5 +37,51 @@ TEST(ZonePhysics, APlayerStandingStillFillsMaxCounterTimesThenAllFull) {
   EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
 }
 
+// Walking out half-way is a real exit report: the image empties, yet the fill under way still
+// completes, and with the player gone the collider comes back on without a fresh entry.
+TEST(ZonePhysics, APlayerWalkingOutHalfWayStillCompletesTheFillOnce) {
+  ZoneRig rig;
+  auto& body = rig.world.Add<RigidBody>(rig.character->gameObject());
+  body.isKinematic = true;
+  rig.character->transform().SetPosition({0, 0, 0});
+  rig.world.RunFor(0.5, kDt);
+  EXPECT_EQ(rig.Counter(), 1);
+  rig.character->transform().SetPosition(kAway);
+  rig.world.RunFor(0.1, kDt);
+  float leaving = rig.image->fillAmount;
+  rig.world.RunFor(0.1, kDt);
+  EXPECT_LT(rig.image->fillAmount, leaving);  // emptying, not filling
+  rig.world.RunFor(2, kDt);
+  EXPECT_EQ(rig.complete->hits, 1);
+  EXPECT_EQ(rig.full->hits, 0);
+  EXPECT_EQ(rig.Counter(), 1);
+  EXPECT_TRUE(rig.trigger->enabled());
+  EXPECT_NEAR(rig.image->fillAmount, 0.0f, 1e-4f);
+  EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
+}
+
+// Only the character counts: anything else walking in and out raises none of the zone's lists.
+TEST(ZonePhysics, BodiesWithoutThePlayerTagAreIgnored) {
+  for (const char* tag : {"Untagged", "player", "CornCubes"}) {
+    SCOPED_TRACE(tag);
+    ZoneRig rig;
+    GameObject& cow = rig.world.Object("Cow");
+    cow.SetTag(tag);
+    rig.world.Add<SphereCollider>(cow);
+    rig.world.Add<RigidBody>(cow).isKinematic = true;
+    EventProbe& exits = rig.world.AddTo<EventProbe>("Exits");
+    rig.zone->OnTriggerExitEvent = CallOn(*rig.world.scene, "Exits", "EventProbe", "Hit");
+    cow.transform().SetPosition(kAway);
+    rig.world.RunFor(0.2, kDt);
+    cow.transform().SetPosition({0, 0, 0});
+    rig.world.RunFor(1.5, kDt);
+    cow.transform().SetPosition(kAway);
+    rig.world.RunFor(0.2, kDt);
+    EXPECT_EQ(rig.Counter(), 0);
+    EXPECT_EQ(rig.complete->hits + rig.full->hits + exits.hits, 0);
+    EXPECT_EQ(rig.image->fillAmount, 0.0f);
+  }
+}
+
 }  // namespace
 }  // namespace sc::test

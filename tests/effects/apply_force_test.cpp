@@ -75,6 +75,23 @@ TEST(ApplyForce, AThrownPieceRisesAndFollowsItsPath) {
   EXPECT_TRUE(world.faults.empty()) << world.FaultText();
 }
 
+// A force, not an impulse: popSpeed / mass × one physics step of speed upwards, once.
+TEST(ApplyForce, TheThrowIsPopSpeedAsAForceOverOnePhysicsStep) {
+  TestWorld world;
+  Popcorn popcorn(world);
+  popcorn.body->mass = 2;
+  popcorn.walker->speed = 0;
+  world.Step(1, kDt);
+  popcorn.force->gameObject().SetActive(true);
+  world.Step(4, kDt);  // three physics steps of 0.02 s
+  const float fixedStep = static_cast<float>(world.scene->settings().fixedTimestep);
+  EXPECT_NEAR(popcorn.body->velocity().y, 300 / 2.0f * fixedStep, 1e-3f);
+  world.Step(8, kDt);
+  EXPECT_NEAR(popcorn.body->velocity().y, 300 / 2.0f * fixedStep, 1e-3f);
+  EXPECT_NEAR(popcorn.body->velocity().x, 0, 1e-5f);
+  EXPECT_NEAR(popcorn.body->velocity().z, 0, 1e-5f);
+}
+
 TEST(ApplyForce, NoPathsIsAReportedFault) {
   TestWorld world;
   Popcorn popcorn(world);

@@ -140,6 +140,22 @@ TEST(AutoRotateUpdater, StepsItsItemsAfterEveryFrameUpdate) {
   EXPECT_NEAR(probe.seen[2], 2, 1e-4f);
 }
 
+// A disabled item never starts, yet its updater steps it: its real-time clock is set when it
+// is made, so the first step covers one frame, not all the time since the game began.
+TEST(AutoRotateUpdater, ADisabledRealTimeItemMadeLateStartsFromWhenItWasMade) {
+  TestWorld world;
+  auto& updater = world.AddTo<AutoRotateUpdater>("Updater");
+  world.RunFor(2, kDt);
+  auto& late = Mover(world, "Late", {1, 0, 0});
+  late.ignoreTimescale = true;
+  late.SetEnabled(false);
+  updater.autoMoveAndRotates = {Ref<AutoMoveAndRotate>(late)};
+  world.Step(1, kDt);
+  ExpectNear(late.transform().position(), {static_cast<float>(kDt), 0, 0}, 1e-5f);
+  world.RunFor(1, kDt);
+  ExpectNear(late.transform().position(), {static_cast<float>(kDt) + 1, 0, 0});
+}
+
 TEST(AutoRotateUpdater, ABrokenEntryIsReportedAndTheRestStillMove) {
   TestWorld world;
   auto& gone = Mover(world, "Gone", {1, 0, 0});
