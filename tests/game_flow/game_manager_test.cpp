@@ -194,6 +194,30 @@ TEST(GameManager, BackAfterTwoMovesReturnsToThePoseOfTheSecond) {
   EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
 }
 
+TEST(GameManager, BothFlightsEaseOutOverTheirOwnTime) {
+  // Halfway through an out-quadratic flight the camera has covered three quarters of it.
+  struct Leg {
+    bool back;
+    double half;
+  };
+  for (Leg leg : {Leg{false, 0.25}, Leg{true, 0.5}}) {
+    Rig rig;
+    Vec3 home = rig.camera().position();
+    Vec3 station = rig.views[0]->position();
+    rig.gm->MoveCamera(0);
+    if (leg.back) {
+      rig.Run(0.5);
+      rig.gm->MoveCamBack();
+    }
+    Vec3 from = leg.back ? station : home;
+    Vec3 to = leg.back ? home : station;
+    rig.Run(leg.half);
+    ExpectNear(rig.camera().position(), from + (to - from) * 0.75f);
+    rig.Run(leg.half);
+    ExpectNear(rig.camera().position(), to);
+  }
+}
+
 struct BackCase {
   CropType crop;
   bool clearsCane, clearsCorn;

@@ -1,5 +1,5 @@
-// Every field and operation of the game-flow and pickup components is reachable by its name,
-// in the order the components declare them.
+// Every field and operation of the game-flow and harvest components is reachable by its name,
+// in the order the components declare them; state only code writes is read-only to scenes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "game_flow/back_btn_script.h"
 #include "harvest/basket_objects.h"
+#include "harvest/grow_field_class.h"
 #include "harvest/stack_maker.h"
 #include "support/test_world.h"
 
@@ -21,6 +22,7 @@ struct Registered {
   const char* type;
   Names fields;
   Names ops;
+  Names readOnly;  // the fields a scene may not set, in order
 };
 
 // Fields naming a station's component register once that station's header is in the build.
@@ -63,18 +65,22 @@ const Registered kTypes[] = {
       "obj"},
      {"SwitchCropType", "ActivateObjectInBasket", "ActivateParticles", "MoveCamera", "MoveCamBack",
       "ActivePopcornStove", "DisablePopcornStove", "PopcornSetter", "ActiveEggStove",
-      "DisableEggStove", "EggSetter"}},
-    {"BackBtnScript", {"currentBtnState"}, {"GetBackCamera"}},
-    {"StateManager", {}, {}},
+      "DisableEggStove", "EggSetter"},
+     {"_instance", "obj"}},
+    {"BackBtnScript", {"currentBtnState"}, {"GetBackCamera"}, {}},
+    {"StateManager", {}, {}, {}},
     {"UiManager",
      {"sugarCaneText", "cornText", "sugarCaneTextCounter", "cornTextCounter", "_instance"},
-     {"UpdateText", "UpdateTextToZero"}},
+     {"UpdateText", "UpdateTextToZero"},
+     {"_instance"}},
     {"TextMovement",
      {"_mainCam", "earningText", "_goldenWaterFactor", "changedColor", "move"},
-     {"ShowText", "DisableObject", "CustomUpdate"}},
+     {"ShowText", "DisableObject", "CustomUpdate"},
+     {"_mainCam", "_goldenWaterFactor"}},
     {"particleScript",
      {"target", "speed", "Up", "localScale", "valToIncrease", "easeType", "cropType"},
-     {"CustomUpdate", "Move", "IsReachedPosition", "SetBoolUpTrue"}},
+     {"CustomUpdate", "Move", "IsReachedPosition", "SetBoolUpTrue"},
+     {"localScale"}},
     {"ParticleManager",
      {"sugarCaneParticle",
       "_spawnedSugarCaneParticles",
@@ -111,7 +117,12 @@ const Registered kTypes[] = {
       "isStack",
       "localScale"},
      {"ActivateParticle", "ActivateText", "ActivateCubeCornParticles", "ActivateGlass",
-      "ActivateGlassStraw", "SpawnParticles", "SpawnCornCubes", "ScaleUpDown"}},
+      "ActivateGlassStraw", "SpawnParticles", "SpawnCornCubes", "ScaleUpDown"},
+     {"_spawnedSugarCaneParticles", "sugarCaneParticleCounter", "_spawnedCornParticles",
+      "cornParticleCounter", "_spawnedleaveParticless", "leaveParticlesCounter",
+      "_spawnedcubeParticles", "cubeParticleCounter", "_spawnedGlassCaps", "glassCapsCounter",
+      "_spawnedglassStraws", "glassStrawCounter", "_spawnedTextParticles", "textParticleCounter",
+      "_instance", "localScale"}},
     {"StackMaker",
      {"sugarcane",       "spawnedSugarcane",
       "sugarCaneParent", "corn",
@@ -123,13 +134,31 @@ const Registered kTypes[] = {
       "trollyIndex",     "time",
       "easeType",        "customCounter",
       "MaxCounter",      "ValueToMod"},
-     {"SpawnSugarcane", "SpawnCorn", "UpdateTarget", "ActiveTrolliesNow", "ActivateTrolley"}},
+     {"SpawnSugarcane", "SpawnCorn", "UpdateTarget", "ActiveTrolliesNow", "ActivateTrolley"},
+     {"spawnedSugarcane", "spawnedcorn", "_counterZAxis", "customCounter", "MaxCounter"}},
     {"ObjectTweener",
      {"scaleVal", "time", "time2", "delay", "easeType", "mesh", "canes"},
-     {"ScaleUpDown", "ScaleUpDownNew"}},
+     {"ScaleUpDown", "ScaleUpDownNew"},
+     {}},
     {"PlayerLumberCraftSystem",
      {"_anim", "col", "col2", "particle", "trail", "objects", "isMachines"},
-     {"EnableCollider", "DisableCollider", "DisableAnimationNow", "ResetCounter"}},
+     {"EnableCollider", "DisableCollider", "DisableAnimationNow", "ResetCounter"},
+     {}},
+    {"CropTrigger",
+     {"counter", "objects", "validate", "fieldGrow", "_cropType", "_assignCounter", "startPosition",
+      "col", "speed", "customCounter"},
+     {"IsTriggered", "ActivateCollider", "ActivateObject", "AssignCrops", "OnValidate"},
+     {"startPosition"}},
+    {"FieldGrowManager",
+     {"growFields", "index", "_validate", "maxCounter", "_counter", "_parentChanger",
+      "instantiator", "sugarCane", "assignCrops", "parent", "AssignCropValidate"},
+     {"IncreaseCounter", "DisableAnimator", "GrowField", "ScaleAllCropsDown", "OnValidate"},
+     {"_counter"}},
+    {"PlayerAxeController",
+     {"particleObject", "isInTrigger"},
+     {"DeactivateParticle"},
+     {"isInTrigger"}},
+    {"PlayerTreeDetector", {}, {}, {}},
 };
 
 TEST(Registration, EveryFieldAndOperationInOrder) {
@@ -143,6 +172,11 @@ TEST(Registration, EveryFieldAndOperationInOrder) {
       if (!kStationFields.count(f.name)) fields.push_back(f.name);
     }
     EXPECT_EQ(fields, want.fields);
+    Names readOnly;
+    for (auto& f : t->fields) {
+      if (!f.isPublic || !f.write) readOnly.push_back(f.name);
+    }
+    EXPECT_EQ(readOnly, want.readOnly);
     Names ops;
     for (auto& o : t->ops) ops.push_back(o.name);
     EXPECT_EQ(ops, want.ops);
@@ -156,6 +190,13 @@ TEST(Registration, TheBasketEntryAndTheEnumerations) {
   Names fields;
   for (auto& f : basket->fields) fields.push_back(f.name);
   EXPECT_EQ(fields, (Names{"_name", "objects", "index", "_counter"}));
+  EXPECT_FALSE(basket->fields[3].isPublic);
+
+  const RecordInfo* patch = world.registry.FindRecord(typeid(GrowFieldClass));
+  ASSERT_NE(patch, nullptr);
+  fields.clear();
+  for (auto& f : patch->fields) fields.push_back(f.name);
+  EXPECT_EQ(fields, (Names{"name", "_crops", "timeArr", "_val", "_increaseVal", "easeType"}));
 
   auto values = [&](std::type_index type) {
     Names out;

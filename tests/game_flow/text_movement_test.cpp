@@ -53,8 +53,7 @@ TEST(TextMovement, FadesAndHidesAtNineTenthsOfASecond) {
   FloatingText t;
   t.text->ShowText();
   t.Run(0.5);
-  EXPECT_LT(t.label->color.a, 1.0f);
-  EXPECT_GT(t.label->color.a, 0.0f);
+  EXPECT_NEAR(t.label->color.a, 0.25f, 1e-3) << "halfway through an out-quadratic 1 s fade";
   t.Run(0.375);  // 0.875 s
   EXPECT_TRUE(t.object().activeSelf());
   t.Run(0.0625);  // 0.9375 s

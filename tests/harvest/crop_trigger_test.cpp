@@ -80,7 +80,19 @@ TEST(CropFinish, SugarCaneTurnsAwayThenShrinks) {
   EXPECT_NEAR(facing.x, -1, 1e-3);
   EXPECT_NEAR(facing.z, 0, 1e-3);
   EXPECT_GT(crop.transform().localScale().x, 0.0f);
-  s.w.RunFor(0.3);
+  // The shrink is linear: the same step every frame, 1/12 of the size at 60 frames a second.
+  std::vector<float> sizes;
+  for (int frame = 0; frame < 18; ++frame) {
+    s.w.Step();
+    sizes.push_back(crop.transform().localScale().x);
+  }
+  int steps = 0;
+  for (size_t i = 1; i < sizes.size(); ++i) {
+    if (sizes[i] <= 0 || sizes[i - 1] >= 1) continue;
+    EXPECT_NEAR(sizes[i - 1] - sizes[i], 1.0f / 12, 1e-4) << "frame " << i;
+    ++steps;
+  }
+  EXPECT_GE(steps, 3);
   EXPECT_EQ(crop.transform().localScale(), Vec3::Zero());
   EXPECT_TRUE(s.w.faults.empty()) << s.w.FaultText();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harvest/pickups_scene.h"
+#include "platform/easing.h"
 #include "platform/random.h"
 
 namespace sc::test {
@@ -88,7 +89,11 @@ TEST_P(PickupLaunch, PopsUpBouncesSpinsTwiceThenFlies) {
   ExpectNearVec(leaf.transform().position(), {start.x, 2, start.z});
   EXPECT_EQ(s.pm->leaveParticlesCounter, 1);
 
-  s.Run(0.25);
+  // The rise bounces out: 0.125 s into its 0.2 s it is where an out-bounce puts it.
+  s.Run(0.125);
+  float rise = c.top - 2;
+  EXPECT_NEAR(pickup.transform().position().y, 3 + rise * Evaluate(Ease::OutBounce, 0.625f), 1e-3);
+  s.Run(0.125);
   EXPECT_NEAR(pickup.transform().position().y, 1 + c.top, 1e-3);
   EXPECT_FALSE(pickup.Up);
 
