@@ -55,6 +55,28 @@ TEST_F(Dissolve, SetValueFillsLinearlyFromFromValueToMaxOverTime) {
   EXPECT_EQ(asset->GetFloat("_Fill"), -7);
 }
 
+// Already at maxValue, a fill-in still runs its whole time, writing "_Fill" every frame.
+TEST_F(Dissolve, SetValueAtMaxStillWritesEveryFrameForItsTime) {
+  GameObject& piece = world.Object("Piece");
+  auto& renderer = Renderer<MeshRenderer>(piece);
+  auto& dissolve = world.Add<PingpongDissolve>(piece);
+  dissolve.mesh = Ref<MeshRenderer>(renderer);
+  dissolve.fromValue = 1;
+  dissolve.maxValue = 1;
+  dissolve.time = 1;
+  world.Step(1, kDt);
+  dissolve.SetValue();
+  world.RunFor(0.5, kDt);
+  renderer.material()->SetFloat("_Fill", -3);
+  world.Step(1, kDt);
+  EXPECT_EQ(Fill(renderer), 1);  // written over again
+  world.RunFor(0.5, kDt);
+  EXPECT_EQ(world.scene->tweens().activeCount(), 0u);
+  renderer.material()->SetFloat("_Fill", -3);
+  world.Step(1, kDt);
+  EXPECT_EQ(Fill(renderer), -3);  // done: nothing writes any more
+}
+
 // The fade-out always takes 2 s, whatever `time` says.
 TEST_F(Dissolve, SetValueToZeroFadesToMinInTwoSeconds) {
   GameObject& piece = world.Object("Piece");
