@@ -6,6 +6,7 @@
 #include "game_types.h"
 #include "platform/registry.h"
 #include "platform/scene_loader.h"
+#include "play.h"
 #include "runner.h"
 
 namespace sc {
@@ -95,7 +96,8 @@ int RunCommandLine(int argc, char** argv) {
   runCmd->add_flag("--editor", run.editor,
                    "Run as the editor would: the editor flag set, each component's editor set-up "
                    "step after loading");
-  runCmd->add_flag("--autopilot", autopilot, "Let the autopilot play (not available yet)");
+  runCmd->add_flag("--autopilot", autopilot,
+                   "Let the autopilot play with the joystick and the back button");
   runCmd->add_flag("--strict", run.strict, "A fault fails the run (exit status 1)");
 
   std::vector<std::string> scenes;
@@ -105,7 +107,8 @@ int RunCommandLine(int argc, char** argv) {
 
   double playSeconds = 0;
   bool headless = false;
-  CLI::App* playCmd = app.add_subcommand("play", "Play the bundled farm (not available yet)");
+  CLI::App* playCmd = app.add_subcommand(
+      "play", "Play the bundled farm; for now always headless, with the autopilot");
   playCmd->add_option("--seconds", playSeconds, "How long to play");
   playCmd->add_flag("--headless", headless, "Play without a window, with the autopilot");
 
@@ -125,14 +128,21 @@ int RunCommandLine(int argc, char** argv) {
   }
 
   if (runCmd->parsed()) {
-    if (autopilot) return NotAvailable("--autopilot");
     Registry registry;
     RegisterGameTypes(registry);
+    if (autopilot) return RunWithAutopilot(registry, run, std::cerr);
     Runner runner(registry, run, std::cerr);
     return runner.Run();
   }
   if (validateCmd->parsed()) return Validate(scenes);
-  if (playCmd->parsed()) return NotAvailable("play");
+  if (playCmd->parsed()) {
+    Registry registry;
+    RegisterGameTypes(registry);
+    PlayOptions play;
+    if (playCmd->count("--seconds") > 0) play.seconds = playSeconds;
+    play.headless = headless;
+    return Play(registry, play, std::cout, std::cerr);
+  }
   return NotAvailable("view");
 }
 

@@ -1,0 +1,216 @@
+#include "autopilot.h"
+
+#include "autopilot_choice.h"
+#include "delivery/simple_trigger_handler.h"
+#include "harvest/crop_trigger.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace sc {
+
+namespace {
+
+// Close enough that the tool, held in front of the character, covers the crop.
+constexpr float kCropArrive = 0.4f;
+// Well inside the zone's trigger volume.
+constexpr float kZoneArrive = 0.3f;
+// Walking into a zone, its fill and the camera's flight to the station.
+constexpr double kZoneTimeLimit = 25;
+// The carried crop model's flight to the station input (one and a half times its travel time).
+constexpr double kStationTimeLimit = 8;
+// A moment at the station after the model has landed, as a player would look.
+constexpr double kWatchAtStation = 0.5;
+// The camera's flight back (1 s) and the character's return.
+constexpr double kReturnTimeLimit = 5;
+
+}  // namespace
+
+std::string_view Autopilot::PhaseName() const {
+  switch (phase_) {
+    case Phase::Lost:
+      return "lost";
+    case Phase::Harvest:
+      return "harvest";
+    case Phase::ToZone:
+      return "to zone";
+    case Phase::AtStation:
+      return "at station";
+    case Phase::Returning:
+      return "returning";
+    case Phase::Done:
+      return "done";
+  }
+  return "?";
+}
+
+void Autopilot::BeforeFrame(Scene& scene) {
+  double now = scene.time().time;
+  if (phase_ == Phase::Lost && found_) return;
+  if (!found_ || !watch_.Valid()) {
+    found_ = true;
+    std::string why;
+    if (!watch_.Find(scene, &why)) {
+      phase_ = Phase::Lost;
+      problems_.push_back(why);
+      return;
+    }
+    tasks_.assign(watch_.zones().size(), {});
+    // Zones of other crops are not for the harvest the autopilot brings.
+    for (size_t i = 0; i < tasks_.size(); ++i) tasks_[i].done = watch_.zones()[i].crop < 0;
+    zone_ = -1;
+    Enter(Phase::Harvest, now);
+  } else {
+    watch_.Observe();
+  }
+
+  Vec2 stick;
+  switch (phase_) {
+    case Phase::Harvest:
+      stick = Harvest(now);
+      break;
+    case Phase::ToZone:
+      stick = GoToZone(now);
+      break;
+    case Phase::AtStation:
+      AtStation(scene, now);
+      break;
+    case Phase::Returning:
+      Returning(now);
+      break;
+    case Phase::Lost:
+    case Phase::Done:
+      break;
+  }
+  scene.input().SetJoystick(stick);
+}
+
+bool Autopilot::FieldNeedsHarvest(const WatchedField& f) const {
+  return f.harvestable && f.harvests < harvestsPerField_;
+}
+
+Vec2 Autopilot::Harvest(double now) {
+  std::vector<CropSpot> spots;
+  bool anyLeft = false;
+  for (const WatchedField& f : watch_.fields()) {
+    if (!FieldNeedsHarvest(f)) continue;
+    anyLeft = true;
+    for (const WatchedCrop& c : f.crops) {
+      const CropTrigger* crop = c.crop.get();
+      if (crop) spots.push_back({crop->transform().position(), c.standing});
+    }
+  }
+  if (!anyLeft) {
+    Enter(Phase::ToZone, now);
+    return {};
+  }
+  Vec3 me = watch_.playerPosition();
+  std::optional<size_t> best = NearestStandingCrop(me, spots);
+  // No crop standing: the fields are growing back; wait where we are.
+  if (!best) return {};
+  return StickTowards(me, spots[*best].position, kCropArrive);
+}
+
+Vec2 Autopilot::GoToZone(double now) {
+  const auto& zones = watch_.zones();
+  if (zone_ < 0) {
+    // Pickups still in the air would add to a counter after the zone has read it.
+    if (watch_.counts().pickupsInFlight > 0) return {};
+    std::vector<ZoneSpot> spots;
+    for (size_t i = 0; i < zones.size(); ++i) {
+      spots.push_back({watch_.ZonePosition(zones[i]), watch_.ZoneHave(zones[i]),
+                       watch_.ZoneNeed(zones[i]), tasks_[i].done});
+    }
+    std::optional<size_t> best = NearestReadyZone(watch_.playerPosition(), spots);
+    if (!best) {
+      for (size_t i = 0; i < zones.size(); ++i) {
+        if (tasks_[i].done) continue;
+        tasks_[i].done = true;
+        GiveUp(zones[i].name + ": the " + CropLabel(zones[i].crop) + " counter holds " +
+               std::to_string(spots[i].have) + ", the zone asks for " +
+               std::to_string(spots[i].need));
+      }
+      Enter(Phase::Done, now);
+      return {};
+    }
+    zone_ = static_cast<int>(*best);
+    deliveriesBefore_ = watch_.counts().deliveries[zones[zone_].crop];
+    phaseStart_ = now;
+  }
+  if (watch_.visiting()) {
+    arrivedAt_ = now;
+    Enter(Phase::AtStation, now);
+    return {};
+  }
+  if (now - phaseStart_ > kZoneTimeLimit) {
+    GiveUp(zones[zone_].name + ": no camera flight to a station after " +
+           std::to_string(static_cast<int>(kZoneTimeLimit)) + " s");
+    tasks_[zone_].done = true;
+    zone_ = -1;
+    return {};
+  }
+  return StickTowards(watch_.playerPosition(), watch_.ZonePosition(zones[zone_]), kZoneArrive);
+}
+
+void Autopilot::AtStation(Scene& scene, double now) {
+  const WatchedZone& z = watch_.zones()[zone_];
+  bool delivered = watch_.counts().deliveries[z.crop] > deliveriesBefore_;
+  bool waitedEnough =
+      delivered ? now - arrivedAt_ >= kWatchAtStation : now - arrivedAt_ > kStationTimeLimit;
+  if (!waitedEnough) return;
+  if (!delivered)
+    GiveUp(z.name + ": no " + std::string(CropLabel(z.crop)) + " reached the station");
+  tasks_[zone_].delivered = delivered;
+  returnsBefore_ = watch_.counts().cameraReturns;
+  Button* back = watch_.backButton();
+  if (!back) {
+    GiveUp("the game manager's back button has no Button to press");
+    Enter(Phase::Done, now);
+    return;
+  }
+  // A press, as a finger would make it: a hidden button takes none.
+  scene.Guard(back, [back] { back->Click(); });
+  Enter(Phase::Returning, now);
+}
+
+void Autopilot::Returning(double now) {
+  if (watch_.counts().cameraReturns > returnsBefore_) {
+    tasks_[zone_].done = true;
+    zone_ = -1;
+    Enter(Phase::ToZone, now);
+    return;
+  }
+  if (now - phaseStart_ > kReturnTimeLimit) {
+    GiveUp("the camera did not come back to the character");
+    tasks_[zone_].done = true;
+    Enter(Phase::Done, now);
+  }
+}
+
+void Autopilot::Enter(Phase p, double now) {
+  phase_ = p;
+  phaseStart_ = now;
+}
+
+void Autopilot::GiveUp(const std::string& why) {
+  problems_.push_back(why);
+}
+
+int Autopilot::zonesDelivered() const {
+  int n = 0;
+  for (const ZoneTask& t : tasks_) n += t.delivered ? 1 : 0;
+  return n;
+}
+
+bool Autopilot::goalsReached() const {
+  if (phase_ != Phase::Done || !problems_.empty()) return false;
+  for (const WatchedField& f : watch_.fields()) {
+    if (f.harvestable && f.harvests < harvestsPerField_) return false;
+  }
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    if (watch_.zones()[i].crop >= 0 && !tasks_[i].delivered) return false;
+  }
+  const FarmCounts& c = watch_.counts();
+  return c.cameraVisits >= zonesDelivered() && c.cameraReturns == c.cameraVisits;
+}
+
+}  // namespace sc

@@ -1,0 +1,72 @@
+#pragma once
+// The autopilot: plays the farm as a player would, with the on-screen joystick and the back
+// button only. It never moves the character itself and never calls the game's operations.
+//
+// The plan:
+//   1. harvest: walk to the nearest standing crop of a field that still needs harvesting and
+//      stand there while the cutting animation takes it down; when no crop stands, wait for
+//      the regrowth. Each field is harvested `harvestsPerField` times.
+//   2. deliver: when no pickup is in flight, walk into the nearest zone whose harvest counter
+//      is high enough, wait while its image fills and the camera flies to the station, watch
+//      the crop model arrive, press the back button and wait for the camera to come back.
+//      Then the next zone, until every zone of sugarcane or corn has had its delivery.
+// Each waiting step has a time limit, so a farm that cannot be played ends the plan rather
+// than hanging; goalsReached() then says no.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "farm_watch.h"
+#include "platform/math.h"
+
+namespace sc {
+
+class Scene;
+
+class Autopilot {
+ public:
+  enum class Phase { Lost, Harvest, ToZone, AtStation, Returning, Done };
+
+  explicit Autopilot(int harvestsPerField = 2) : harvestsPerField_(harvestsPerField) {}
+
+  // Before each frame, with the state the last frame left: looks, then sets the joystick for
+  // the coming frame (and presses the back button when it is time).
+  void BeforeFrame(Scene& scene);
+
+  Phase phase() const { return phase_; }
+  std::string_view PhaseName() const;
+  bool finished() const { return phase_ == Phase::Done || phase_ == Phase::Lost; }
+  // Every field harvested as often as planned, every zone delivered, every camera visit back.
+  bool goalsReached() const;
+  const FarmWatch& watch() const { return watch_; }
+  // Why the autopilot could not play the scene, or gave a step up.
+  const std::vector<std::string>& problems() const { return problems_; }
+  int zonesDelivered() const;
+
+ private:
+  struct ZoneTask {
+    bool done = false;
+    bool delivered = false;
+  };
+  bool FieldNeedsHarvest(const WatchedField& f) const;
+  Vec2 Harvest(double now);
+  Vec2 GoToZone(double now);
+  void AtStation(Scene& scene, double now);
+  void Returning(double now);
+  void Enter(Phase p, double now);
+  void GiveUp(const std::string& why);
+
+  int harvestsPerField_;
+  FarmWatch watch_;
+  Phase phase_ = Phase::Lost;
+  bool found_ = false;
+  std::vector<ZoneTask> tasks_;
+  int zone_ = -1;  // the zone being delivered to
+  int deliveriesBefore_ = 0;
+  int returnsBefore_ = 0;
+  double phaseStart_ = 0;  // game time
+  double arrivedAt_ = -1;  // game time the camera reached the station
+  std::vector<std::string> problems_;
+};
+
+}  // namespace sc

@@ -1,0 +1,72 @@
+#include "autopilot_report.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "autopilot.h"
+
+namespace sc {
+
+namespace {
+
+std::string Format(const char* fmt, double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, fmt, value);
+  return buf;
+}
+
+std::string PerCrop(const std::array<int, kCropKinds>& values) {
+  return std::string(CropLabel(0)) + " " + std::to_string(values[0]) + ", " + CropLabel(1) + " " +
+         std::to_string(values[1]);
+}
+
+}  // namespace
+
+std::string ProgressLine(const Autopilot& pilot, double gameTime) {
+  const FarmCounts& c = pilot.watch().counts();
+  return Format("%5.0f s", gameTime) + "  cut " + std::to_string(c.cropsCut) + "  in flight " +
+         std::to_string(c.pickupsInFlight) + "  counters " + std::to_string(c.counters[0]) + "/" +
+         std::to_string(c.counters[1]) + "  delivered " + std::to_string(c.deliveries[0]) + "/" +
+         std::to_string(c.deliveries[1]) + "  camera visits " + std::to_string(c.cameraVisits) +
+         "  " + std::string(pilot.PhaseName());
+}
+
+void ProgressTicker::Tick(const Autopilot& pilot, double gameTime) {
+  // A long frame may pass several seconds at once; one line says where we are.
+  if (gameTime + 1e-9 < next_) return;
+  *out_ << ProgressLine(pilot, gameTime) << "\n";
+  while (next_ <= gameTime + 1e-9) next_ += 1;
+}
+
+void WriteSummary(std::ostream& out, const Autopilot& pilot, const PlayTotals& totals) {
+  const FarmWatch& w = pilot.watch();
+  const FarmCounts& c = w.counts();
+  out << "summary after " << Format("%.2f", totals.gameTime) << " s of game time\n";
+  std::string perField, harvested, regrown;
+  for (const WatchedField& f : w.fields()) {
+    if (!f.harvestable) continue;
+    std::string sep = perField.empty() ? "" : ", ";
+    perField += sep + f.name + " " + std::to_string(f.cropsCut);
+    harvested += sep + f.name + " " + std::to_string(f.harvests);
+    regrown += sep + f.name + " " + std::to_string(f.regrowths);
+  }
+  out << "  crops cut          " << c.cropsCut << " (" << perField << ")\n";
+  out << "  fields harvested   " << harvested << "\n";
+  out << "  fields regrown     " << c.fieldsRegrown << " (" << regrown << ")\n";
+  out << "  pickups delivered  " << PerCrop(c.pickupsArrived) << "\n";
+  out << "  counters           " << PerCrop(c.counters) << "\n";
+  out << "  deliveries         " << PerCrop(c.deliveries) << " (zones delivered "
+      << pilot.zonesDelivered() << ")\n";
+  out << "  camera visits      " << c.cameraVisits << " (came back " << c.cameraReturns << ")\n";
+  out << "  faults             " << totals.faults << "\n";
+  double fps = totals.realSeconds > 0 ? static_cast<double>(totals.frames) / totals.realSeconds : 0;
+  out << "  frames per second  " << Format("%.0f", fps) << " (" << totals.frames << " frames in "
+      << Format("%.2f", totals.realSeconds) << " s of real time)\n";
+  bool reached = pilot.goalsReached() && totals.faults == 0;
+  out << "  goals              " << (reached ? "reached" : "not reached") << "\n";
+  for (const std::string& p : pilot.problems()) out << "    " << p << "\n";
+  if (!pilot.finished())
+    out << "    the run ended before the autopilot was done (" << pilot.PhaseName() << ")\n";
+}
+
+}  // namespace sc

@@ -1,0 +1,130 @@
+#pragma once
+// What the autopilot knows of a farm scene: the pieces it found by type (the fields and their
+// crops, the delivery zones, the character, the game manager's camera, viewpoints and back
+// button) and what it counted as the frames went by. Everything is read from the components'
+// public fields, the same state a player sees on screen; nothing here changes the scene.
+//
+// Counting is by edges between two looks, so Observe must run once per frame:
+//   a crop is cut when it stops standing (grown, collider on, active);
+//   a field is harvested when its last standing crop goes, and regrown when its crops stand
+//   again (the colliders come back together at the end of the regrowth wave);
+//   a pickup has arrived when the character's basket entry for its crop counts one more;
+//   a delivery has ended when one of the character's carried models is hidden again;
+//   a camera visit begins when the camera rig reaches a station viewpoint and ends when the
+//   follow camera is back on with the character shown.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game_flow/crop_type.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace sc {
+
+class Scene;
+class GameObject;
+class Transform;
+class Button;
+class FollowCamera;
+class GameManager;
+class UiManager;
+class ParticleManager;
+class CropTrigger;
+class FieldGrowManager;
+class SimpleTriggerHandler;
+class TriggerAbleObjects;
+class PlayerLumberCraftSystem;
+
+// Sugarcane and corn, the two crops that have counters, pickups and deliveries.
+constexpr int kCropKinds = 2;
+// 0 sugarcane, 1 corn, -1 for any other crop.
+int CropIndex(CropType type);
+const char* CropLabel(int index);
+
+struct WatchedCrop {
+  Ref<CropTrigger> crop;
+  bool standing = false;
+};
+
+struct WatchedField {
+  Ref<FieldGrowManager> field;
+  std::string name;
+  std::vector<WatchedCrop> crops;
+  // Only fields of sugarcane and corn are harvested by the autopilot.
+  bool harvestable = false;
+  bool allDown = false;
+  int cropsCut = 0;
+  int harvests = 0;
+  int regrowths = 0;
+};
+
+struct WatchedZone {
+  Ref<SimpleTriggerHandler> zone;
+  std::string name;
+  int crop = -1;  // CropIndex of the zone's crop
+};
+
+struct FarmCounts {
+  int cropsCut = 0;
+  int pickupsInFlight = 0;
+  std::array<int, kCropKinds> pickupsArrived{};
+  std::array<int, kCropKinds> counters{};
+  std::array<int, kCropKinds> deliveries{};
+  int cameraVisits = 0;
+  int cameraReturns = 0;
+  int fieldsRegrown = 0;
+};
+
+class FarmWatch {
+ public:
+  // Finds the farm's pieces in `scene`; false, with `why`, when something the autopilot needs
+  // is missing (the game manager, the character, a field).
+  bool Find(Scene& scene, std::string* why);
+  // True while what Find found is still there (a loaded scene replaces it).
+  bool Valid() const;
+  // Reads the state the last frame left and counts what changed since the last look.
+  void Observe();
+
+  const std::vector<WatchedField>& fields() const { return fields_; }
+  const std::vector<WatchedZone>& zones() const { return zones_; }
+  const FarmCounts& counts() const { return counts_; }
+
+  Vec3 playerPosition() const;
+  bool playerActive() const;
+  // Between the camera's arrival at a station and its return to the character.
+  bool visiting() const { return visiting_; }
+  // The zone's harvest gate: what its counter holds and what it asks for (0 for a zone that
+  // does not wait for a harvest).
+  int ZoneHave(const WatchedZone& z) const;
+  int ZoneNeed(const WatchedZone& z) const;
+  Vec3 ZonePosition(const WatchedZone& z) const;
+  // The on-screen back button, or null when the scene has none.
+  Button* backButton() const;
+
+ private:
+  struct CarriedModel {
+    Ref<GameObject> model;
+    int crop = 0;
+    bool shown = false;
+  };
+  void FindFieldsAndZones(Transform& t);
+  void ObserveFields();
+  void ObserveBasket();
+  void ObserveDeliveries();
+  void ObserveCamera();
+
+  Ref<GameManager> manager_;
+  Ref<UiManager> ui_;
+  Ref<ParticleManager> particles_;
+  Ref<PlayerLumberCraftSystem> player_;
+  Ref<FollowCamera> follow_;
+  std::vector<WatchedField> fields_;
+  std::vector<WatchedZone> zones_;
+  std::vector<CarriedModel> carried_;
+  std::array<int, kCropKinds> basketSeen_{};
+  FarmCounts counts_;
+  bool visiting_ = false;
+};
+
+}  // namespace sc
