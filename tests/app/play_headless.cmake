@@ -1,0 +1,23 @@
+# `sugarcorn play --headless` from the source folder: the autopilot must finish the farm with
+# its exit status 0, and the summary must show each field harvested twice, both zones
+# delivered, the camera back from every visit and no fault.
+#   cmake -DSUGARCORN=path/to/sugarcorn -P play_headless.cmake
+execute_process(COMMAND ${SUGARCORN} play --headless
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "sugarcorn play --headless ended with status ${status}")
+endif()
+foreach(wanted
+    "fields harvested +SugarCaneField 2, CornField 2\n"
+    "deliveries +sugarcane 1, corn 1 \\(zones delivered 2\\)"
+    "camera visits +2 \\(came back 2\\)"
+    "faults +0\n"
+    "goals +reached\n")
+  if(NOT out MATCHES "${wanted}")
+    message(FATAL_ERROR "the summary lacks a line matching \"${wanted}\"")
+  endif()
+endforeach()
+if(err MATCHES "sugarcorn: fault at" OR NOT err MATCHES " 0 fault\\(s\\)")
+  message(FATAL_ERROR "the run reported a fault")
+endif()
