@@ -23,10 +23,11 @@ class TextMovement : public Component {
   void ShowText();
   // Nothing to do per frame; the manager still walks every text.
   void CustomUpdate() {}
-  // Reached through the delayed call that OnEnable schedules.
-  void DisableObject();
 
  private:
+  // Reached only through the delayed call that OnEnable schedules (by name, so registered).
+  void DisableObject();
+
   Ref<Camera> _mainCam;
   int _goldenWaterFactor = 1;
 };

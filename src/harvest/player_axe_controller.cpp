@@ -24,6 +24,11 @@ void PlayerAxeController::OnTriggerExit(Collider&) {
   isInTrigger = false;
 }
 
+void PlayerAxeController::OnDisable() {
+  // Shown again around a crop it hears a fresh entry; shown in the open it must not spark.
+  isInTrigger = false;
+}
+
 void PlayerAxeController::Update() {
   ParticleEmitter* emitter = particleObject.get();
   if (!emitter) return;

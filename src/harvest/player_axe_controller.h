@@ -17,6 +17,8 @@ class PlayerAxeController : public Component {
 
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
+  // Hiding the tool ends its contacts without a leave; a hidden tool is inside nothing.
+  void OnDisable() override;
   void Update() override;
 
   void DeactivateParticle() {}

@@ -181,6 +181,49 @@ TEST_F(PlayerHarvesting, AToolWithoutAnEmitterStillCuts) {
   EXPECT_TRUE(s.w.faults.empty()) << s.w.FaultText();
 }
 
+// The same through the physics world: the character's trigger and the tool's cutting collider
+// hear real contacts, the way the farm's character does.
+TEST(PlayerHarvestingContacts, WalkingIntoACropAndOutAgain) {
+  CropScene s;
+  FieldGrowManager& field = s.Field("Field", CropType::SugarCane, 1, 3);
+  CropTrigger& crop = CropTriggerOf(*field.growFields[0]._crops[0]);
+  GameObject& character = s.player->gameObject();
+  // One kinematic body, so the character's own trigger and its tool never touch each other.
+  s.w.Add<RigidBody>(character).isKinematic = true;
+  s.w.Add<SphereCollider>(character).isTrigger = true;
+  s.player->col->SetEnabled(false);  // only the cutting collider cuts here
+  s.cutting->transform().SetLocalPosition({0, 0, 0.8f});
+  auto& sparks = s.w.Add<ParticleEmitter>(s.cutting->gameObject());  // on the tool, as in the farm
+  sparks.playOnAwake = false;
+  s.axe->particleObject = &sparks;
+  s.w.RunFor(0.1);
+  ASSERT_FALSE(s.tool->activeSelf());
+
+  character.transform().SetPosition({0, 0, -0.9f});  // its trigger now reaches the crop
+  s.w.RunFor(0.1);
+  EXPECT_TRUE(s.Attack());
+  EXPECT_EQ(crop.counter, 0) << "the hidden tool cuts nothing";
+
+  s.player->EnableCollider();  // the swing starts: the tool, inside the crop, cuts once
+  s.w.RunFor(0.1);
+  EXPECT_EQ(crop.counter, 1);
+  EXPECT_TRUE(sparks.isPlaying());
+
+  character.transform().SetPosition({0, 0, -3});
+  s.w.RunFor(0.1);
+  EXPECT_FALSE(s.Attack());
+  EXPECT_FALSE(s.tool->activeSelf());
+  EXPECT_FALSE(sparks.isPlaying());
+
+  // Hidden mid-contact, the tool heard no leave; shown again in the open it is inside nothing.
+  s.player->EnableCollider();
+  s.w.RunFor(0.1);
+  EXPECT_FALSE(s.axe->inTrigger());
+  EXPECT_FALSE(sparks.isPlaying());
+  EXPECT_EQ(crop.counter, 1);
+  EXPECT_TRUE(s.w.faults.empty()) << s.w.FaultText();
+}
+
 TEST_F(PlayerHarvesting, AToolColliderWithoutAHolderIsAReportedFault) {
   auto& loose = s.w.Add<PlayerLumberCraftSystem>(s.w.Object("Loose"));
   loose.col = s.w.Add<BoxCollider>(s.w.Object("Axe"));
