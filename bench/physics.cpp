@@ -1,12 +1,14 @@
-// One fixed step of a field: a grid of crop triggers with a few moving triggers (the character's
-// and the tool's volumes) sweeping through it, at 2000, 8000 and 32000 crops.
+// One fixed step of a field: a grid of crop trigger boxes with the character's trigger walking
+// over them row by row, as in play. 200 crops is the baseline; 2000 is the farm's size, and
+// 8000 and 32000 show how the step grows (1x, 4x, 16x of the farm).
 //
 //   PhysicsStep   the physics world's step alone: follow transforms, overlaps, reports
-//   FieldFrame    a whole scene frame holding one fixed step (the movers move in FixedUpdate)
-//   HandLoop      the baseline: the same field in plain arrays, every mover against every crop
-//                 with an exact sphere-box test, then the enter/stay/exit merge
+//   FieldFrame    a whole scene frame holding one fixed step (the character moves in FixedUpdate)
+//   HandLoop      a hand-written floor: the same field in plain arrays, the character against
+//                 every crop with an exact sphere-box test, then the enter/stay/exit merge
 //
-// After the runs the table gives each against the hand loop at the same size.
+// After the runs the table gives each size against the 200-crop baseline of the same run, and
+// the physics step against the hand loop of its size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,23 +28,28 @@
 namespace sc {
 namespace {
 
-constexpr int kMovers = 8;
+constexpr long kBaseline = 200;
 constexpr float kCropSpacing = 1.0f;
 constexpr Vec3 kCropSize{0.8f, 1.5f, 0.8f};
-constexpr float kMoverRadius = 0.6f;
-constexpr float kMoverSpeed = 0.1f;  // per step: 5 units a second at 50 steps a second
+constexpr float kCharacterRadius = 0.6f;
+constexpr int kWarmUpSteps = 4;
+constexpr float kCharacterSpeed = 0.1f;  // per step: 5 units a second at 50 steps a second
 
-int SideOf(int crops) { return static_cast<int>(std::ceil(std::sqrt(static_cast<double>(crops)))); }
-
-// Where mover m stands after `step` steps: along its own row, wrapping at the field's end.
-Vec3 MoverAt(int m, int step, int side) {
-  float row = static_cast<float>((m * side) / kMovers) * kCropSpacing;
-  float length = static_cast<float>(side) * kCropSpacing;
-  float x = std::fmod(static_cast<float>(m) * 1.37f + static_cast<float>(step) * kMoverSpeed, length);
-  return {x, 0.5f, row};
+int SideOf(long crops) {
+  return static_cast<int>(std::ceil(std::sqrt(static_cast<double>(crops))));
 }
 
-// Counts what a mover hears, as the character's harvest system would look at each report.
+// Where the character stands after `step` steps: up one row and down the next, over the field.
+Vec3 CharacterAt(int step, int side) {
+  float length = static_cast<float>(side) * kCropSpacing;
+  float travelled = static_cast<float>(step) * kCharacterSpeed;
+  int row = static_cast<int>(travelled / length);
+  float along = std::fmod(travelled, length);
+  float x = row % 2 == 0 ? along : length - along;
+  return {x, 0.5f, static_cast<float>(row % side) * kCropSpacing};
+}
+
+// Counts what the character hears, as its harvest system would look at each report.
 class ReportCounter : public Component {
  public:
   long reports = 0;
@@ -51,75 +58,74 @@ class ReportCounter : public Component {
   void OnTriggerExit(Collider&) override { ++reports; }
 };
 
-// Walks its mover along the row in each fixed step.
-class FieldMover : public Component {
+// Walks the character over the field in each fixed step.
+class FieldWalker : public Component {
  public:
-  int index = 0, side = 1, step = 0;
-  void FixedUpdate() override { transform().SetPosition(MoverAt(index, ++step, side)); }
+  int side = 1, step = 0;
+  void FixedUpdate() override { transform().SetPosition(CharacterAt(++step, side)); }
 };
 
 struct Field {
-  explicit Field(int crops) {
+  explicit Field(long crops) : side(SideOf(crops)) {
     RegisterGameTypes(registry);
     registry.Component<ReportCounter>("ReportCounter");
-    registry.Component<FieldMover>("FieldMover");
+    registry.Component<FieldWalker>("FieldWalker");
     scene = std::make_unique<Scene>(registry);
-    side = SideOf(crops);
     GameObject& field = scene->CreateObject("Field");
-    for (int i = 0; i < crops; ++i) {
+    for (long i = 0; i < crops; ++i) {
       GameObject& crop = scene->CreateObject("Crop", &field);
-      crop.transform().SetLocalPosition(
-          {static_cast<float>(i % side) * kCropSpacing, 0, static_cast<float>(i / side) * kCropSpacing});
+      crop.transform().SetLocalPosition({static_cast<float>(i % side) * kCropSpacing, 0,
+                                         static_cast<float>(i / side) * kCropSpacing});
       auto& box = scene->AddComponent<BoxCollider>(crop);
       box.isTrigger = true;
       box.size = kCropSize;
       box.center = {0, kCropSize.y / 2, 0};
     }
-    for (int m = 0; m < kMovers; ++m) {
-      GameObject& mover = scene->CreateObject("Mover");
-      mover.transform().SetPosition(MoverAt(m, 0, side));
-      scene->AddComponent<SphereCollider>(mover).radius = kMoverRadius;
-      mover.GetComponent<SphereCollider>()->isTrigger = true;
-      scene->AddComponent<ReportCounter>(mover);
-      auto& walk = scene->AddComponent<FieldMover>(mover);
-      walk.index = m;
-      walk.side = side;
-      movers.push_back(&mover);
-    }
+    character = &scene->CreateObject("Character");
+    character->transform().SetPosition(CharacterAt(0, side));
+    auto& reach = scene->AddComponent<SphereCollider>(*character);
+    reach.radius = kCharacterRadius;
+    reach.isTrigger = true;
+    counter = &scene->AddComponent<ReportCounter>(*character);
+    scene->AddComponent<FieldWalker>(*character).side = side;
     scene->Begin();
     world = &scene->System<PhysicsWorld>();
-    world->PhysicsStep();  // everything placed in Bullet once
+    // Everything placed in Bullet, and its broadphase settled: the first steps move every new
+    // proxy into its tree of resting ones, a load-time cost that would swamp a short run.
+    for (int i = 0; i < kWarmUpSteps; ++i) world->PhysicsStep();
   }
 
+  int side;
   Registry registry;
   std::unique_ptr<Scene> scene;
   PhysicsWorld* world = nullptr;
-  std::vector<GameObject*> movers;
-  int side = 1;
+  GameObject* character = nullptr;
+  ReportCounter* counter = nullptr;
 };
 
 void PhysicsStep(benchmark::State& state) {
-  Field field(static_cast<int>(state.range(0)));
+  Field field(state.range(0));
   int step = 0;
+  size_t contacts = 0;
   for (auto _ : state) {
-    ++step;
-    for (int m = 0; m < kMovers; ++m) field.movers[m]->transform().SetPosition(MoverAt(m, step, field.side));
+    field.character->transform().SetPosition(CharacterAt(++step, field.side));
     field.world->PhysicsStep();
+    contacts += field.world->contactCount();
   }
-  state.counters["contacts"] = static_cast<double>(field.world->contactCount());
   state.counters["colliders"] = static_cast<double>(field.world->colliderCount());
+  state.counters["contacts/step"] =
+      static_cast<double>(contacts) / static_cast<double>(state.iterations());
 }
 
 void FieldFrame(benchmark::State& state) {
-  Field field(static_cast<int>(state.range(0)));
+  Field field(state.range(0));
   double fixed = field.scene->time().fixedDeltaTime;
   for (auto _ : state) field.scene->Frame(fixed);
-  long reports = 0;
-  for (GameObject* m : field.movers) reports += m->GetComponent<ReportCounter>()->reports;
-  state.counters["reports/frame"] = static_cast<double>(reports) / static_cast<double>(state.iterations());
+  state.counters["reports/frame"] =
+      static_cast<double>(field.counter->reports) / static_cast<double>(state.iterations());
 }
 
-// ---- The baseline: plain arrays and a hand loop
+// ---- The floor: plain arrays and a hand loop
 
 struct Box {
   Vec3 center, half;
@@ -136,27 +142,24 @@ bool SphereTouchesBox(Vec3 c, float r, const Box& b) {
 }
 
 void HandLoop(benchmark::State& state) {
-  int crops = static_cast<int>(state.range(0));
+  long crops = state.range(0);
   int side = SideOf(crops);
   std::vector<Box> boxes;
-  for (int i = 0; i < crops; ++i) {
-    Vec3 base{static_cast<float>(i % side) * kCropSpacing, 0, static_cast<float>(i / side) * kCropSpacing};
+  for (long i = 0; i < crops; ++i) {
+    Vec3 base{static_cast<float>(i % side) * kCropSpacing, 0,
+              static_cast<float>(i / side) * kCropSpacing};
     boxes.push_back({base + Vec3{0, kCropSize.y / 2, 0}, kCropSize * 0.5f});
   }
-  std::vector<std::pair<int, int>> last, now;
+  std::vector<int> last, now;
   long enters = 0, stays = 0, exits = 0;
   int step = 0;
   for (auto _ : state) {
-    ++step;
     now.clear();
-    for (int m = 0; m < kMovers; ++m) {
-      Vec3 p = MoverAt(m, step, side);
-      for (int i = 0; i < crops; ++i) {
-        if (SphereTouchesBox(p, kMoverRadius, boxes[static_cast<size_t>(i)])) now.emplace_back(m, i);
-      }
+    Vec3 p = CharacterAt(++step, side);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      if (SphereTouchesBox(p, kCharacterRadius, boxes[i])) now.push_back(static_cast<int>(i));
     }
-    std::sort(now.begin(), now.end());
-    // The same merge walk the world makes.
+    // The same merge walk the world makes (the crops come out sorted already).
     size_t i = 0, j = 0;
     while (i < last.size() || j < now.size()) {
       if (j == now.size() || (i < last.size() && last[i] < now[j])) {
@@ -171,42 +174,55 @@ void HandLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(last.data());
   }
   benchmark::DoNotOptimize(enters + stays + exits);
-  state.counters["contacts"] = static_cast<double>(last.size());
 }
 
-BENCHMARK(PhysicsStep)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FieldFrame)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(HandLoop)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMicrosecond);
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (long crops : {kBaseline, 2000L, 8000L, 32000L}) b->Arg(crops);
+  b->Unit(benchmark::kMicrosecond);
+}
 
-// Keeps each run's time per iteration, to put them side by side after the console report.
+BENCHMARK(PhysicsStep)->Apply(Sizes);
+BENCHMARK(FieldFrame)->Apply(Sizes);
+BENCHMARK(HandLoop)->Apply(Sizes);
+
+// Keeps each run's CPU time per iteration (the median when repeated), to put them side by side
+// after the console report. CPU time, as other work on the machine stretches the wall clock.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      std::string name = r.benchmark_name();
-      size_t slash = name.find('/');
-      if (slash == std::string::npos) continue;
-      times[std::stol(name.substr(slash + 1))][name.substr(0, slash)] = r.GetAdjustedRealTime();
+      bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.error_occurred || !(median || r.run_type == Run::RT_Iteration)) continue;
+      std::string name = r.run_name.function_name;
+      std::string args = r.run_name.args;
+      if (args.empty()) continue;
+      double& slot = times_[std::stol(args)][name];
+      if (median || slot == 0) slot = r.GetAdjustedCPUTime();
     }
   }
+
   void PrintRatios() const {
-    std::printf("\n%8s %16s %16s %16s %12s %12s\n", "crops", "PhysicsStep us", "FieldFrame us",
-                "HandLoop us", "step/loop", "frame/loop");
-    for (const auto& [crops, t] : times) {
-      auto at = [&](const char* n) {
-        auto it = t.find(n);
-        return it == t.end() ? NAN : it->second;
-      };
-      double step = at("PhysicsStep"), frame = at("FieldFrame"), loop = at("HandLoop");
-      std::printf("%8ld %16.1f %16.1f %16.1f %12.2f %12.2f\n", crops, step, frame, loop, step / loop,
-                  frame / loop);
+    std::printf("\n%7s %14s %14s %12s %14s %14s %12s\n", "crops", "PhysicsStep us", "FieldFrame us",
+                "HandLoop us", "step/step@200", "frame/frame@200", "step/loop");
+    for (const auto& [crops, t] : times_) {
+      double step = At(crops, "PhysicsStep"), frame = At(crops, "FieldFrame");
+      double loop = At(crops, "HandLoop");
+      std::printf("%7ld %14.2f %14.2f %12.2f %14.2f %14.2f %12.1f\n", crops, step, frame, loop,
+                  step / At(kBaseline, "PhysicsStep"), frame / At(kBaseline, "FieldFrame"),
+                  step / loop);
     }
   }
 
  private:
-  std::map<long, std::map<std::string, double>> times;
+  double At(long crops, const char* name) const {
+    auto size = times_.find(crops);
+    if (size == times_.end()) return NAN;
+    auto it = size->second.find(name);
+    return it == size->second.end() ? NAN : it->second;
+  }
+
+  std::map<long, std::map<std::string, double>> times_;
 };
 
 }  // namespace

@@ -13,6 +13,8 @@ class LiquidRenderer : public Component {
 
   // Clamped to 0..1 (a value that is not a number reads as empty).
   void SetLevel(float l) { level = std::isnan(l) ? 0.0f : std::clamp(l, 0.0f, 1.0f); }
+  // The scene's level is clamped like any other.
+  void Awake() override { SetLevel(level); }
 };
 
 }  // namespace sc

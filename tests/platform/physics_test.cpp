@@ -945,5 +945,26 @@ TEST(PhysicsBodies, AKinematicBodyFollowsItsTransformAndCarriesItsColliders) {
   EXPECT_EQ(tool.transform().position().x, 5);
 }
 
+// A paddle the game moves at 5 units a second sweeps a resting ball ahead of it: the ball takes
+// the paddle's speed, not only a nudge out of the overlap.
+TEST(PhysicsBodies, AKinematicBodyTheGameMovesPushesWithItsOwnSpeed) {
+  Rig rig;
+  GameObject& paddle = rig.Make("Paddle", {-2, 0, 0});
+  rig.Add(paddle, Shape::Box, false);
+  rig.AddBody(paddle, Body::Kinematic);
+  GameObject& ball = rig.Make("Ball");
+  rig.Add(ball, Shape::Sphere, false);
+  RigidBody& body = *rig.AddBody(ball, Body::Simulated);
+  const float speed = 5;
+  for (int i = 1; i <= 30; ++i) {
+    paddle.transform().SetPosition({-2 + speed * static_cast<float>(kStep) * i, 0, 0});
+    rig.Fixed();
+  }
+  EXPECT_NEAR(body.velocity().x, speed, 0.5f);
+  // Ahead of the paddle, not pressed into it.
+  EXPECT_GT(ball.transform().position().x, paddle.transform().position().x + 0.9f);
+  EXPECT_NEAR(ball.transform().position().y, 0, 1e-3f);
+}
+
 }  // namespace
 }  // namespace sc::test

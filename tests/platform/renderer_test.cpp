@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/liquid.h"
 #include "platform/particles.h"
 #include "support/test_world.h"
 
@@ -195,6 +196,32 @@ TEST(BlendShapes, AnIndexOutsideTheShapesIsAFault) {
     EXPECT_THROW(mesh.GetBlendShapeWeight(index), SceneFault);
   }
   EXPECT_EQ(mesh.weights.size(), 2u);
+}
+
+// ---- Liquid
+
+TEST(LiquidRenderer, LevelStaysWithinZeroToOne) {
+  struct Case {
+    float given, expected;
+  };
+  const Case cases[] = {{0.4f, 0.4f},
+                        {1.5f, 1},
+                        {-0.2f, 0},
+                        {0, 0},
+                        {1, 1},
+                        {std::numeric_limits<float>::quiet_NaN(), 0},
+                        {std::numeric_limits<float>::infinity(), 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    TestWorld w;
+    auto& set = w.AddTo<LiquidRenderer>("Set");
+    auto& fromScene = w.AddTo<LiquidRenderer>("FromScene");
+    fromScene.level = c.given;
+    w.Begin();
+    EXPECT_EQ(fromScene.level, c.expected);
+    set.SetLevel(c.given);
+    EXPECT_EQ(set.level, c.expected);
+  }
 }
 
 // ---- Particle emitters
