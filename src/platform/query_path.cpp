@@ -255,7 +255,12 @@ std::string CheckWritable(const QueryPath& path) {
   }
   if (name == "enabled") return "";
   const FieldInfo* f = path.type->FindField(name);
-  if (!f) return CheckReadable(path);
+  if (!f) {
+    // The engine's read-only built-ins (state, isPlaying, sharedMaterials, ...) are no fields.
+    std::string why = CheckReadable(path);
+    if (!why.empty()) return why;
+    return "\"" + name + "\" of " + path.type->name + " can be read, not set";
+  }
   if (!f->isPublic || !f->write) {
     return "\"" + name + "\" of " + path.type->name + " is private state; it can be read, not set";
   }

@@ -75,6 +75,8 @@ std::string WriteQuery(Scene& scene, const QueryPath& path, const Json& value,
     return "";
   }
   const FieldInfo* f = c.type().FindField(name);
+  if (!f || !f->isPublic || !f->write)
+    return "\"" + name + "\" of " + c.type().name + " cannot be set";
   f->write(&c, value, ctx);
   return Problems(ctx);
 }
