@@ -116,7 +116,10 @@ void FieldTraits<EventList>::Load(EventList& v, const Json& j, ValueContext& ctx
       e.op = scene->registry().FindOp(c->type(), e.call);
       if (!e.op) {
         PathScope cs(ctx, "call");
-        ctx.Error("unknown operation \"" + e.call + "\" of " + c->type().name);
+        std::string known;
+        for (const OpInfo& o : c->type().ops) known += o.name + ", ";
+        ctx.Error("unknown operation \"" + e.call + "\" of " + c->type().name +
+                  " (its operations: " + known + "SetEnabled)");
         continue;
       }
       size_t given = e.arg ? 1 : 0;
