@@ -1,10 +1,12 @@
 #include "harvest/particle_manager.h"
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
 
 #include "game_flow/text_movement.h"
 #include "harvest/particle_script.h"
+#include "harvest/pool_limit.h"
 #include "harvest/stack_maker.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
@@ -77,7 +79,12 @@ void ParticleManager::SpawnParticles(int counter) {
   Scene& s = scene();
   Transform& self = transform();
   Quat rotation = self.rotation();
-  for (int i = 0; i < counter; ++i) {
+  int rows = std::max({_spawnedSugarCaneParticles.Count(), _spawnedCornParticles.Count(),
+                       _spawnedleaveParticless.Count(), _spawnedTextParticles.Count(),
+                       _spawnedGlassCaps.Count(), _spawnedglassStraws.Count()});
+  int room = PoolRoom(rows, counter);
+  if (room < counter) ReportFullPool("SpawnCounter");
+  for (int i = 0; i < room; ++i) {
     AddToPool(s, sugarCaneParticle, _spawnedSugarCaneParticles, self, rotation);
     if (!isStack && sugarCaneParticle) _spawnedSugarCaneParticles.back()->target = finalTarget;
     AddToPool(s, cornParticle, _spawnedCornParticles, self, rotation);
@@ -96,12 +103,20 @@ void ParticleManager::SpawnParticles(int counter) {
 void ParticleManager::SpawnCornCubes(int counter) {
   if (!cubeParticle) return;
   Transform& parent = *cornCubeParent;
-  for (int i = 0; i < counter; ++i) {
+  int room = PoolRoom(_spawnedcubeParticles.Count(), counter);
+  if (room < counter) ReportFullPool("SpawnCounterCubes");
+  for (int i = 0; i < room; ++i) {
     GameObject& cube =
         scene().Instantiate(*cubeParticle, transform().position(), transform().rotation(), &parent);
     cube.SetActive(false);
     _spawnedcubeParticles.push_back(Ref<GameObject>(cube));
   }
+}
+
+void ParticleManager::ReportFullPool(const char* field) {
+  scene().ReportFault(std::string(field) + " asks for more than a pool holds (" +
+                          std::to_string(kMaxPoolCopies) + " copies); the pool is full",
+                      gameObject().Path(), "ParticleManager", field);
 }
 
 void ParticleManager::Update() {

@@ -69,6 +69,8 @@ class ParticleManager : public Component {
   void ScaleUpDown() {}
 
  private:
+  void ReportFullPool(const char* field);
+
   Vec3 localScale;
 };
 

@@ -1,8 +1,11 @@
 #include "harvest/stack_maker.h"
 
+#include <string>
+
 #include "harvest/object_tweener.h"
 #include "harvest/particle_manager.h"
 #include "harvest/particle_script.h"
+#include "harvest/pool_limit.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 
@@ -32,7 +35,9 @@ void StackMaker::SpawnSugarcane(int counter) {
   if (currentState != CurrentState::character && currentState != CurrentState::machine) return;
   ParticleManager& pm = *ParticleManager::instance(scene());
   Vec3 at = spawnPoint->position();
-  for (int i = 0; i < counter; ++i) {
+  int room = PoolRoom(spawnedSugarcane.Count(), counter);
+  if (room < counter) ReportFullStack("spawnCounter");
+  for (int i = 0; i < room; ++i) {
     GameObject& item =
         scene().Instantiate(*sugarcane, at, sugarcane->transform().rotation(), &*sugarCaneParent);
     item.SetActive(false);
@@ -57,7 +62,9 @@ void StackMaker::SpawnSugarcane(int counter) {
 void StackMaker::SpawnCorn(int counter) {
   ParticleManager& pm = *ParticleManager::instance(scene());
   Vec3 at = spawnPoint->position();
-  for (int i = 0; i < counter; ++i) {
+  int room = PoolRoom(spawnedcorn.Count(), counter);
+  if (room < counter) ReportFullStack("spawnedcorn");
+  for (int i = 0; i < room; ++i) {
     GameObject& item = scene().Instantiate(*corn, at, corn->transform().rotation(), &*cornParent);
     item.SetActive(false);
     pm.finalTargetsCorn.push_back(Ref<Transform>(item.transform()));
@@ -65,6 +72,12 @@ void StackMaker::SpawnCorn(int counter) {
     at.y += valCorn;
   }
   UpdateTarget(0, CropType::Corn);
+}
+
+void StackMaker::ReportFullStack(const char* field) {
+  scene().ReportFault(std::string("the stack holds at most ") + std::to_string(kMaxPoolCopies) +
+                          " items of a kind; the rest were not made",
+                      gameObject().Path(), "StackMaker", field);
 }
 
 void StackMaker::UpdateTarget(int index, CropType cropType) {

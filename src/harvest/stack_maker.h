@@ -46,6 +46,8 @@ class StackMaker : public Component {
   void ActivateTrolley();
 
  private:
+  void ReportFullStack(const char* field);
+
   int _counterZAxis = 0;
   int customCounter = 0;
   int MaxCounter = 0;

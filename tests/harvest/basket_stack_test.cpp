@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "harvest/pickups_scene.h"
+#include "harvest/pool_limit.h"
 #include "platform/renderer.h"
 
 namespace sc::test {
@@ -48,6 +49,23 @@ TEST(StackMaker, TheCornStackIsAColumnOfAHundred) {
   ExpectNearVec(stack.spawnedcorn[99]->transform().position(), {0, 2 + 0.25f * 99, 0});
   EXPECT_EQ(stack.spawnedcorn[5]->transform().parent(), &*stack.cornParent);
   EXPECT_FALSE(stack.spawnedcorn[5]->activeSelf());
+}
+
+TEST(StackMaker, AStackStopsAtItsLimitAndSaysSo) {
+  PickupScene s;
+  StackMaker& stack = s.Stack(Layout::character, 2'000'000'000);
+  s.Build();
+  EXPECT_EQ(stack.spawnedSugarcane.Count(), kMaxPoolCopies);
+  EXPECT_EQ(s.pm->finalTargetsSugarCane.Count(), kMaxPoolCopies);
+  EXPECT_EQ(stack.spawnedcorn.Count(), 100);
+  stack.SpawnCorn(kMaxPoolCopies);
+  EXPECT_EQ(stack.spawnedcorn.Count(), kMaxPoolCopies);
+  s.world.Collect();
+  ASSERT_EQ(s.world.faults.size(), 2u) << s.world.FaultText();
+  EXPECT_EQ(s.world.faults[0].field, "spawnCounter");
+  EXPECT_EQ(s.world.faults[1].field, "spawnedcorn");
+  // The pickups still aim at the first slot.
+  EXPECT_EQ(s.pm->_spawnedSugarCaneParticles[0]->target.get(), &*s.pm->finalTargetsSugarCane[0]);
 }
 
 TEST(StackMaker, InBasketModeTheStackLeavesThePickupsAlone) {

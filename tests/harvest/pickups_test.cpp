@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harvest/pickups_scene.h"
+#include "harvest/pool_limit.h"
 #include "platform/easing.h"
 #include "platform/random.h"
 
@@ -58,6 +59,26 @@ TEST(ParticleManager, AMissingTemplateLeavesOnlyItsOwnPoolEmpty) {
   s.Run(2);
   EXPECT_EQ(s.Entry(CropType::Corn)._counter, 1);
   EXPECT_TRUE(s.world.faults.empty()) << s.world.FaultText();
+}
+
+TEST(ParticleManager, APoolStopsAtItsLimitAndSaysSoOnce) {
+  PickupScene s;
+  s.pm->cornParticle = nullptr;
+  s.pm->leaveParticles = nullptr;
+  s.pm->textParticle = nullptr;
+  s.pm->glassCaps = nullptr;
+  s.pm->glassStraw = nullptr;
+  s.pm->SpawnCounter = 2'000'000'000;  // a slip of the designer's finger
+  s.Build();
+  EXPECT_EQ(s.pm->_spawnedSugarCaneParticles.Count(), kMaxPoolCopies);
+  s.pm->SpawnParticles(5);
+  EXPECT_EQ(s.pm->_spawnedSugarCaneParticles.Count(), kMaxPoolCopies);
+  s.pm->SpawnCornCubes(kMaxPoolCopies);
+  EXPECT_EQ(s.pm->_spawnedcubeParticles.Count(), kMaxPoolCopies);
+  s.world.Collect();
+  ASSERT_EQ(s.world.faults.size(), 2u) << s.world.FaultText();
+  EXPECT_EQ(s.world.faults[0].field, "SpawnCounter");
+  EXPECT_EQ(s.world.faults[1].field, "SpawnCounterCubes");
 }
 
 struct LaunchCase {
