@@ -1,5 +1,7 @@
 #include "harvest/crop_trigger.h"
 
+#include <algorithm>
+
 #include "game_flow/game_manager.h"
 #include "harvest/field_grow_manager.h"
 #include "harvest/particle_manager.h"
@@ -84,7 +86,8 @@ void CropTrigger::AssignCrops() {
   if (_assignCounter < 0) throw SceneFault("_assignCounter is negative", &_assignCounter);
   // Built aside, so a crop with too few children keeps the stages it had.
   List<Ref<GameObject>> stages;
-  stages.reserve(static_cast<size_t>(_assignCounter));
+  // Never more than the children: a mistyped count is a fault below, not a huge reservation.
+  stages.reserve(static_cast<size_t>(std::min(_assignCounter, transform().childCount())));
   for (int i = 0; i < _assignCounter; ++i)
     stages.emplace_back(transform().GetChild(i).gameObject());
   objects = std::move(stages);
