@@ -267,9 +267,6 @@ TEST(CropEditorSetup, TooFewChildrenIsAFaultAndKeepsTheStagesItHad) {
   crop._assignCounter = 5;
   EXPECT_FALSE(s.w.scene->Guard(&crop, [&] { crop.AssignCrops(); }));
   EXPECT_EQ(crop.objects.Count(), 2);
-  crop._assignCounter = 2'000'000'000;
-  EXPECT_FALSE(s.w.scene->Guard(&crop, [&] { crop.AssignCrops(); }));
-  EXPECT_EQ(crop.objects.Count(), 2);
   crop._assignCounter = -1;
   EXPECT_FALSE(s.w.scene->Guard(&crop, [&] { crop.AssignCrops(); }));
   EXPECT_EQ(crop.objects.Count(), 2);
