@@ -9,6 +9,7 @@
 // The steps themselves are in runner_steps.cpp.
 
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/analytics_backends.h"
@@ -52,7 +53,7 @@ int Runner::Run() {
 bool Runner::Start() {
   started_ = true;
   // The trace is opened early, so a failed run never leaves an old trace looking current.
-  if (!LoadScript() || !OpenTrace() || !OpenStore() || !LoadScene()) {
+  if (!LoadScript() || TraceWouldOverwriteInput() || !OpenTrace() || !OpenStore() || !LoadScene()) {
     badInput_ = true;
     finished_ = true;
     return false;
@@ -158,6 +159,29 @@ bool Runner::LoadScene() {
   if (options_.editor) scene_->RunEditorSetup();
   scene_->Begin();
   return true;
+}
+
+// A trace is written over whatever file it names; a slip of the hand must not cost a scene.
+bool Runner::TraceWouldOverwriteInput() {
+  if (options_.trace.empty() || options_.trace == "-") return false;
+  std::error_code ec;
+  if (!std::filesystem::exists(options_.trace, ec)) return false;
+  std::vector<std::pair<std::string, std::string>> inputs = {
+      {"scene", options_.scene},
+      {"script", options_.script},
+      {"settings store",
+       options_.settings.empty() ? SettingsStore::DefaultPath() : options_.settings}};
+  for (const Step& step : script_.steps) {
+    if (step.kind == StepKind::LoadScene) inputs.push_back({"scene", step.sceneFile});
+  }
+  for (const auto& [what, path] : inputs) {
+    if (path.empty() || path == SettingsStore::kMemoryPath) continue;
+    if (!std::filesystem::equivalent(options_.trace, path, ec)) continue;
+    messages_ << "sugarcorn run: --trace " << options_.trace << " is the " << what
+              << " file; writing the trace would overwrite it\n";
+    return true;
+  }
+  return false;
 }
 
 bool Runner::OpenTrace() {
@@ -309,7 +333,8 @@ void Runner::ReportUnreached() {
   std::string end = Seconds(static_cast<double>(frame_) * dt_);
   for (size_t i = 0; i < script_.steps.size(); ++i) {
     const Step& step = script_.steps[i];
-    if (step.timing != StepTiming::At || states_[i].next > 0) continue;
+    // An `every` step counts as unreached when not even its first time came.
+    if (step.timing == StepTiming::AfterQuit || states_[i].next > 0) continue;
     std::string why =
         "not reached: the run ended at " + end + " s, before " + Seconds(step.at) + " s";
     if (!step.isExpectation()) {

@@ -78,6 +78,7 @@ class Runner {
   bool LoadScript();
   bool OpenStore();
   bool LoadScene();
+  bool TraceWouldOverwriteInput();
   bool OpenTrace();
   void ApplyDue(double clock);
   void FeedInput(int64_t k);
