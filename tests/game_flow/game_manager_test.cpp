@@ -302,6 +302,21 @@ TEST(GameManager, TheBKeyAndTheBackButtonFlyBack) {
   }
 }
 
+TEST(GameManager, TheBKeyActsOnlyOnTheFrameItGoesDown) {
+  Rig rig;
+  Input& input = rig.world.scene->input();
+  for (int frame = 0; frame < 3; ++frame) {
+    input.BeginFrame();
+    if (frame == 0) {
+      input.Press(Key::B);
+    } else {
+      input.Hold(Key::B);
+    }
+    rig.world.scene->Frame(kDt);
+  }
+  EXPECT_EQ(rig.world.scene->tweens().activeCount(), 2u) << "one flight back, not one a frame";
+}
+
 TEST(GameManager, APopcornCopyIsMadeOnceAndDestroyedOnSwitchOff) {
   Rig rig;
   rig.gm->ActivePopcornStove();

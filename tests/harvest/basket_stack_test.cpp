@@ -153,6 +153,21 @@ TEST(StackMaker, TheMKeyStepsTheRevealWithoutCounting) {
   EXPECT_EQ(stack.trollyIndex, 1);
 }
 
+TEST(StackMaker, TheMKeyActsOnlyOnTheFrameItGoesDown) {
+  Trolleys t(3);
+  Input& input = t.s.world.scene->input();
+  for (int frame = 0; frame < 3; ++frame) {
+    input.BeginFrame();
+    if (frame == 0) {
+      input.Press(Key::M);
+    } else {
+      input.Hold(Key::M);
+    }
+    t.s.world.scene->Frame(kPickupDt);
+  }
+  EXPECT_EQ(t.s.stack->trollyIndex, 1);
+}
+
 TEST(ObjectTweener, ARevealShowsAtOnceSwellsAfterItsDelayAndSettles) {
   Trolleys t(1);
   ObjectTweener& trolley = *t.s.stack->trollyes[0];
