@@ -77,6 +77,10 @@ std::optional<fs::path> FindFarmScene(const fs::path& currentDir, const fs::path
 
 int Play(const Registry& registry, const PlayOptions& options, std::ostream& out,
          std::ostream& err) {
+  if (options.seconds && !(*options.seconds > 0)) {
+    err << "sugarcorn play: --seconds must be more than 0\n";
+    return 2;
+  }
   std::error_code ec;
   fs::path here = fs::current_path(ec);
   std::optional<fs::path> farm = FindFarmScene(here, ThisBinary());
