@@ -22,6 +22,9 @@ constexpr double kStationTimeLimit = 8;
 constexpr double kWatchAtStation = 0.5;
 // The camera's flight back (1 s) and the character's return.
 constexpr double kReturnTimeLimit = 5;
+// Harvesting with no crop cut and no field grown back for this long is stuck: a regrowth
+// takes 8 s and its wave a few more.
+constexpr double kHarvestStallLimit = 30;
 
 }  // namespace
 
@@ -58,6 +61,7 @@ void Autopilot::BeforeFrame(Scene& scene) {
     // Zones of other crops are not for the harvest the autopilot brings.
     for (size_t i = 0; i < tasks_.size(); ++i) tasks_[i].done = watch_.zones()[i].crop < 0;
     zone_ = -1;
+    lastProgress_ = now;
     Enter(Phase::Harvest, now);
   } else {
     watch_.Observe();
@@ -100,6 +104,17 @@ Vec2 Autopilot::Harvest(double now) {
     }
   }
   if (!anyLeft) {
+    Enter(Phase::ToZone, now);
+    return {};
+  }
+  const FarmCounts& c = watch_.counts();
+  if (c.cropsCut != cutSeen_ || c.fieldsRegrown != regrownSeen_) {
+    cutSeen_ = c.cropsCut;
+    regrownSeen_ = c.fieldsRegrown;
+    lastProgress_ = now;
+  } else if (now - lastProgress_ > kHarvestStallLimit) {
+    GiveUp("the harvest made no progress for " +
+           std::to_string(static_cast<int>(kHarvestStallLimit)) + " s");
     Enter(Phase::ToZone, now);
     return {};
   }

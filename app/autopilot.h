@@ -10,8 +10,9 @@
 //      is high enough, wait while its image fills and the camera flies to the station, watch
 //      the crop model arrive, press the back button and wait for the camera to come back.
 //      Then the next zone, until every zone of sugarcane or corn has had its delivery.
-// Each waiting step has a time limit, so a farm that cannot be played ends the plan rather
-// than hanging; goalsReached() then says no.
+// Each waiting step has a time limit (a harvest with no crop cut or regrown for 30 s, a zone
+// that sends no camera, a station that gets no crop, a camera that does not come back), so a
+// farm that cannot be played ends the plan rather than hanging; goalsReached() then says no.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,10 @@ class Autopilot {
   int returnsBefore_ = 0;
   double phaseStart_ = 0;  // game time
   double arrivedAt_ = -1;  // game time the camera reached the station
+  // The harvest's last progress: crops cut and fields regrown, and when they last changed.
+  int cutSeen_ = 0;
+  int regrownSeen_ = 0;
+  double lastProgress_ = 0;
   std::vector<std::string> problems_;
 };
 

@@ -69,21 +69,23 @@ struct PilotRun {
   Autopilot::Phase phase;
   std::vector<std::string> problems;
   size_t faults = 0;
+  bool goals = false;
 };
 
-// One frame of the given scene with the autopilot's hands on the joystick.
-PilotRun OneFrame(const FileFolder& folder, const std::string& scene) {
+// The given scene with the autopilot's hands on the joystick, for one frame or longer.
+PilotRun Play(const FileFolder& folder, const std::string& scene, double seconds = 1.0 / 60) {
   RunOptions options;
   options.scene = folder.Write("pilot.scene.json", scene);
   options.settings = ":memory:";
-  options.seconds = 1.0 / 60;
+  options.seconds = seconds;
   std::ostringstream messages;
   Runner runner(GameRegistry(), options, messages);
   Autopilot pilot;
   runner.SetBeforeFrame([&](Scene& s, int64_t) { pilot.BeforeFrame(s); });
   EXPECT_TRUE(runner.Start()) << messages.str();
-  runner.Advance();
-  PilotRun r{runner.scene()->input().joystick(), pilot.phase(), pilot.problems(), runner.faults()};
+  while (!runner.finished()) runner.Advance();
+  PilotRun r{runner.scene()->input().joystick(), pilot.phase(), pilot.problems(), runner.faults(),
+             pilot.goalsReached()};
   runner.Finish();
   return r;
 }
@@ -114,7 +116,7 @@ TEST(Autopilot, WalksToTheNearestCropThatStillStands) {
        {0, 0}},
   };
   for (const Row& row : rows) {
-    PilotRun r = OneFrame(folder, WithCols(FieldScene(row.crops)));
+    PilotRun r = Play(folder, WithCols(FieldScene(row.crops)));
     EXPECT_EQ(r.phase, Autopilot::Phase::Harvest) << row.name;
     EXPECT_NEAR(r.stick.x, row.wanted.x, 1e-4) << row.name;
     EXPECT_NEAR(r.stick.y, row.wanted.y, 1e-4) << row.name;
@@ -142,12 +144,26 @@ TEST(Autopilot, ASceneItCannotPlayLeavesTheStickAloneAndSaysWhy) {
        "no field"},
   };
   for (const Row& row : rows) {
-    PilotRun r = OneFrame(folder, row.scene);
+    PilotRun r = Play(folder, row.scene);
     EXPECT_EQ(r.phase, Autopilot::Phase::Lost) << row.name;
     EXPECT_EQ(r.stick, (Vec2{0, 0})) << row.name;
     ASSERT_EQ(r.problems.size(), 1u) << row.name;
     EXPECT_NE(r.problems[0].find(row.why), std::string::npos) << row.name << ": " << r.problems[0];
   }
+}
+
+TEST(Autopilot, AHarvestThatCannotGoOnEndsThePlanWithAReason) {
+  // The character has neither a mover nor a cutting animation: nothing is ever cut.
+  FileFolder folder;
+  std::string crops = Crop("[0, 0, 2]", "[1, 1, 1]", true) + "," +
+                      Crop("[0, 0, 4]", "[1, 1, 1]", true) + "," +
+                      Crop("[0, 0, 6]", "[1, 1, 1]", true);
+  PilotRun r = Play(folder, WithCols(FieldScene(crops)), 32);
+  EXPECT_EQ(r.phase, Autopilot::Phase::Done);
+  EXPECT_FALSE(r.goals);
+  ASSERT_FALSE(r.problems.empty());
+  EXPECT_NE(r.problems[0].find("no progress for 30 s"), std::string::npos) << r.problems[0];
+  EXPECT_EQ(r.stick, (Vec2{0, 0}));
 }
 
 TEST(PlayFindsTheFarm, InTheCurrentFolderOrAboveTheBinary) {
