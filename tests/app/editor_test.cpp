@@ -26,6 +26,8 @@ TEST(EditorRun, SetUpStepsRunAndEngineAnalyticsStaySilent) {
       {"at": 0, "expect": "Field:FieldGrowManager.growFields[0]._crops.count", "equals": 3}]})");
   std::string analytics = folder.Write("analytics.json", R"({"objects": [
       {"name": "Analytics", "components": [{"type": "AnalyticEvents"}]}]})");
+  std::string editorFlag = folder.Write("flag.json", R"({"settings": {"isEditor": true},
+      "objects": [{"name": "Analytics", "components": [{"type": "AnalyticEvents"}]}]})");
   auto launch = [&](int count) {
     return folder.Write("launch" + std::to_string(count) + ".json",
                         R"({"dt": 0.1, "duration": 0.5, "steps": [
@@ -38,6 +40,7 @@ TEST(EditorRun, SetUpStepsRunAndEngineAnalyticsStaySilent) {
       {"and not outside it", field, gathered, "", 1},
       {"engine analytics are silent in the editor", analytics, launch(0), "--editor", 0},
       {"and heard outside it", analytics, launch(1), "", 0},
+      {"the scene's isEditor setting silences them too", editorFlag, launch(0), "", 0},
   };
   for (const EditorRow& row : rows) {
     RunResult r = RunBinary(folder, "run " + row.scene + " --script " + row.script + " " +
