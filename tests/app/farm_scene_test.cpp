@@ -1,0 +1,106 @@
+// The bundled farm as a designer would check it: it validates clean, it runs half a minute
+// with no fault, and its pieces answer the joystick as they are wired: the trolley bush
+// reveals trolleys, and a zone holds back until its crop is counted, then fills, sends a cane
+// to the station and flies the camera there.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app_fixture.h"
+#include "game_types.h"
+#include "platform/scene_loader.h"
+
+namespace sc::test {
+namespace {
+
+const std::string kFarm = std::string(SC_SOURCE_DIR) + "/scenes/farm.json";
+
+const Registry& GameRegistry() {
+  static const Registry* registry = [] {
+    auto* r = new Registry();
+    RegisterGameTypes(*r);
+    return r;
+  }();
+  return *registry;
+}
+
+RunResult RunFarm(const FileFolder& folder, const std::string& script, RunOptions options = {}) {
+  options.scene = kFarm;
+  if (!script.empty()) options.script = folder.Write("farm.script.json", script);
+  options.trace = folder.Path("farm.trace.jsonl");
+  options.settings = ":memory:";
+  std::ostringstream messages;
+  RunResult result;
+  {
+    Runner runner(GameRegistry(), options, messages);
+    result.status = runner.Run();
+  }
+  result.messages = messages.str();
+  result.trace = ReadLines(options.trace);
+  return result;
+}
+
+TEST(FarmScene, ValidatesCleanAndRunsHalfAMinuteWithoutAFault) {
+  std::vector<FileProblem> problems = ValidateSceneFile(GameRegistry(), kFarm);
+  for (const FileProblem& p : problems) ADD_FAILURE() << p.Text();
+
+  FileFolder folder;
+  RunOptions options;
+  options.seconds = 30;
+  options.strict = true;
+  RunResult r = RunFarm(folder, "", options);
+  EXPECT_EQ(r.status, 0) << r.messages;
+  EXPECT_TRUE(r.HasLine(R"("faults":0)")) << r.TraceText();
+}
+
+TEST(FarmScene, CuttingTheBushRevealsTheNextTrolley) {
+  FileFolder folder;
+  RunResult r = RunFarm(folder, R"({"dt": 0.02, "duration": 3, "steps": [
+    {"at": 0, "joystick": [0, -1], "for": 1.3},
+    {"at": 1.0, "expect": "Trolleys/Trolley/Canes.active", "equals": false},
+    {"at": 1.0, "expect": "Trolleys/Trolley/Body:MeshRenderer.enabled", "equals": false},
+    {"at": 1.0, "expect": "Player/Stack:StackMaker.trollyIndex", "equals": 1},
+    {"at": 2.0, "expect": "Fields/TrolleyBush/Crop.localScale.x", "equals": 0},
+    {"at": 2.0, "expect": "Player/Stack:StackMaker.trollyIndex", "equals": 2},
+    {"at": 2.0, "expect": "Trolleys/Trolley/Canes.active", "equals": true},
+    {"at": 2.0, "expect": "Trolleys/Trolley/Body:MeshRenderer.enabled", "equals": true},
+    {"at": 2.0, "expect": "Trolleys/Trolley[1]/Canes.active", "equals": false},
+    {"at": 3.0, "expect": "Canvas:UiManager.sugarCaneTextCounter", "equals": 0}]})");
+  EXPECT_EQ(r.status, 0) << r.messages;
+}
+
+TEST(FarmScene, AZoneWaitsForItsCropThenSendsItToTheStation) {
+  FileFolder folder;
+  std::string tenCanes;
+  for (int i = 0; i < 10; ++i) {
+    tenCanes += R"({"at": 4.4, "call": "Canvas:UiManager.UpdateText", "arg": 0},)";
+  }
+  RunResult r = RunFarm(folder, R"({"dt": 0.02, "duration": 9, "steps": [
+    {"at": 0, "joystick": [-0.316228, 0.948683], "for": 3.16},
+    {"at": 3.5, "expect": "Player.position", "near": [-5, 0, 15], "tolerance": 0.05},
+    {"at": 3.5, "expect": "Zones/SugarCaneZone:SimpleTriggerHandler.counter", "equals": 0},
+    {"at": 3.5, "expect": "Zones/SugarCaneZone/Progress:UiImage.fillAmount", "equals": 0},
+    {"at": 3.5, "joystick": [0, -1], "for": 0.8},
+    )" + tenCanes + R"(
+    {"at": 4.5, "joystick": [0, 1], "for": 0.8},
+    {"at": 5.5, "expect": "Zones/SugarCaneZone:SimpleTriggerHandler.counter", "equals": 1},
+    {"at": 5.5, "expect": "Zones/SugarCaneZone/Progress:UiImage.fillAmount", "atLeast": 0.2, "atMost": 0.8},
+    {"at": 5.5, "expect": "Zones/CornZone:SimpleTriggerHandler.counter", "equals": 0},
+    {"at": 7.0, "expect": "Player.active", "equals": false},
+    {"at": 7.0, "expect": "CameraRig.position", "near": [-5, 6, 14], "tolerance": 0.001},
+    {"at": 7.0, "expect": "GameManager:GameManager.cropType", "equals": "SugarCane"},
+    {"at": 7.0, "expect": "Stations/SugarCaneStation/Ready.active", "equals": true},
+    {"at": 7.0, "expect": "Canvas/BackButton.active", "equals": true},
+    {"at": 8.0, "expect": "Stations/SugarCaneStation/Load0.active", "equals": true},
+    {"at": 8.0, "expect": "Player/CaneCarry/Cane0.active", "equals": false},
+    {"at": 8.0, "expect": "Player:TriggerAbleObjects.sugarCaneObjIndex", "equals": 1},
+    {"at": 8.0, "click": "Canvas/BackButton"},
+    {"at": 8.1, "expect": "Canvas/SugarCaneCount:TextLabel.text", "equals": "0"},
+    {"at": 9.0, "expect": "Zones/SugarCaneZone:SimpleTriggerHandler.counter", "equals": 1}]})",
+                        {.strict = true});
+  EXPECT_EQ(r.status, 0) << r.messages;
+}
+
+}  // namespace
+}  // namespace sc::test
