@@ -155,6 +155,16 @@ std::optional<Json> ParseJsonText(std::string_view text, const std::string& file
     std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
     size_t offset = e.byte > 0 ? e.byte - 1 : 0;
     problems.push_back({file, LineColumn(text, offset), "not valid JSON: " + detail});
+  } catch (const Json::out_of_range& e) {
+    // A number too large for any field ("1e400"): the parser names the number but not where it
+    // stands, so look for it.
+    std::string what = e.what();
+    size_t open = what.find("parsing '");
+    std::string number = open == std::string::npos ? "" : what.substr(open + 9);
+    if (!number.empty() && number.back() == '\'') number.pop_back();
+    size_t at = number.empty() ? std::string_view::npos : text.find(number);
+    problems.push_back({file, at == std::string_view::npos ? "" : LineColumn(text, at),
+                        "not valid JSON: the number " + number + " is too large"});
   } catch (const Json::exception& e) {
     problems.push_back({file, "", std::string("not valid JSON: ") + e.what()});
   }
