@@ -23,7 +23,9 @@ namespace {
 constexpr float kAtViewpoint = 0.01f;
 
 bool Standing(const CropTrigger& crop) {
+  // A crop whose `col` the scene left unset still has its own collider.
   const Collider* col = crop.col.get();
+  if (!col) col = crop.gameObject().GetComponent<Collider>();
   return crop.gameObject().activeInHierarchy() && col && col->enabled() &&
          crop.transform().localScale().x > 0.01f;
 }
