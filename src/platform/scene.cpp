@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/material.h"
 #include "platform/tween.h"
@@ -29,7 +30,9 @@ Scene::~Scene() {
 
 // ---- Objects
 
-void Scene::Register(GameObject& o) { o.handle_ = slots_.Add(&o, SlotTable::Kind::Object); }
+void Scene::Register(GameObject& o) {
+  o.handle_ = slots_.Add(&o, SlotTable::Kind::Object);
+}
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -71,11 +74,8 @@ Component& Scene::AddComponent(GameObject& o, const TypeInfo& type) {
   ref.type_ = &type;
   ref.handle_ = slots_.Add(&ref, SlotTable::Kind::Component);
   o.components_.push_back(std::move(c));
-  if (type.phases & kPhaseUpdate) updates_.push_back(&ref);
-  if (type.phases & kPhaseLateUpdate) lateUpdates_.push_back(&ref);
-  if (type.phases & kPhaseFixedUpdate) fixedUpdates_.push_back(&ref);
+  if (type.phases) joining_.push_back(&ref);
   if (begun_ && o.activeInHierarchy_) {
-    std::vector<Component*> toEnable;
     Guard(&ref, [&] { ref.Awake(); });
     ref.awoken_ = true;
     pendingStart_.push_back(&ref);
@@ -84,6 +84,22 @@ Component& Scene::AddComponent(GameObject& o, const TypeInfo& type) {
   return ref;
 }
 
+void Scene::AddToLists(Component& c) {
+  uint32_t phases = c.type_->phases;
+  if (phases & kPhaseUpdate) updates_.push_back(&c);
+  if (phases & kPhaseLateUpdate) lateUpdates_.push_back(&c);
+  if (phases & kPhaseFixedUpdate) fixedUpdates_.push_back(&c);
+}
+
+void Scene::JoinNewcomers() {
+  for (Component* c : joining_) {
+    if (c) AddToLists(*c);
+  }
+  joining_.clear();
+}
+
+// Copies the subtree of `original` as a new parentless object. Children are read from a
+// snapshot, so the copy may be made under the original itself; the caller puts it in place.
 GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, HandleMap& map,
                                 std::vector<Component*>& clones) {
   objects_.push_back(std::make_unique<GameObject>(*this, original.name_));
@@ -107,13 +123,12 @@ GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, H
     ref.handle_ = slots_.Add(&ref, SlotTable::Kind::Component);
     map.Add(c->handle_, ref.handle_);
     o.components_.push_back(std::move(copy));
-    const TypeInfo& type = *ref.type_;
-    if (type.phases & kPhaseUpdate) updates_.push_back(&ref);
-    if (type.phases & kPhaseLateUpdate) lateUpdates_.push_back(&ref);
-    if (type.phases & kPhaseFixedUpdate) fixedUpdates_.push_back(&ref);
+    if (ref.type_->phases) joining_.push_back(&ref);
     clones.push_back(&ref);
   }
-  for (const Transform* child : original.transform_.children_) {
+  std::vector<const Transform*> children(original.transform_.children_.begin(),
+                                         original.transform_.children_.end());
+  for (const Transform* child : children) {
     CloneSubtree(child->gameObject(), &o.transform_, map, clones);
   }
   return o;
@@ -122,8 +137,13 @@ GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, H
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
   HandleMap map(registry_);
   std::vector<Component*> clones;
-  GameObject& copy = CloneSubtree(original, parent, map, clones);
-  if (!parent) roots_.push_back(&copy);
+  GameObject& copy = CloneSubtree(original, nullptr, map, clones);
+  if (parent) {
+    copy.transform_.parent_ = parent;
+    parent->children_.push_back(&copy.transform_);
+  } else {
+    roots_.push_back(&copy);
+  }
   for (Component* c : clones) {
     for (const FieldInfo& f : c->type_->fields) {
       if (f.remap) f.remap(c, map);
@@ -162,13 +182,13 @@ GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
 void Scene::Destroy(GameObject& o) {
   if (o.destroyPending_) return;
   o.destroyPending_ = true;
-  pendingDestroyObjects_.push_back(&o);
+  pendingDestroys_.push_back({o.handle_, SlotTable::Kind::Object});
 }
 
 void Scene::Destroy(Component& c) {
   if (c.destroyPending_) return;
   c.destroyPending_ = true;
-  pendingDestroyComponents_.push_back(&c);
+  pendingDestroys_.push_back({c.handle_, SlotTable::Kind::Component});
 }
 
 void Scene::DontDestroyOnLoad(GameObject& o) {
@@ -229,7 +249,6 @@ void Scene::DestroyNow(GameObject& o) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
     templates_.erase(std::remove(templates_.begin(), templates_.end(), &o), templates_.end());
   }
-  std::erase(pendingDestroyObjects_, &o);
   slots_.Remove(h);
   auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &o; });
   if (it != objects_.end()) {
@@ -245,10 +264,9 @@ void Scene::DestroyNow(Component& c) {
   delayed_.Cancel(c);
   if (c.awoken_ && !quitting_) Guard(&c, [&] { c.OnDestroy(); });
   for (auto& s : systems_) s->ComponentGone(c);
-  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_}) {
+  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_, &joining_}) {
     std::replace(list->begin(), list->end(), &c, static_cast<Component*>(nullptr));
   }
-  std::erase(pendingDestroyComponents_, &c);
   listsDirty_ = true;
   slots_.Remove(c.handle_);
   auto it = std::find_if(o.components_.begin(), o.components_.end(),
@@ -436,6 +454,9 @@ void Scene::RunFixedSteps() {
   double frameDelta = time_.deltaTime;
   while (fixedAccumulator_ + kTimeEpsilon >= fixed) {
     fixedAccumulator_ -= fixed;
+    // Whatever came since the last walk joins, and starts before its first FixedUpdate.
+    JoinNewcomers();
+    RunStarts();
     time_.inFixedStep = true;
     time_.deltaTime = fixed;
     time_.fixedTime += fixed;
@@ -455,6 +476,7 @@ void Scene::Frame(double dt) {
   time_.deltaTime = dt * time_.timeScale;
   time_.time += time_.deltaTime;
   RunFixedSteps();
+  JoinNewcomers();
   RunStarts();
   RunPhase(updates_, &Component::Update);
   delayed_.Run(*this);
@@ -482,24 +504,19 @@ void Scene::Quit() {
 }
 
 void Scene::FlushDestroys() {
-  // Destroys requested by OnDestroy itself are flushed in the same pass.
-  while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
-    if (!pendingDestroyComponents_.empty()) {
-      Component* c = pendingDestroyComponents_.front();
-      if (slots_.Get(c->handle_, SlotTable::Kind::Component) == c) {
-        DestroyNow(*c);
-      } else {
-        pendingDestroyComponents_.erase(pendingDestroyComponents_.begin());
-      }
-      continue;
-    }
-    GameObject* o = pendingDestroyObjects_.front();
-    if (slots_.Get(o->handle_, SlotTable::Kind::Object) == o) {
-      DestroyNow(*o);
+  // In the order asked for; destroys asked for by OnDestroy itself go in the same pass. One
+  // that went already with its parent reads as a freed slot.
+  for (size_t i = 0; i < pendingDestroys_.size(); ++i) {
+    PendingDestroy d = pendingDestroys_[i];
+    void* p = slots_.Get(d.handle, d.kind);
+    if (!p) continue;
+    if (d.kind == SlotTable::Kind::Object) {
+      DestroyNow(*static_cast<GameObject*>(p));
     } else {
-      pendingDestroyObjects_.erase(pendingDestroyObjects_.begin());
+      DestroyNow(*static_cast<Component*>(p));
     }
   }
+  pendingDestroys_.clear();
 }
 
 void Scene::CompactLists() {
@@ -536,7 +553,9 @@ Material& Scene::CloneMaterial(const Material& source) {
 
 // ---- Faults and paths
 
-std::string Scene::PathOf(const GameObject& o) const { return o.Path(); }
+std::string Scene::PathOf(const GameObject& o) const {
+  return o.Path();
+}
 
 std::string Scene::PathOf(const Component& c) const {
   const GameObject& o = *c.owner_;
@@ -582,9 +601,29 @@ void Scene::ReportFault(const std::exception& e, const Component* where, std::st
   ReportFault(e.what(), std::move(object), std::move(component), std::move(field));
 }
 
+namespace {
+// The message as the once-per-place rule sees it: each run of digits (and its sign) as '#'.
+std::string WithoutNumbers(const std::string& message) {
+  auto digit = [&](size_t i) {
+    return i < message.size() && std::isdigit(static_cast<unsigned char>(message[i]));
+  };
+  std::string out;
+  for (size_t i = 0; i < message.size();) {
+    if (!digit(i) && !(message[i] == '-' && digit(i + 1))) {
+      out += message[i++];
+      continue;
+    }
+    out += '#';
+    ++i;  // the sign or the first digit
+    while (digit(i)) ++i;
+  }
+  return out;
+}
+}  // namespace
+
 void Scene::ReportFault(std::string message, std::string object, std::string component,
                         std::string field) {
-  std::string key = object + '\x1f' + component + '\x1f' + field + '\x1f' + message;
+  std::string key = object + '\x1f' + component + '\x1f' + field + '\x1f' + WithoutNumbers(message);
   if (!faultKeys_.insert(key).second) return;
   newFaults_.push_back({time_.realtimeSinceStartup, time_.frameCount, std::move(message),
                         std::move(object), std::move(component), std::move(field)});

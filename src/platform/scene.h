@@ -2,10 +2,12 @@
 // The scene: owns every object and component, runs the life cycle and the frame.
 //
 // Order of one frame (Frame):
-//   for each fixed step due: FixedUpdate, the physics step and trigger callbacks, routines
-//     waiting for a fixed step (the frame time reads as the fixed step meanwhile)
-//   Start of components that have not started, Update, delayed calls, routines,
-//   animation, tweens, LateUpdate, end-of-frame routines, deferred destroys.
+//   for each fixed step due: newcomers join, Start of components that have not started,
+//     FixedUpdate, the physics step and trigger callbacks, routines waiting for a fixed step
+//     (the frame time reads as the fixed step meanwhile)
+//   newcomers join, Start of components that have not started, Update, delayed calls,
+//   routines, animation, tweens, LateUpdate, end-of-frame routines, deferred destroys in the
+//   order they were asked for.
 // Input is fed by the caller before Frame. On load (Begin) every Awake runs first, in scene
 // order (depth first), then every OnEnable; a component on an inactive object is awoken when
 // its object first becomes active.
@@ -13,7 +15,9 @@
 // What a callback may do meanwhile: destroy (deferred to the end of the frame), activate and
 // deactivate (OnEnable/OnDisable at once), copy templates (copies are awoken at once and start
 // before their first frame step), add components. Lists walked in a phase are not disturbed:
-// newcomers join the next frame, removed ones are skipped.
+// newcomers (copies, added components) join at the next fixed step or the next frame, so a copy
+// made in Update gets its first steps in the next frame; removed ones are skipped. An object
+// already in the lists that wakes during a frame takes its remaining steps of that frame.
 #include <functional>
 #include <map>
 #include <memory>
@@ -171,7 +175,10 @@ class Scene {
     }
   }
   void ReportFault(const std::exception& e, const Component* where, std::string field = "");
-  void ReportFault(std::string message, std::string object, std::string component, std::string field);
+  // A fault is reported once per place: object, component, field and the message with its
+  // numbers left out, so an index outside a list is one fault whatever the index.
+  void ReportFault(std::string message, std::string object, std::string component,
+                   std::string field);
   std::vector<FaultRecord> TakeFaults() { return std::exchange(newFaults_, {}); }
   size_t faultCount() const { return faultKeys_.size(); }
 
@@ -195,6 +202,8 @@ class Scene {
   void Enable(Component& c);
   void EnsureStarted(Component& c);
   void RunStarts();
+  void JoinNewcomers();
+  void AddToLists(Component& c);
   void RunPhase(std::vector<Component*>& list, void (Component::*step)());
   void RunFixedSteps();
   void FlushDestroys();
@@ -212,8 +221,12 @@ class Scene {
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, pendingStart_;
-  std::vector<GameObject*> pendingDestroyObjects_;
-  std::vector<Component*> pendingDestroyComponents_;
+  std::vector<Component*> joining_;  // made since the lists were last walked
+  struct PendingDestroy {
+    Handle handle;
+    SlotTable::Kind kind;
+  };
+  std::vector<PendingDestroy> pendingDestroys_;  // in the order asked for
   bool listsDirty_ = false;
   bool begun_ = false;
   bool quitting_ = false;

@@ -29,7 +29,8 @@ Vec3 ShakeOffset(uint64_t seed, int i, int n, Vec3 strength, float randomness, b
   float amount = fadeOut ? static_cast<float>(n - i) / static_cast<float>(n) : 1.0f;
   float side = (i % 2 == 1) ? 1.0f : -1.0f;
   float turn = (Hash01(seed, static_cast<uint64_t>(i)) * 2 - 1) * randomness * kDeg2Rad;
-  Vec3 dir{std::cos(turn) * side, std::sin(turn) * side, (Hash01(seed, 1000u + i) * 2 - 1) * (randomness / 180.0f)};
+  Vec3 dir{std::cos(turn) * side, std::sin(turn) * side,
+           (Hash01(seed, 1000u + i) * 2 - 1) * (randomness / 180.0f)};
   return Scale(strength, dir) * amount;
 }
 
@@ -64,7 +65,9 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> f) {
 void TweenHandle::Kill() {
   if (tweens_ && tweens_->Find(index_, gen_)) tweens_->Finish(index_, false);
 }
-bool TweenHandle::IsActive() const { return tweens_ && tweens_->Find(index_, gen_); }
+bool TweenHandle::IsActive() const {
+  return tweens_ && tweens_->Find(index_, gen_);
+}
 
 // ---- Pool
 
@@ -202,12 +205,24 @@ void Tweens::Begin(Slot& s) {
   s.started = true;
   Transform* t = TransformOf(s);
   switch (s.kind) {
-    case Kind::Position: s.fromV = t->position(); break;
-    case Kind::LocalPosition: s.fromV = t->localPosition(); break;
-    case Kind::PositionAxis: s.fromF = t->position()[s.axis]; break;
-    case Kind::LocalPositionAxis: s.fromF = t->localPosition()[s.axis]; break;
-    case Kind::Rotation: s.fromQ = t->rotation(); break;
-    case Kind::LocalRotation: s.fromQ = t->localRotation(); break;
+    case Kind::Position:
+      s.fromV = t->position();
+      break;
+    case Kind::LocalPosition:
+      s.fromV = t->localPosition();
+      break;
+    case Kind::PositionAxis:
+      s.fromF = t->position()[s.axis];
+      break;
+    case Kind::LocalPositionAxis:
+      s.fromF = t->localPosition()[s.axis];
+      break;
+    case Kind::Rotation:
+      s.fromQ = t->rotation();
+      break;
+    case Kind::LocalRotation:
+      s.fromQ = t->localRotation();
+      break;
     case Kind::RotationEuler:
     case Kind::LocalRotationEuler: {
       s.fromV = s.kind == Kind::RotationEuler ? t->eulerAngles() : t->localEulerAngles();
@@ -216,7 +231,9 @@ void Tweens::Begin(Slot& s) {
                s.fromV.z + Wrap180(s.toV.z - s.fromV.z)};
       break;
     }
-    case Kind::Scale: s.fromV = t->localScale(); break;
+    case Kind::Scale:
+      s.fromV = t->localScale();
+      break;
     case Kind::LookAt: {
       s.fromQ = t->rotation();
       Vec3 dir = s.toV - t->position();
@@ -224,8 +241,12 @@ void Tweens::Begin(Slot& s) {
       s.toQ = Length(dir) < 1e-6f ? s.fromQ : LookRotation(dir, s.extra);
       break;
     }
-    case Kind::Shake: s.fromQ = t->localRotation(); break;
-    case Kind::Float: s.fromF = s.get ? s.get() : 0.0f; break;
+    case Kind::Shake:
+      s.fromQ = t->localRotation();
+      break;
+    case Kind::Float:
+      s.fromF = s.get ? s.get() : 0.0f;
+      break;
   }
 }
 
@@ -237,8 +258,12 @@ void Tweens::Apply(Slot& s, float t) {
   }
   Transform* tr = TransformOf(s);
   switch (s.kind) {
-    case Kind::Position: tr->SetPosition(Lerp(s.fromV, s.toV, e)); break;
-    case Kind::LocalPosition: tr->SetLocalPosition(Lerp(s.fromV, s.toV, e)); break;
+    case Kind::Position:
+      tr->SetPosition(Lerp(s.fromV, s.toV, e));
+      break;
+    case Kind::LocalPosition:
+      tr->SetLocalPosition(Lerp(s.fromV, s.toV, e));
+      break;
     case Kind::PositionAxis: {
       Vec3 p = tr->position();
       p[s.axis] = s.fromF + (s.toF - s.fromF) * e;
@@ -252,11 +277,21 @@ void Tweens::Apply(Slot& s, float t) {
       break;
     }
     case Kind::Rotation:
-    case Kind::LookAt: tr->SetRotation(Slerp(s.fromQ, s.toQ, e)); break;
-    case Kind::LocalRotation: tr->SetLocalRotation(Slerp(s.fromQ, s.toQ, e)); break;
-    case Kind::RotationEuler: tr->SetRotation(Euler(Lerp(s.fromV, s.toV, e))); break;
-    case Kind::LocalRotationEuler: tr->SetLocalRotation(Euler(Lerp(s.fromV, s.toV, e))); break;
-    case Kind::Scale: tr->SetLocalScale(Lerp(s.fromV, s.toV, e)); break;
+    case Kind::LookAt:
+      tr->SetRotation(Slerp(s.fromQ, s.toQ, e));
+      break;
+    case Kind::LocalRotation:
+      tr->SetLocalRotation(Slerp(s.fromQ, s.toQ, e));
+      break;
+    case Kind::RotationEuler:
+      tr->SetRotation(Euler(Lerp(s.fromV, s.toV, e)));
+      break;
+    case Kind::LocalRotationEuler:
+      tr->SetLocalRotation(Euler(Lerp(s.fromV, s.toV, e)));
+      break;
+    case Kind::Scale:
+      tr->SetLocalScale(Lerp(s.fromV, s.toV, e));
+      break;
     case Kind::Shake: {
       int n = std::max(2, static_cast<int>(static_cast<float>(s.vibrato) * s.duration));
       float pos = t * static_cast<float>(n);
@@ -267,31 +302,62 @@ void Tweens::Apply(Slot& s, float t) {
       tr->SetLocalRotation(s.fromQ * Euler(Lerp(a, b, f)));
       break;
     }
-    case Kind::Float: break;
+    case Kind::Float:
+      break;
   }
 }
 
-void Tweens::Call(Handle target, const std::function<void()>& f) {
-  if (!f) return;
+// A fault is reported against the component the tween drives, or else its object.
+void Tweens::Report(Handle target, const std::exception& e) {
+  if (auto* c = static_cast<Component*>(scene_->slots().Get(target, SlotTable::Kind::Component))) {
+    scene_->ReportFault(e, c);
+    return;
+  }
+  void* p = scene_->slots().Get(target, SlotTable::Kind::Object);
+  std::string object = p ? static_cast<GameObject*>(p)->Path() : "";
+  scene_->ReportFault(e.what(), object, "tween", "");
+}
+
+bool Tweens::Call(Handle target, const std::function<void()>& f) {
+  if (!f) return true;
   try {
     f();
+    return true;
   } catch (const std::exception& e) {
-    void* p = scene_->slots().Get(target, SlotTable::Kind::Object);
-    std::string object = p ? static_cast<GameObject*>(p)->Path() : "";
-    scene_->ReportFault(e.what(), object, "tween", "");
+    Report(target, e);
+    return false;
+  }
+}
+
+// Runs one of the tween's own steps (start value, apply); a fault ends that tween only.
+template <class F>
+bool Tweens::Try(uint32_t index, uint32_t gen, F&& step) {
+  Handle target = slots_[index].target;
+  try {
+    step();
+    return true;
+  } catch (const std::exception& e) {
+    Report(target, e);
+    if (Find(index, gen)) Free(index);
+    return false;
   }
 }
 
 // Runs one of a slot's callbacks. The callback is moved out while it runs, since what it
-// starts may reuse the slot; it goes back if the slot is still the same tween.
+// starts may reuse the slot; it goes back if the slot is still the same tween. A fault in it
+// ends the tween, as one in the tween's own steps does.
 bool Tweens::RunCallback(uint32_t index, uint32_t gen, std::function<void()> Slot::*which) {
   Slot& s = slots_[index];
   if (!(s.*which)) return true;
   Handle target = s.target;
   std::function<void()> f = std::move(s.*which);
-  Call(target, f);
+  bool ok = Call(target, f);
   Slot* again = Find(index, gen);
   if (!again) return false;
+  if (!ok) {
+    Free(index);
+    return false;
+  }
   if (!(again->*which)) again->*which = std::move(f);
   return true;
 }
@@ -325,10 +391,18 @@ void Tweens::Finish(uint32_t index, bool callComplete) {
   Slot& s = slots_[index];
   if (!s.live) return;
   if (callComplete && Alive(s)) {
-    if (!s.started) Begin(s);
-    Apply(s, 1.0f);
-    Handle target = s.target;
-    std::function<void()> done = std::move(s.onComplete);
+    uint32_t gen = s.gen;
+    if (!Try(index, gen, [&] {
+          if (!slots_[index].started) Begin(slots_[index]);
+          Apply(slots_[index], 1.0f);
+        })) {
+      return;
+    }
+    // A setter may have started tweens and moved the pool, or killed this one.
+    if (!Find(index, gen)) return;
+    Slot& after = slots_[index];
+    Handle target = after.target;
+    std::function<void()> done = std::move(after.onComplete);
     Free(index);
     Call(target, done);
     return;
@@ -354,48 +428,61 @@ void Tweens::KillAll() {
   Compact();
 }
 
+// Where the tween is in its current loop (0..1), moving on by every loop the time covers, so
+// a frame longer than a loop runs each loop it spans and a huge frame costs no more.
+float Tweens::Advance(Slot& s, bool& done) {
+  done = false;
+  if (s.duration <= 0) {
+    done = true;
+    return 1.0f;
+  }
+  // Frame times summed in float land a hair short of a loop's end; forgive that much.
+  constexpr double kSlack = 1e-5;
+  double local = static_cast<double>(s.elapsed) - s.delay;
+  double covered = std::floor(local / s.duration + kSlack);
+  if (covered >= 1) {
+    if (s.loops > 0 && static_cast<double>(s.loop) + covered >= s.loops) {
+      done = true;
+      return 1.0f;
+    }
+    // Back to the start value, keeping the time that ran over.
+    if (s.loops > 0) s.loop += static_cast<int>(covered);
+    local -= covered * s.duration;
+    s.elapsed = static_cast<float>(local + s.delay);
+  }
+  return std::clamp(static_cast<float>(local / s.duration), 0.0f, 1.0f);
+}
+
+void Tweens::Step(uint32_t index, float dt) {
+  Slot* s = &slots_[index];
+  if (!s->live || s->fresh) return;
+  if (!Alive(*s)) return Free(index);
+  s->elapsed += dt;
+  if (s->elapsed < s->delay) return;
+  uint32_t gen = s->gen;
+  if (!s->started) {
+    if (!Try(index, gen, [&] { Begin(slots_[index]); })) return;
+    if (!RunCallback(index, gen, &Slot::onStart)) return;
+    s = &slots_[index];
+    if (!Alive(*s)) return;
+  }
+  bool done = false;
+  float t = Advance(*s, done);
+  if (!Try(index, gen, [&] { Apply(slots_[index], t); })) return;
+  if (!RunCallback(index, gen, &Slot::onUpdate)) return;
+  if (!done) return;
+  s = &slots_[index];
+  Handle target = s->target;
+  std::function<void()> complete = std::move(s->onComplete);
+  Free(index);
+  Call(target, complete);
+}
+
 void Tweens::Update(double dt) {
   Compact();
   updating_ = true;
   size_t count = active_.size();
-  for (size_t k = 0; k < count; ++k) {
-    uint32_t index = active_[k];
-    Slot* s = &slots_[index];
-    if (!s->live) continue;
-    if (s->fresh) continue;
-    if (!Alive(*s)) {
-      Free(index);
-      continue;
-    }
-    s->elapsed += static_cast<float>(dt);
-    if (s->elapsed < s->delay) continue;
-    uint32_t gen = s->gen;
-    if (!s->started) {
-      Begin(*s);
-      if (!RunCallback(index, gen, &Slot::onStart)) continue;
-      s = &slots_[index];
-      if (!Alive(*s)) continue;
-    }
-    float local = s->elapsed - s->delay;
-    bool done = s->duration <= 0 || local >= s->duration;
-    if (done && s->duration > 0 && (s->loops < 0 || s->loop + 1 < s->loops)) {
-      // Next loop: back to the start value, keeping the time that ran over.
-      ++s->loop;
-      s->elapsed -= s->duration;
-      local = s->elapsed - s->delay;
-      done = local >= s->duration;
-    }
-    float t = done ? 1.0f : local / s->duration;
-    Apply(*s, t);
-    if (!RunCallback(index, gen, &Slot::onUpdate)) continue;
-    s = &slots_[index];
-    if (done) {
-      Handle target = s->target;
-      std::function<void()> complete = std::move(s->onComplete);
-      Free(index);
-      Call(target, complete);
-    }
-  }
+  for (size_t k = 0; k < count; ++k) Step(active_[k], static_cast<float>(dt));
   updating_ = false;
   for (uint32_t i : active_) slots_[i].fresh = false;
   Compact();

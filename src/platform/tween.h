@@ -1,7 +1,7 @@
 #pragma once
 // One engine for every tween, in game time, updated once per frame in the tween phase.
 //
-//   scene.tweens().Move(t, target, 0.5f).SetEase(Ease::Linear).OnComplete([self = Ref(this)] {...});
+//   scene.tweens().Move(t, to, 0.5f).SetEase(Ease::Linear).OnComplete([self = Ref(this)] {});
 //
 // A tween waits out its delay, then reads its start value (so a tween queued behind another
 // starts from where the first one left off), runs its duration with its easing (out-quad unless
@@ -15,6 +15,7 @@
 // Callbacks may start and kill tweens; new tweens get their first update in the next frame.
 // Callbacks must not keep raw pointers to components: capture a Ref.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -93,8 +94,18 @@ class Tweens {
  private:
   friend class TweenHandle;
   enum class Kind : uint8_t {
-    Position, LocalPosition, PositionAxis, LocalPositionAxis, Rotation, LocalRotation,
-    RotationEuler, LocalRotationEuler, Scale, LookAt, Shake, Float
+    Position,
+    LocalPosition,
+    PositionAxis,
+    LocalPositionAxis,
+    Rotation,
+    LocalRotation,
+    RotationEuler,
+    LocalRotationEuler,
+    Scale,
+    LookAt,
+    Shake,
+    Float
   };
   struct Slot {
     uint32_t gen = 1;
@@ -127,8 +138,13 @@ class Tweens {
   void Apply(Slot& s, float t);
   void Finish(uint32_t index, bool callComplete);
   void Free(uint32_t index);
-  void Call(Handle target, const std::function<void()>& f);
+  void Report(Handle target, const std::exception& e);
+  bool Call(Handle target, const std::function<void()>& f);
+  template <class F>
+  bool Try(uint32_t index, uint32_t gen, F&& step);
   bool RunCallback(uint32_t index, uint32_t gen, std::function<void()> Slot::*which);
+  float Advance(Slot& s, bool& done);
+  void Step(uint32_t index, float dt);
   void Compact();
 
   Scene* scene_;

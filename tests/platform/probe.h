@@ -24,8 +24,8 @@ class Probe : public Component {
   CallLog* log = nullptr;
   // Runs after the named call is written down; copies of a probe share it.
   std::function<void(Probe&, std::string_view)> hook;
-  Ref<Probe> other;           // left unset by tests that want a null reference
-  List<Ref<Probe>> others;    // for faults inside a list
+  Ref<Probe> other;         // left unset by tests that want a null reference
+  List<Ref<Probe>> others;  // for faults inside a list
   int counter = 0;
 
   void Awake() override { Note("Awake"); }
@@ -48,6 +48,18 @@ class Probe : public Component {
   void Note(std::string_view call) {
     if (log) log->push_back(name() + "." + std::string(call));
     if (hook) hook(*this, call);
+  }
+};
+
+// A probe added while the scene runs: its Awake comes before anyone can hand it a log, so it
+// writes to the log of its object's first probe.
+class LateProbe : public Probe {
+ public:
+  void Awake() override {
+    if (!log) {
+      if (auto* first = gameObject().GetComponent<Probe>()) log = first->log;
+    }
+    Probe::Awake();
   }
 };
 
@@ -76,6 +88,7 @@ inline void RegisterProbes(Registry& r) {
       .Op("PokeOther", &Probe::PokeOther)
       .Op("Greet", &Probe::Greet);
   r.Component<QuietProbe>("QuietProbe");
+  r.Component<LateProbe>("LateProbe");
 }
 
 // A test world with the probes registered, and a log they all write to.

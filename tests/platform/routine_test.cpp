@@ -150,9 +150,11 @@ TEST(Routines, EachWaitResumesInItsPhase) {
 TEST(Routines, AFixedStepWaitStartedInAFixedStepResumesAfterThatStepsPhysics) {
   ProbeWorld w;
   Probe& mill = w.Make("Mill");
+  bool started = false;  // both fixed steps belong to frame 1: start in the first only
   mill.hook = [&](Probe& self, std::string_view call) {
-    if (call == "FixedUpdate" && self.scene().time().frameCount == 1)
-      self.StartCoroutine(Marks(w.log, "fixed", NextFixedStep()));
+    if (call != "FixedUpdate" || started) return;
+    started = true;
+    self.StartCoroutine(Marks(w.log, "fixed", NextFixedStep()));
   };
   w.world.Begin();
   w.Take();

@@ -82,7 +82,9 @@ TEST_F(LifeCycle, AChildKeepsItsOwnFlagWhileItsParentGoesOffAndOn) {
   child.gameObject().SetActive(false);
   parent.gameObject().SetActive(false);
   parent.gameObject().SetActive(true);
-  EXPECT_THAT(w.Take(), ElementsAre("Parent.FixedUpdate", "Child.FixedUpdate", "Parent.Update",
+  EXPECT_THAT(w.Take(), ElementsAre("Parent.Awake", "Child.Awake", "Parent.OnEnable",
+                                    "Child.OnEnable", "Parent.Start", "Child.Start",
+                                    "Parent.FixedUpdate", "Child.FixedUpdate", "Parent.Update",
                                     "Child.Update", "Parent.LateUpdate", "Child.LateUpdate",
                                     "Child.OnDisable", "Parent.OnDisable", "Parent.OnEnable"));
   EXPECT_FALSE(child.gameObject().activeInHierarchy());
@@ -239,7 +241,7 @@ TEST_F(LifeCycle, AComponentAddedAtRunTimeAwakensAtOnce) {
   Frame();
   w.Take();
   farm.hook = [&](Probe& self, std::string_view call) {
-    if (call == "Update") w.Add(self.gameObject());
+    if (call == "Update") self.scene().AddComponent<LateProbe>(self.gameObject());
   };
   Frame();
   farm.hook = nullptr;

@@ -276,6 +276,35 @@ TEST_F(TweenTest, ThePoolGrowsPastItsSize) {
   EXPECT_EQ(tweens().activeCount(), 0u);
 }
 
+TEST_F(TweenTest, ThePoolIsSizedUpFrontForTheFarmAndGrowsBeyond) {
+  tweens().SetCapacity(20000, 100);
+  const size_t sized = tweens().capacity();
+  ASSERT_GE(sized, 20000u);
+  for (size_t i = 0; i < sized; ++i) tweens().LocalMoveAxis(box, 0, 1, 0.5f);
+  EXPECT_EQ(tweens().capacity(), sized);  // the pool was not grown to hold them
+  tweens().LocalMoveAxis(box, 0, 2, 0.5f).SetEase(Ease::Linear);
+  EXPECT_GT(tweens().capacity(), sized);
+  EXPECT_EQ(tweens().activeCount(), sized + 1);
+  Frames(2);
+  EXPECT_EQ(tweens().activeCount(), 0u);
+  EXPECT_NEAR(box.localPosition().x, 2, kTol);  // the last one, beyond the size, ran too
+  // Asking for less later keeps what is there.
+  size_t grown = tweens().capacity();
+  tweens().SetCapacity(10, 0);
+  EXPECT_EQ(tweens().capacity(), grown);
+}
+
+TEST(Tweens, AHugeFrameOverATinyEndlessLoopStaysBounded) {
+  TestWorld w({.fixedTimestep = 1e9});  // no fixed steps to walk through
+  Transform& box = w.Object("Box").transform();
+  TweenHandle h =
+      w.scene->tweens().LocalMoveAxis(box, 0, 1, 0.001f).SetEase(Ease::Linear).SetLoops(-1);
+  w.Step(1, 1e7);
+  EXPECT_TRUE(h.IsActive());
+  EXPECT_GE(box.localPosition().x, 0);
+  EXPECT_LE(box.localPosition().x, 1);
+}
+
 TEST_F(TweenTest, AHandleOutlivesItsTweenHarmlessly) {
   tweens().SetCapacity(1, 0);
   TweenHandle old = tweens().Move(box, {1, 0, 0}, 0.25f);
