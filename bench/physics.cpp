@@ -1,6 +1,6 @@
-// One fixed step of a field: a grid of crop trigger boxes with the character's trigger walking
-// over them row by row, as in play. 200 crops is the baseline; 2000 is the farm's size, and
-// 8000 and 32000 show how the step grows (1x, 4x, 16x of the farm).
+// One fixed step of a field: a grid of crop trigger boxes with the character's trigger (on its
+// kinematic body) walking over them row by row, as in play. 200 crops is the baseline; 2000 is
+// the big field we plan for, and 8000 and 32000 show how the step grows (1x, 4x, 16x of it).
 //
 //   PhysicsStep   the physics world's step alone: follow transforms, overlaps, reports
 //   FieldFrame    a whole scene frame holding one fixed step (the character moves in FixedUpdate)
@@ -86,6 +86,11 @@ struct Field {
     auto& reach = scene->AddComponent<SphereCollider>(*character);
     reach.radius = kCharacterRadius;
     reach.isTrigger = true;
+    // Kinematic, as the farm's player is; with a body in the world every collider looks for its
+    // own, so the step pays for that walk too.
+    auto& body = scene->AddComponent<RigidBody>(*character);
+    body.isKinematic = true;
+    body.useGravity = false;
     counter = &scene->AddComponent<ReportCounter>(*character);
     scene->AddComponent<FieldWalker>(*character).side = side;
     scene->Begin();
