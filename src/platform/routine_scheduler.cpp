@@ -13,7 +13,9 @@ void Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
   h_.promise().scheduler = parent.promise().scheduler;
 }
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopEverything();
+}
 
 RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
@@ -39,7 +41,8 @@ void RoutineScheduler::Step(size_t index) {
     leaf.promise().wait = WaitKind::None;
     leaf.resume();
     // Starting routines inside may have moved the entries.
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
     index = static_cast<size_t>(it - entries_.begin());
     Entry& e = entries_[index];
     auto& p = leaf.promise();
@@ -110,8 +113,8 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 }
 
 size_t RoutineScheduler::size() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                           [](const Entry& e) { return !e.stopped; }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
 void RoutineScheduler::Compact() {
@@ -124,44 +127,38 @@ void RoutineScheduler::Compact() {
   std::erase_if(entries_, [](const Entry& e) { return !e.root; });
 }
 
-void RoutineScheduler::ResumeFrame() {
-  const Time& t = scene_->time();
-  std::vector<RoutineId> due;
+// Resumes, in start order, the routines that were waiting for what `ready` says has come.
+// The list of those due is kept between frames, so a steady frame allocates nothing; phases
+// never nest, so one list serves them all.
+template <class Ready>
+void RoutineScheduler::ResumeWhere(Ready ready) {
+  due_.clear();
   for (const Entry& e : entries_) {
-    if (e.stopped || e.frame >= t.frameCount) continue;
-    bool ready = (e.wait == WaitKind::Frame) ||
-                 (e.wait == WaitKind::Seconds && t.time + kTimeEpsilon >= e.wakeAt);
-    if (ready) due.push_back(e.id);
+    if (!e.stopped && ready(e)) due_.push_back(e.id);
   }
-  for (RoutineId id : due) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+  for (RoutineId id : due_) {
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
     if (it == entries_.end() || it->stopped) continue;
     Step(static_cast<size_t>(it - entries_.begin()));
   }
+}
+
+void RoutineScheduler::ResumeFrame() {
+  const Time& t = scene_->time();
+  ResumeWhere([&](const Entry& e) {
+    if (e.frame >= t.frameCount) return false;
+    return e.wait == WaitKind::Frame ||
+           (e.wait == WaitKind::Seconds && t.time + kTimeEpsilon >= e.wakeAt);
+  });
 }
 
 void RoutineScheduler::ResumeFixedStep() {
-  std::vector<RoutineId> due;
-  for (const Entry& e : entries_) {
-    if (!e.stopped && e.wait == WaitKind::FixedStep) due.push_back(e.id);
-  }
-  for (RoutineId id : due) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
-    if (it == entries_.end() || it->stopped) continue;
-    Step(static_cast<size_t>(it - entries_.begin()));
-  }
+  ResumeWhere([](const Entry& e) { return e.wait == WaitKind::FixedStep; });
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-  std::vector<RoutineId> due;
-  for (const Entry& e : entries_) {
-    if (!e.stopped && e.wait == WaitKind::EndOfFrame) due.push_back(e.id);
-  }
-  for (RoutineId id : due) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
-    if (it == entries_.end() || it->stopped) continue;
-    Step(static_cast<size_t>(it - entries_.begin()));
-  }
+  ResumeWhere([](const Entry& e) { return e.wait == WaitKind::EndOfFrame; });
 }
 
 }  // namespace sc

@@ -45,8 +45,11 @@ class RoutineScheduler {
   void Step(size_t index);
   void Settle(size_t index);
   void Compact();
+  template <class Ready>
+  void ResumeWhere(Ready ready);
   Scene* scene_;
   std::vector<Entry> entries_;
+  std::vector<RoutineId> due_;  // scratch for the phase being resumed
   RoutineId nextId_ = 1;
   RoutineId running_ = 0;
   int depth_ = 0;

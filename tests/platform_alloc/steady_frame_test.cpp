@@ -1,0 +1,226 @@
+// A steady frame allocates nothing: live tweens of every kind, routines waiting in each phase,
+// delayed calls pending and coming round, and an event list raised every frame. This binary
+// counts every heap allocation, so it stands apart from the other platform tests.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/event_list.h"
+#include "platform/probe.h"
+#include "platform/tween.h"
+#include "platform/value_context.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+std::atomic<bool> gCounting{false};
+
+void* Allocate(std::size_t size, std::size_t align) {
+  if (gCounting.load(std::memory_order_relaxed))
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (size == 0) size = 1;
+  void* p = align > alignof(std::max_align_t)
+                ? std::aligned_alloc(align, (size + align - 1) / align * align)
+                : std::malloc(size);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  return Allocate(n, 0);
+}
+void* operator new[](std::size_t n) {
+  return Allocate(n, 0);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+  return Allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+  return Allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(n, 0);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(n, 0);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+
+namespace sc::test {
+namespace {
+
+// Counts the allocations made while it lives.
+class AllocationCount {
+ public:
+  AllocationCount() {
+    gAllocations = 0;
+    gCounting = true;
+  }
+  ~AllocationCount() { gCounting = false; }
+  long now() const { return gAllocations.load(); }
+};
+
+// A bell rings its list every frame, as a zone raises its list while the player stands in it.
+class Bell : public Component {
+ public:
+  EventList onRing;
+  void Update() override { onRing.Invoke(scene()); }
+};
+
+void RegisterBell(Registry& r) {
+  RegisterProbes(r);
+  r.Component<Bell>("Bell").Field("onRing", &Bell::onRing);
+}
+
+Routine EveryFrame(int& n) {
+  for (;;) {
+    ++n;
+    co_await NextFrame();
+  }
+}
+Routine EveryEndOfFrame(int& n) {
+  for (;;) {
+    ++n;
+    co_await EndOfFrame();
+  }
+}
+Routine EveryFixedStep(int& n) {
+  for (;;) {
+    ++n;
+    co_await NextFixedStep();
+  }
+}
+Routine EverySoOften(int& n, double seconds) {
+  for (;;) {
+    ++n;
+    co_await Wait(seconds);
+  }
+}
+
+TEST(SteadyFrame, AllocatesNothing) {
+  TestWorld w(RegisterBell, {.fixedTimestep = 0.02});
+  Scene& scene = *w.scene;
+  Tweens& tweens = scene.tweens();
+  tweens.SetCapacity(20000, 100);
+
+  constexpr int kObjects = 40;
+  std::vector<float> levels(kObjects, 0);
+  int frames = 0, ends = 0, fixed = 0, waits = 0, updates = 0, pings = 0;
+  GameObject& row = w.Object("Row");
+  for (int i = 0; i < kObjects; ++i) {
+    Probe& p = w.Add<Probe>(w.Object("Crop", &row));
+    // The delayed call comes round again and again: each one schedules the next.
+    p.hook = [&pings](Probe& self, std::string_view call) {
+      if (call != "Ping") return;
+      ++pings;
+      self.Invoke("Ping", 0.05);
+    };
+  }
+  Bell& bell = w.Add<Bell>(w.Object("Bell"));
+  SceneValueContext ctx(scene);
+  FieldTraits<EventList>::Load(bell.onRing, Json::parse(R"([
+      {"target": {"ref": "Row/Crop", "component": "Probe"}, "call": "Pong"},
+      {"target": {"ref": "Row/Crop[1]", "component": "Probe"}, "call": "Take", "arg": 3},
+      {"target": {"ref": "Row"}, "call": "SetActive", "arg": true}])"),
+                               ctx);
+  ASSERT_TRUE(ctx.problems().empty()) << ctx.problems()[0].message;
+  w.Begin();
+
+  for (int i = 0; i < kObjects; ++i) {
+    Transform& t = row.transform().GetChild(i);
+    Probe& p = *t.gameObject().GetComponent<Probe>();
+    float* level = &levels[static_cast<size_t>(i)];
+    tweens.Move(t, {1, 2, 3}, 1).SetLoops(-1).SetEase(Ease::InOutSine).OnUpdate([&updates] {
+      ++updates;
+    });
+    tweens.LocalMoveAxis(t, 1, 5, 0.7f).SetLoops(-1).SetEase(Ease::OutBounce);
+    tweens.LocalRotate(t, Euler({0, 90, 0}), 2).SetLoops(-1);
+    tweens.ScaleTo(t, {2, 2, 2}, 1000);
+    tweens.LookAt(t, {0, 0, 10}, 1000, AxisConstraint::Y);
+    tweens.ShakeRotation(t, 1000, {10, 0, 0});
+    tweens
+        .To(
+            p.handle(), [level] { return *level; }, [level](float v) { *level = v; }, 1, 0.35f)
+        .SetLoops(-1);
+    tweens.Move(t, {0, 0, 0}, 1).SetDelay(1000);  // still in its delay
+    p.StartCoroutine(EveryFrame(frames));
+    p.StartCoroutine(EveryEndOfFrame(ends));
+    p.StartCoroutine(EveryFixedStep(fixed));
+    p.StartCoroutine(EverySoOften(waits, 0.1));
+    p.StartCoroutine(EverySoOften(waits, 1000));
+    p.Invoke("Ping", 0.05);
+    p.Invoke("Pong", 1000);
+  }
+  // Long enough for every list and scratch buffer to reach its steady size.
+  w.Step(120, 0.02);
+  ASSERT_TRUE(w.faults.empty()) << w.FaultText();
+
+  struct Seen {
+    int frames, ends, fixed, waits, updates, pings;
+  };
+  Seen before{frames, ends, fixed, waits, updates, pings};
+  long allocations = 0;
+  {
+    AllocationCount count;
+    for (int i = 0; i < 60; ++i) scene.Frame(0.02);
+    allocations = count.now();
+  }
+  // The frames did their work: every kind of wait and call came round.
+  EXPECT_EQ(frames - before.frames, 60 * kObjects);
+  EXPECT_EQ(ends - before.ends, 60 * kObjects);
+  EXPECT_EQ(fixed - before.fixed, 60 * kObjects);
+  EXPECT_GT(waits, before.waits);
+  EXPECT_GT(updates, before.updates);
+  EXPECT_GT(pings, before.pings);
+  EXPECT_GT(levels[0], 0);
+  EXPECT_EQ(tweens.activeCount(), 8u * kObjects);
+  EXPECT_EQ(allocations, 0);
+  w.Collect();
+  EXPECT_TRUE(w.faults.empty()) << w.FaultText();
+}
+
+// The counter sees what it should, so a zero above means something.
+TEST(SteadyFrame, TheCounterSeesAnAllocation) {
+  static int* volatile sink = nullptr;  // volatile, so the pair below is not optimised away
+  AllocationCount count;
+  sink = new int(3);
+  long seen = count.now();
+  delete sink;
+  EXPECT_EQ(seen, 1);
+}
+
+}  // namespace
+}  // namespace sc::test
