@@ -3,10 +3,9 @@
 #include <typeinfo>
 
 #include "effects/dissolve_material.h"
+#include "effects/fill_tween.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
 
 namespace sc {
 
@@ -64,19 +63,9 @@ void PingpongDissolve::ResetMe() {
 }
 
 void PingpongDissolve::TweenFillTo(float to, float duration) {
-  Ref<PingpongDissolve> self(this);
-  scene()
-      .tweens()
-      .To(
-          handle(), [self] { return self ? self->fromValue : 0.0f; },
-          [self](float v) {
-            if (self) self->fromValue = v;
-          },
-          to, duration)
-      .SetEase(Ease::Linear)
-      .OnUpdate([self] {
-        if (self) SetFirstMaterialFloat(self->mesh.get(), kFillProperty, self->fromValue);
-      });
+  TweenFromValue(*this, to, duration, [](PingpongDissolve& piece) {
+    SetFirstMaterialFloat(piece.mesh.get(), kFillProperty, piece.fromValue);
+  });
 }
 
 }  // namespace sc

@@ -3,9 +3,8 @@
 #include <memory>
 
 #include "effects/dissolve_material.h"
+#include "effects/fill_tween.h"
 #include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
 
 namespace sc {
 
@@ -46,19 +45,8 @@ void PingpongDissolveCustom::WriteFill(float value) {
 }
 
 void PingpongDissolveCustom::SetValue() {
-  Ref<PingpongDissolveCustom> self(this);
-  scene()
-      .tweens()
-      .To(
-          handle(), [self] { return self ? self->fromValue : 0.0f; },
-          [self](float v) {
-            if (self) self->fromValue = v;
-          },
-          maxValue, time)
-      .SetEase(Ease::Linear)
-      .OnUpdate([self] {
-        if (self) self->WriteFill(self->fromValue);
-      });
+  TweenFromValue(*this, maxValue, time,
+                 [](PingpongDissolveCustom& piece) { piece.WriteFill(piece.fromValue); });
 }
 
 void PingpongDissolveCustom::SetValueToZeroCustom() {
@@ -77,13 +65,9 @@ void PingpongDissolveCustom::SetValueToZero() {
 void PingpongDissolveCustom::TweenWorkingValue(float from, float to, float duration) {
   Ref<PingpongDissolveCustom> self(this);
   auto working = std::make_shared<float>(from);
-  scene()
-      .tweens()
-      .To(
-          handle(), [working] { return *working; }, [working](float v) { *working = v; }, to,
-          duration)
-      .SetEase(Ease::Linear)
-      .OnUpdate([self, working] {
+  TweenLinear(
+      *this, [working] { return *working; }, [working](float v) { *working = v; }, to, duration,
+      [self, working] {
         if (self) self->WriteFill(*working);
       });
 }

@@ -5,6 +5,7 @@
 
 #include "delivery/event_probe.h"
 #include "platform/tween.h"
+#include "support/expect_near.h"
 #include "support/test_world.h"
 
 namespace sc::test {
@@ -12,11 +13,8 @@ namespace {
 
 constexpr double kDt = 1.0 / 64;  // exact in binary, so tween ends land on known frames
 
-void ExpectNear(Vec3 got, Vec3 want, float tolerance = 1e-4f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
+// Tweens here land on exact frames, so positions are held closer than elsewhere.
+constexpr float kClose = 1e-4f;
 
 // A character at (1, 1, 0) with two corn and two sugarcane models on its back, a station input
 // and a probe that counts arrivals.
@@ -64,8 +62,8 @@ class Unloading : public ::testing::Test, protected Rig {};
 TEST_F(Unloading, StartRecordsEveryModelsLocalPlace) {
   ASSERT_EQ(unloader->cornObjectsStartPositions.size(), 2u);
   ASSERT_EQ(unloader->sugarCaneObjectsStartPosition.size(), 2u);
-  ExpectNear(unloader->cornObjectsStartPositions[1], {0, 0.5f, -0.3f});
-  ExpectNear(unloader->sugarCaneObjectsStartPosition[0], {0, 0, -0.3f});
+  ExpectNear(unloader->cornObjectsStartPositions[1], {0, 0.5f, -0.3f}, kClose);
+  ExpectNear(unloader->sugarCaneObjectsStartPosition[0], {0, 0, -0.3f}, kClose);
 }
 
 // The rise takes half the time to incraeseVal above the character, then the flight aims at
@@ -90,15 +88,15 @@ TEST(UnloadingFlight, RisesThenFliesToWhereTheTargetIsWhenTheRiseEnds) {
     world.Step(16, kDt);
     if (c.targetMoves) target->SetPosition({-4, 2, 8});
     // Half the rise's time, out-quad: three quarters of the way up, and only the height moves.
-    ExpectNear(Cane(0).position(), {home.x, home.y + 0.75f * (3.0f - home.y), home.z});
+    ExpectNear(Cane(0).position(), {home.x, home.y + 0.75f * (3.0f - home.y), home.z}, kClose);
     world.Step(16, kDt);  // 0.5 s: at the top
     Vec3 top{home.x, 3.0f, home.z};
-    ExpectNear(Cane(0).position(), top);
+    ExpectNear(Cane(0).position(), top, kClose);
 
     Vec3 aim = c.targetMoves ? Vec3{-4, 2, 8} : Vec3{10, 0, 5};
     world.Step(32, kDt);                                   // half-way through the flight
     if (c.targetMoves) target->SetPosition({30, 30, 30});  // too late to matter
-    ExpectNear(Cane(0).position(), Lerp(top, aim, 0.5f));
+    ExpectNear(Cane(0).position(), Lerp(top, aim, 0.5f), kClose);
     world.Step(31, kDt);
     EXPECT_EQ(probe->hits, 0);
     ExpectNear(Cane(0).position(), Lerp(top, aim, 63.0f / 64), 1e-3f);
@@ -115,7 +113,7 @@ TEST_F(Unloading, ArrivalPutsTheModelBackHiddenBeforeRaisingTheEvent) {
     checked = true;
     EXPECT_EQ(Corn(0).parent(), &*unloader->cornParent);
     EXPECT_FALSE(Corn(0).gameObject().activeSelf());
-    ExpectNear(Corn(0).localPosition(), home);
+    ExpectNear(Corn(0).localPosition(), home, kClose);
   };
   Deliver(CropType::Corn);
   world.RunFor(1.5, kDt);

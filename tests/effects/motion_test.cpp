@@ -9,18 +9,13 @@
 #include "effects/rotator.h"
 #include "effects/text_culling.h"
 #include "platform/ui.h"
+#include "support/expect_near.h"
 #include "support/test_world.h"
 
 namespace sc::test {
 namespace {
 
 constexpr double kDt = 1.0 / 64;
-
-void ExpectNear(Vec3 got, Vec3 want, float tolerance = 1e-3f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 // Records where an item stands each time its own frame update runs.
 class PositionProbe : public Component {

@@ -14,18 +14,14 @@
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "support/expect_near.h"
+#include "support/farm_parts.h"
 #include "support/test_world.h"
 
 namespace sc::test {
 namespace {
 
 constexpr double kDt = 1.0 / 64;
-
-void ExpectNear(Vec3 got, Vec3 want, float tolerance = 1e-3f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 // Counts how often the camera-arrival list reached it.
 class ArrivalProbe : public Component {
@@ -69,15 +65,8 @@ struct Rig {
     backBtn->SetActive(false);
     joystick = &world.Object("Joystick");
 
-    GameObject& character = world.Object("Player");
-    player = &world.Add<PlayerLumberCraftSystem>(character);
-    GameObject& holder = world.Object("ToolHolder", &character);
-    player->col = &world.Add<BoxCollider>(world.Object("Tool", &holder));
-
-    GameObject& canvas = world.Object("Canvas");
-    ui = &world.Add<UiManager>(canvas);
-    ui->sugarCaneText = &world.Add<TextLabel>(world.Object("SugarCount", &canvas));
-    ui->cornText = &world.Add<TextLabel>(world.Object("CornCount", &canvas));
+    player = &AddCharacter(world);
+    ui = &AddCounters(world);
 
     popcornTemplate = &world.scene->CreateTemplate("PopcornStation");
     popcornTemplate->transform().SetLocalPosition({4, 0, 8});
@@ -97,9 +86,7 @@ struct Rig {
 
     probe = &world.AddTo<ArrivalProbe>("Probe");
 
-    gm = &world.AddTo<GameManager>("GameManager");
-    gm->PlayerLumberCraft = player;
-    gm->_currentPlayer = player;
+    gm = &AddGameManager(world, *player);
     gm->_camera = &camObj.transform();
     for (Transform* v : views) gm->_cameraTransforms.push_back(Ref<Transform>(v));
     gm->backBtn = backBtn;

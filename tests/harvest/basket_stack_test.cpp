@@ -21,7 +21,7 @@ TEST(StackMaker, ACharacterStackIsOneColumn) {
     EXPECT_FALSE(item.activeSelf());
     EXPECT_EQ(item.transform().parent(), &*stack.sugarCaneParent);
     EXPECT_EQ(&*s.pm->finalTargetsSugarCane[i], &item.transform());
-    ExpectNearVec(item.transform().position(), {3, 1 + 0.5f * i, -2});
+    ExpectNear(item.transform().position(), {3, 1 + 0.5f * i, -2});
   }
   for (auto& p : s.pm->_spawnedSugarCaneParticles) {
     EXPECT_EQ(p->target.get(), &*s.pm->finalTargetsSugarCane[0]);
@@ -35,7 +35,7 @@ TEST(StackMaker, AMachineStackIsRowsOfSixInLayers) {
   ASSERT_EQ(stack.spawnedSugarcane.Count(), 13);
   for (int i = 0; i < 13; ++i) {
     int row = i / 6, place = i % 6;
-    ExpectNearVec(stack.spawnedSugarcane[i]->transform().position(),
+    ExpectNear(stack.spawnedSugarcane[i]->transform().position(),
                   {2, 1 + 0.12f * row, 5 - 0.26f * place});
   }
 }
@@ -46,7 +46,7 @@ TEST(StackMaker, TheCornStackIsAColumnOfAHundred) {
   s.Build();
   ASSERT_EQ(stack.spawnedcorn.Count(), 100);
   ASSERT_EQ(s.pm->finalTargetsCorn.Count(), 100);
-  ExpectNearVec(stack.spawnedcorn[99]->transform().position(), {0, 2 + 0.25f * 99, 0});
+  ExpectNear(stack.spawnedcorn[99]->transform().position(), {0, 2 + 0.25f * 99, 0});
   EXPECT_EQ(stack.spawnedcorn[5]->transform().parent(), &*stack.cornParent);
   EXPECT_FALSE(stack.spawnedcorn[5]->activeSelf());
 }
@@ -182,7 +182,7 @@ TEST(ObjectTweener, ARevealShowsAtOnceSwellsAfterItsDelayAndSettles) {
     peak = std::max(peak, body.localScale().x);
   }
   EXPECT_NEAR(peak, 1.5f, 1e-3);
-  ExpectNearVec(body.localScale(), Vec3::One());
+  ExpectNear(body.localScale(), Vec3::One());
   EXPECT_TRUE(t.s.world.faults.empty()) << t.s.world.FaultText();
 }
 

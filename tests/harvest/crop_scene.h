@@ -16,20 +16,24 @@
 #include "platform/physics.h"
 #include "platform/trail.h"
 #include "platform/tween.h"
+#include "support/farm_parts.h"
 #include "support/test_world.h"
 
 namespace sc::test {
 
 constexpr int kPoolSize = 8;
+// Launched pickups stay where they were launched.
+constexpr float kHoverSpeed = 0;
 
 class CropScene {
  public:
   CropScene() {
     GameObject& pm = w.Object("Particles");
     pickups = &w.Add<ParticleManager>(pm);
-    pickups->sugarCaneParticle = &PickupTemplate("SugarCanePickup", CropType::SugarCane);
-    pickups->cornParticle = &PickupTemplate("CornPickup", CropType::Corn);
-    pickups->leaveParticles = &PickupTemplate("Leaves", CropType::None);
+    pickups->sugarCaneParticle =
+        &AddPickupTemplate(w, "SugarCanePickup", CropType::SugarCane, kHoverSpeed);
+    pickups->cornParticle = &AddPickupTemplate(w, "CornPickup", CropType::Corn, kHoverSpeed);
+    pickups->leaveParticles = &AddPickupTemplate(w, "Leaves", CropType::None, kHoverSpeed);
     pickups->SpawnCounter = kPoolSize;
     pickups->finalTarget = &w.Object("Basket").transform();
 
@@ -51,9 +55,7 @@ class CropScene {
     player->col2 = cutting;
     player->trail = trail;
 
-    manager = &w.AddTo<GameManager>("GameManager");
-    manager->PlayerLumberCraft = player;
-    manager->_currentPlayer = player;
+    manager = &AddGameManager(w, *player);
     manager->_anim = anim;
   }
 
@@ -128,16 +130,6 @@ class CropScene {
   BoxCollider* cutting = nullptr;
   TrailEffect* trail = nullptr;
   PlayerAxeController* axe = nullptr;
-
- private:
-  particleScript& PickupTemplate(const std::string& name, CropType type) {
-    GameObject& t = w.scene->CreateTemplate(name);
-    auto& pickup = w.Add<particleScript>(t);
-    pickup.cropType = type;
-    w.Object("Body", &t);
-    w.Object("Spin", &t);
-    return pickup;
-  }
 };
 
 }  // namespace sc::test

@@ -14,6 +14,8 @@
 #include "harvest/stack_maker.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "support/expect_near.h"
+#include "support/farm_parts.h"
 #include "support/test_world.h"
 
 namespace sc::test {
@@ -21,12 +23,7 @@ namespace sc::test {
 constexpr double kPickupDt = 1.0 / 64;
 constexpr int kPickupPool = 5;
 constexpr int kBasketModels = 3;
-
-inline void ExpectNearVec(Vec3 got, Vec3 want, float tolerance = 1e-3f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
+constexpr float kPickupSpeed = 10;
 
 class PickupScene {
  public:
@@ -34,9 +31,10 @@ class PickupScene {
     GameObject& pmObject = world.Object("Particles");
     pmObject.transform().SetPosition({0, -5, 0});
     pm = &world.Add<ParticleManager>(pmObject);
-    pm->sugarCaneParticle = &Pickup("SugarCanePickup", CropType::SugarCane);
-    pm->cornParticle = &Pickup("CornPickup", CropType::Corn);
-    pm->leaveParticles = &Pickup("Leaves", CropType::None);
+    pm->sugarCaneParticle =
+        &AddPickupTemplate(world, "SugarCanePickup", CropType::SugarCane, kPickupSpeed);
+    pm->cornParticle = &AddPickupTemplate(world, "CornPickup", CropType::Corn, kPickupSpeed);
+    pm->leaveParticles = &AddPickupTemplate(world, "Leaves", CropType::None, kPickupSpeed);
     GameObject& textTemplate = world.scene->CreateTemplate("PlusOne");
     auto& label = world.Add<TextLabel>(textTemplate);
     auto& text = world.Add<TextMovement>(textTemplate);
@@ -55,10 +53,8 @@ class PickupScene {
     pm->finalTarget = basket;
     pm->_mainBag = basket;
 
-    GameObject& character = world.Object("Player");
-    player = &world.Add<PlayerLumberCraftSystem>(character);
-    GameObject& holder = world.Object("ToolHolder", &character);
-    player->col = &world.Add<BoxCollider>(world.Object("Tool", &holder));
+    player = &AddCharacter(world);
+    GameObject& character = player->gameObject();
     for (const char* crop : {"Cane", "Corn"}) {
       MyBasketObjects entry;
       entry._name = crop;
@@ -70,14 +66,8 @@ class PickupScene {
       player->objects.push_back(entry);
     }
 
-    GameObject& canvas = world.Object("Canvas");
-    ui = &world.Add<UiManager>(canvas);
-    ui->sugarCaneText = &world.Add<TextLabel>(world.Object("SugarCount", &canvas));
-    ui->cornText = &world.Add<TextLabel>(world.Object("CornCount", &canvas));
-
-    gm = &world.AddTo<GameManager>("GameManager");
-    gm->PlayerLumberCraft = player;
-    gm->_currentPlayer = player;
+    ui = &AddCounters(world);
+    gm = &AddGameManager(world, *player);
   }
 
   // A carried stack of `canes` sugarcane items; pickups then fill it instead of the basket.
@@ -123,18 +113,6 @@ class PickupScene {
   PlayerLumberCraftSystem* player = nullptr;
   Transform* basket = nullptr;
   StackMaker* stack = nullptr;
-
- private:
-  // A pickup template: a body at child 0 and the part that spins at child 1.
-  particleScript& Pickup(const std::string& name, CropType type) {
-    GameObject& t = world.scene->CreateTemplate(name);
-    auto& pickup = world.Add<particleScript>(t);
-    pickup.cropType = type;
-    pickup.speed = 10;
-    world.Object("Body", &t);
-    world.Object("Spin", &t);
-    return pickup;
-  }
 };
 
 }  // namespace sc::test

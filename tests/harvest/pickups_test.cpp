@@ -21,7 +21,7 @@ TEST(ParticleManager, BuildsEveryPoolInactiveUnderItself) {
     for (auto& p : *pool) {
       EXPECT_FALSE(p->gameObject().activeSelf());
       EXPECT_EQ(p->transform().parent(), &pm.transform());
-      ExpectNearVec(p->transform().position(), {0, -5, 0});
+      ExpectNear(p->transform().position(), {0, -5, 0});
     }
   }
   EXPECT_EQ(pm._spawnedTextParticles.Count(), kPickupPool);
@@ -107,7 +107,7 @@ TEST_P(PickupLaunch, PopsUpBouncesSpinsTwiceThenFlies) {
   EXPECT_NEAR(start.z, 7, 0.2001);
   particleScript& leaf = *s.pm->_spawnedleaveParticless[0];
   EXPECT_TRUE(leaf.gameObject().activeSelf());
-  ExpectNearVec(leaf.transform().position(), {start.x, 2, start.z});
+  ExpectNear(leaf.transform().position(), {start.x, 2, start.z});
   EXPECT_EQ(s.pm->leaveParticlesCounter, 1);
 
   // The rise bounces out: 0.125 s into its 0.2 s it is where an out-bounce puts it.
@@ -245,7 +245,7 @@ TEST(ParticleManager, ShowsTheNextTextFourUnitsAboveItsTarget) {
   TextMovement& text = *s.pm->_spawnedTextParticles[0];
   EXPECT_TRUE(text.gameObject().activeSelf());
   EXPECT_EQ(text.earningText->text, "+1");
-  ExpectNearVec(text.transform().position(), {1, 6, 3});
+  ExpectNear(text.transform().position(), {1, 6, 3});
   EXPECT_EQ(s.pm->textParticleCounter, 1);
 }
 
@@ -258,7 +258,7 @@ TEST(ParticleManager, DropsTheNextCornCubeUnderPhysics) {
   GameObject& cube = *s.pm->_spawnedcubeParticles[0];
   EXPECT_TRUE(cube.activeSelf());
   EXPECT_FALSE(cube.GetComponent<RigidBody>()->isKinematic);
-  ExpectNearVec(cube.transform().position(), {4, 3, 0});
+  ExpectNear(cube.transform().position(), {4, 3, 0});
   EXPECT_EQ(s.pm->cubeParticleCounter, 1);  // four drops from a pool of three
 }
 
@@ -284,7 +284,7 @@ TEST(ParticleManager, CapAndStrawLandWhereTheGlassWas) {
   EXPECT_TRUE(cap.activeSelf());
   s.Run(0.25);
   EXPECT_FALSE(cap.activeSelf());
-  ExpectNearVec(cap.transform().position(), {2, 1, 0});
+  ExpectNear(cap.transform().position(), {2, 1, 0});
   EXPECT_TRUE(capOnGlass.activeSelf());
   EXPECT_EQ(s.pm->glassCapsCounter, 1);
 
@@ -293,7 +293,7 @@ TEST(ParticleManager, CapAndStrawLandWhereTheGlassWas) {
   EXPECT_FALSE(strawInGlass.activeSelf());
   s.Run(0.75);
   EXPECT_FALSE(straw.activeSelf());
-  ExpectNearVec(straw.transform().position(), {5, 1.5f, 0});
+  ExpectNear(straw.transform().position(), {5, 1.5f, 0});
   EXPECT_TRUE(strawInGlass.activeSelf());
   EXPECT_EQ(s.pm->glassStrawCounter, 1);
   EXPECT_TRUE(s.world.faults.empty()) << s.world.FaultText();
