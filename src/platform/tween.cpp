@@ -51,15 +51,18 @@ TweenHandle& TweenHandle::SetLoops(int loops) {
   return *this;
 }
 TweenHandle& TweenHandle::OnStart(std::function<void()> f) {
-  if (auto* s = tweens_ ? tweens_->Find(index_, gen_) : nullptr) s->onStart = std::move(f);
+  if (tweens_ && tweens_->Find(index_, gen_))
+    tweens_->SetCall(index_, &Tweens::Calls::onStart, Tweens::kOnStart, std::move(f));
   return *this;
 }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> f) {
-  if (auto* s = tweens_ ? tweens_->Find(index_, gen_) : nullptr) s->onUpdate = std::move(f);
+  if (tweens_ && tweens_->Find(index_, gen_))
+    tweens_->SetCall(index_, &Tweens::Calls::onUpdate, Tweens::kOnUpdate, std::move(f));
   return *this;
 }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> f) {
-  if (auto* s = tweens_ ? tweens_->Find(index_, gen_) : nullptr) s->onComplete = std::move(f);
+  if (tweens_ && tweens_->Find(index_, gen_))
+    tweens_->SetCall(index_, &Tweens::Calls::onComplete, Tweens::kOnComplete, std::move(f));
   return *this;
 }
 void TweenHandle::Kill() {
@@ -76,10 +79,12 @@ Tweens::Tweens(Scene& scene) : scene_(&scene) {}
 void Tweens::SetCapacity(size_t tweens, size_t /*sequences: tweens are never grouped here*/) {
   if (tweens <= slots_.size()) return;
   slots_.reserve(tweens);
+  calls_.reserve(tweens);
   active_.reserve(tweens);
   free_.reserve(tweens);
   size_t old = slots_.size();
   slots_.resize(tweens);
+  calls_.resize(tweens);
   for (size_t i = tweens; i-- > old;) free_.push_back(static_cast<uint32_t>(i));
 }
 
@@ -97,13 +102,13 @@ TweenHandle Tweens::Add(Kind kind, Handle target, float duration) {
   } else {
     index = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    calls_.emplace_back();
   }
   Slot& s = slots_[index];
   uint32_t gen = s.gen;
   s = Slot{};
   s.gen = gen;
   s.live = true;
-  s.fresh = updating_;
   s.kind = kind;
   s.target = target;
   s.duration = std::max(0.0f, duration);
@@ -182,8 +187,11 @@ TweenHandle Tweens::To(Handle target, std::function<float()> get, std::function<
                        float to, float d) {
   auto h = Add(Kind::Float, target, d);
   Slot& s = slots_[h.index_];
-  s.get = std::move(get);
-  s.set = std::move(set);
+  Calls& c = calls_[h.index_];
+  if (get) s.has |= kGet;
+  if (set) s.has |= kSet;
+  c.get = std::move(get);
+  c.set = std::move(set);
   s.toF = to;
   return h;
 }
@@ -245,7 +253,7 @@ void Tweens::Begin(Slot& s) {
       s.fromQ = t->localRotation();
       break;
     case Kind::Float:
-      s.fromF = s.get ? s.get() : 0.0f;
+      s.fromF = (s.has & kGet) ? calls_[IndexOf(s)].get() : 0.0f;
       break;
   }
 }
@@ -253,7 +261,7 @@ void Tweens::Begin(Slot& s) {
 void Tweens::Apply(Slot& s, float t) {
   float e = Evaluate(s.ease, t);
   if (s.kind == Kind::Float) {
-    if (s.set) s.set(s.fromF + (s.toF - s.fromF) * e);
+    if (s.has & kSet) calls_[IndexOf(s)].set(s.fromF + (s.toF - s.fromF) * e);
     return;
   }
   Transform* tr = TransformOf(s);
@@ -346,20 +354,27 @@ bool Tweens::Try(uint32_t index, uint32_t gen, F&& step) {
 // Runs one of a slot's callbacks. The callback is moved out while it runs, since what it
 // starts may reuse the slot; it goes back if the slot is still the same tween. A fault in it
 // ends the tween, as one in the tween's own steps does.
-bool Tweens::RunCallback(uint32_t index, uint32_t gen, std::function<void()> Slot::*which) {
+bool Tweens::RunCallback(uint32_t index, uint32_t gen, std::function<void()> Calls::*which,
+                         uint8_t bit) {
   Slot& s = slots_[index];
-  if (!(s.*which)) return true;
+  if (!(s.has & bit)) return true;
   Handle target = s.target;
-  std::function<void()> f = std::move(s.*which);
+  std::function<void()> f = std::move(calls_[index].*which);
   bool ok = Call(target, f);
-  Slot* again = Find(index, gen);
-  if (!again) return false;
+  if (!Find(index, gen)) return false;
   if (!ok) {
     Free(index);
     return false;
   }
-  if (!(again->*which)) again->*which = std::move(f);
+  if (!(calls_[index].*which)) calls_[index].*which = std::move(f);
   return true;
+}
+
+void Tweens::SetCall(uint32_t index, std::function<void()> Calls::*which, uint8_t bit,
+                     std::function<void()> f) {
+  Slot& s = slots_[index];
+  s.has = f ? static_cast<uint8_t>(s.has | bit) : static_cast<uint8_t>(s.has & ~bit);
+  calls_[index].*which = std::move(f);
 }
 
 void Tweens::Free(uint32_t index) {
@@ -367,15 +382,22 @@ void Tweens::Free(uint32_t index) {
   if (!s.live) return;
   s.live = false;
   if (++s.gen == 0) s.gen = 1;
-  s.get = nullptr;
-  s.set = nullptr;
-  s.onStart = s.onUpdate = s.onComplete = nullptr;
+  if (s.has) {
+    Calls& c = calls_[index];
+    c.get = nullptr;
+    c.set = nullptr;
+    c.onStart = c.onUpdate = c.onComplete = nullptr;
+    s.has = 0;
+  }
   --live_;
+  freed_ = true;
   // The slot goes back to the free list when the active list is compacted, so an index is
   // never on the active list twice.
 }
 
 void Tweens::Compact() {
+  if (!freed_) return;
+  freed_ = false;
   size_t out = 0;
   for (uint32_t i : active_) {
     if (slots_[i].live) {
@@ -402,7 +424,8 @@ void Tweens::Finish(uint32_t index, bool callComplete) {
     if (!Find(index, gen)) return;
     Slot& after = slots_[index];
     Handle target = after.target;
-    std::function<void()> done = std::move(after.onComplete);
+    std::function<void()> done;
+    if (after.has & kOnComplete) done = std::move(calls_[index].onComplete);
     Free(index);
     Call(target, done);
     return;
@@ -425,7 +448,7 @@ int Tweens::Kill(Handle target, bool complete) {
 
 void Tweens::KillAll() {
   for (uint32_t index : active_) Free(index);
-  Compact();
+  if (!updating_) Compact();  // the list being walked keeps its length
 }
 
 // Where the tween is in its current loop (0..1), moving on by every loop the time covers, so
@@ -439,7 +462,9 @@ float Tweens::Advance(Slot& s, bool& done) {
   // Frame times summed in float land a hair short of a loop's end; forgive that much.
   constexpr double kSlack = 1e-5;
   double local = static_cast<double>(s.elapsed) - s.delay;
-  double covered = std::floor(local / s.duration + kSlack);
+  double progress = local / s.duration;
+  if (progress + kSlack < 1) return std::max(0.0f, static_cast<float>(progress));  // mid-loop
+  double covered = std::floor(progress + kSlack);
   if (covered >= 1) {
     if (s.loops > 0 && static_cast<double>(s.loop) + covered >= s.loops) {
       done = true;
@@ -455,25 +480,26 @@ float Tweens::Advance(Slot& s, bool& done) {
 
 void Tweens::Step(uint32_t index, float dt) {
   Slot* s = &slots_[index];
-  if (!s->live || s->fresh) return;
+  if (!s->live) return;
   if (!Alive(*s)) return Free(index);
   s->elapsed += dt;
   if (s->elapsed < s->delay) return;
   uint32_t gen = s->gen;
   if (!s->started) {
     if (!Try(index, gen, [&] { Begin(slots_[index]); })) return;
-    if (!RunCallback(index, gen, &Slot::onStart)) return;
+    if (!RunCallback(index, gen, &Calls::onStart, kOnStart)) return;
     s = &slots_[index];
     if (!Alive(*s)) return;
   }
   bool done = false;
   float t = Advance(*s, done);
   if (!Try(index, gen, [&] { Apply(slots_[index], t); })) return;
-  if (!RunCallback(index, gen, &Slot::onUpdate)) return;
+  if (!RunCallback(index, gen, &Calls::onUpdate, kOnUpdate)) return;
   if (!done) return;
   s = &slots_[index];
   Handle target = s->target;
-  std::function<void()> complete = std::move(s->onComplete);
+  std::function<void()> complete;
+  if (s->has & kOnComplete) complete = std::move(calls_[index].onComplete);
   Free(index);
   Call(target, complete);
 }
@@ -484,7 +510,6 @@ void Tweens::Update(double dt) {
   size_t count = active_.size();
   for (size_t k = 0; k < count; ++k) Step(active_[k], static_cast<float>(dt));
   updating_ = false;
-  for (uint32_t i : active_) slots_[i].fresh = false;
   Compact();
 }
 

@@ -12,7 +12,9 @@
 //
 // Storage: a pool of slots walked as a plain array; sized up front (SetCapacity) and grown if
 // a scene needs more. Handles carry a generation, so a handle to a finished tween is inert.
-// Callbacks may start and kill tweens; new tweens get their first update in the next frame.
+// Callbacks may start and kill tweens; new tweens get their first update in the next frame
+// (they go after the end of the active list being walked, and freed slots are reused only
+// between updates).
 // Callbacks must not keep raw pointers to components: capture a Ref.
 #include <cstdint>
 #include <exception>
@@ -111,7 +113,6 @@ class Tweens {
     uint32_t gen = 1;
     bool live = false;
     bool started = false;
-    bool fresh = false;  // made during this update; first update next frame
     Kind kind = Kind::Position;
     Ease ease = kDefaultEase;
     AxisConstraint constraint = AxisConstraint::None;
@@ -126,10 +127,15 @@ class Tweens {
     Quat fromQ, toQ;
     float fromF = 0, toF = 0;
     uint64_t seed = 0;
+    uint8_t has = 0;  // which of the slot's Calls are set, so the frame need not look
+  };
+  // The callables of a slot, kept apart from what the frame walks: most tweens have none.
+  struct Calls {
     std::function<float()> get;
     std::function<void(float)> set;
     std::function<void()> onStart, onUpdate, onComplete;
   };
+  enum CallBits : uint8_t { kGet = 1, kSet = 2, kOnStart = 4, kOnUpdate = 8, kOnComplete = 16 };
   TweenHandle Add(Kind kind, Handle target, float duration);
   Slot* Find(uint32_t index, uint32_t gen);
   bool Alive(const Slot& s) const;
@@ -142,17 +148,22 @@ class Tweens {
   bool Call(Handle target, const std::function<void()>& f);
   template <class F>
   bool Try(uint32_t index, uint32_t gen, F&& step);
-  bool RunCallback(uint32_t index, uint32_t gen, std::function<void()> Slot::*which);
+  bool RunCallback(uint32_t index, uint32_t gen, std::function<void()> Calls::*which, uint8_t bit);
+  void SetCall(uint32_t index, std::function<void()> Calls::*which, uint8_t bit,
+               std::function<void()> f);
   float Advance(Slot& s, bool& done);
   void Step(uint32_t index, float dt);
   void Compact();
+  uint32_t IndexOf(const Slot& s) const { return static_cast<uint32_t>(&s - slots_.data()); }
 
   Scene* scene_;
   std::vector<Slot> slots_;
+  std::vector<Calls> calls_;  // by slot index
   std::vector<uint32_t> free_;
   std::vector<uint32_t> active_;
   size_t live_ = 0;
   bool updating_ = false;
+  bool freed_ = false;  // some slot on the active list was freed since the last compaction
 };
 
 }  // namespace sc
