@@ -4,6 +4,8 @@
 
 namespace sc {
 
-void RegisterMachinesTypes(Registry& registry) { (void)registry; }
+void RegisterMachinesTypes(Registry& registry) {
+  (void)registry;
+}
 
 }  // namespace sc

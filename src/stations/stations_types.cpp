@@ -4,6 +4,8 @@
 
 namespace sc {
 
-void RegisterStationsTypes(Registry& registry) { (void)registry; }
+void RegisterStationsTypes(Registry& registry) {
+  (void)registry;
+}
 
 }  // namespace sc

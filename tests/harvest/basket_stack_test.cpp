@@ -36,7 +36,7 @@ TEST(StackMaker, AMachineStackIsRowsOfSixInLayers) {
   for (int i = 0; i < 13; ++i) {
     int row = i / 6, place = i % 6;
     ExpectNear(stack.spawnedSugarcane[i]->transform().position(),
-                  {2, 1 + 0.12f * row, 5 - 0.26f * place});
+               {2, 1 + 0.12f * row, 5 - 0.26f * place});
   }
 }
 

@@ -60,7 +60,8 @@ class TestWorld {
   }
   std::string FaultText() const {
     std::string out;
-    for (auto& f : faults) out += f.object + ":" + f.component + "." + f.field + ": " + f.message + "\n";
+    for (auto& f : faults)
+      out += f.object + ":" + f.component + "." + f.field + ": " + f.message + "\n";
     return out;
   }
 
