@@ -336,6 +336,38 @@ TEST_F(TweenTest, AFaultInsideATweenIsReportedAndEndsOnlyThatTween) {
   EXPECT_THAT(w.faults[1].message, ::testing::HasSubstr("outside"));
 }
 
+TEST(Tweens, AFaultInAnyStepOfATweenEndsThatTweenOnly) {
+  for (const char* where : {"getter", "onStart", "onUpdate"}) {
+    SCOPED_TRACE(where);
+    TestWorld w{RegisterProbes};
+    Transform& box = w.Object("Box").transform();
+    Probe& gauge = w.Add<Probe>(box.gameObject());
+    Tweens& tweens = w.scene->tweens();
+    std::string step = where;
+    float level = 0;
+    auto fault = [&gauge] { gauge.other->Ping(); };
+    auto get = [&] {
+      if (step == "getter") fault();
+      return level;
+    };
+    TweenHandle h =
+        tweens.To(gauge.handle(), get, [&](float v) { level = v; }, 1, 1).SetEase(Ease::Linear);
+    if (step == "onStart") h.OnStart(fault);
+    if (step == "onUpdate") h.OnUpdate(fault);
+    TweenHandle other = tweens.LocalMoveAxis(box, 0, 1, 1).SetEase(Ease::Linear);
+    w.Step(1, kFrame);
+    EXPECT_FALSE(h.IsActive());
+    EXPECT_TRUE(other.IsActive());
+    w.Step(3, kFrame);
+    EXPECT_LE(level, 0.25f);  // at most the one value set before the fault
+    EXPECT_NEAR(box.localPosition().x, 1, kTol);
+    ASSERT_EQ(w.faults.size(), 1u) << w.FaultText();
+    EXPECT_EQ(w.faults[0].object, "Box");
+    EXPECT_EQ(w.faults[0].component, "Probe");
+    EXPECT_EQ(w.faults[0].field, "other");
+  }
+}
+
 TEST_F(TweenTest, KillingEverythingFromACallbackIsSafe) {
   for (int i = 0; i < 5; ++i) tweens().MoveY(box, static_cast<float>(i), 1);
   tweens().Move(box, {1, 0, 0}, 1).OnUpdate([&] {
