@@ -2,6 +2,8 @@
 // per-renderer material instances that keep pieces of one asset apart.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "effects/dissolve_control.h"
 #include "effects/pingpong_dissolve.h"
 #include "effects/pingpong_dissolve_custom.h"
@@ -26,6 +28,19 @@ struct DissolveRig {
     r.materials = {Ref<Material>(*asset)};
     return r;
   }
+  // A PingpongDissolve driving its object's own plain renderer.
+  struct PlainPiece {
+    GameObject& object;
+    MeshRenderer& renderer;
+    PingpongDissolve& dissolve;
+  };
+  PlainPiece Plain(const std::string& name = "Piece") {
+    GameObject& o = world.Object(name);
+    auto& r = Renderer<MeshRenderer>(o);
+    auto& d = world.Add<PingpongDissolve>(o);
+    d.mesh = Ref<MeshRenderer>(r);
+    return {o, r, d};
+  }
   static float Fill(const MeshRenderer& r) { return r.ShownMaterial(0)->GetFloat("_Fill"); }
   static float Mask(const MeshRenderer& r) { return r.ShownMaterial(0)->GetFloat("_Invertmask"); }
 
@@ -36,10 +51,7 @@ struct DissolveRig {
 class Dissolve : public ::testing::Test, protected DissolveRig {};
 
 TEST_F(Dissolve, SetValueFillsLinearlyFromFromValueToMaxOverTime) {
-  GameObject& piece = world.Object("Piece");
-  auto& renderer = Renderer<MeshRenderer>(piece);
-  auto& dissolve = world.Add<PingpongDissolve>(piece);
-  dissolve.mesh = Ref<MeshRenderer>(renderer);
+  auto [piece, renderer, dissolve] = Plain();
   dissolve.fromValue = 0.2f;
   dissolve.maxValue = 1;
   dissolve.time = 2;
@@ -57,10 +69,7 @@ TEST_F(Dissolve, SetValueFillsLinearlyFromFromValueToMaxOverTime) {
 
 // Already at maxValue, a fill-in still runs its whole time, writing "_Fill" every frame.
 TEST_F(Dissolve, SetValueAtMaxStillWritesEveryFrameForItsTime) {
-  GameObject& piece = world.Object("Piece");
-  auto& renderer = Renderer<MeshRenderer>(piece);
-  auto& dissolve = world.Add<PingpongDissolve>(piece);
-  dissolve.mesh = Ref<MeshRenderer>(renderer);
+  auto [piece, renderer, dissolve] = Plain();
   dissolve.fromValue = 1;
   dissolve.maxValue = 1;
   dissolve.time = 1;
@@ -79,10 +88,7 @@ TEST_F(Dissolve, SetValueAtMaxStillWritesEveryFrameForItsTime) {
 
 // The fade-out always takes 2 s, whatever `time` says.
 TEST_F(Dissolve, SetValueToZeroFadesToMinInTwoSeconds) {
-  GameObject& piece = world.Object("Piece");
-  auto& renderer = Renderer<MeshRenderer>(piece);
-  auto& dissolve = world.Add<PingpongDissolve>(piece);
-  dissolve.mesh = Ref<MeshRenderer>(renderer);
+  auto [piece, renderer, dissolve] = Plain();
   dissolve.fromValue = 1;
   dissolve.minValue = -1;
   dissolve.time = 10;
@@ -96,11 +102,8 @@ TEST_F(Dissolve, SetValueToZeroFadesToMinInTwoSeconds) {
 }
 
 TEST_F(Dissolve, ResetMeHidesAtOnceAndFinishesFadingWhileHidden) {
-  GameObject& piece = world.Object("Piece");
+  auto [piece, renderer, dissolve] = Plain();
   piece.transform().SetLocalPosition({1, 2, 3});
-  auto& renderer = Renderer<MeshRenderer>(piece);
-  auto& dissolve = world.Add<PingpongDissolve>(piece);
-  dissolve.mesh = Ref<MeshRenderer>(renderer);
   dissolve.fromValue = 1;
   dissolve.minValue = 0;
   world.Step(1, kDt);  // start: the place is taken
@@ -114,14 +117,8 @@ TEST_F(Dissolve, ResetMeHidesAtOnceAndFinishesFadingWhileHidden) {
 }
 
 TEST_F(Dissolve, PiecesSharingAnAssetDissolveOnTheirOwn) {
-  GameObject& a = world.Object("A");
-  GameObject& b = world.Object("B");
-  auto& ra = Renderer<MeshRenderer>(a);
-  auto& rb = Renderer<MeshRenderer>(b);
-  auto& da = world.Add<PingpongDissolve>(a);
-  auto& db = world.Add<PingpongDissolve>(b);
-  da.mesh = Ref<MeshRenderer>(ra);
-  db.mesh = Ref<MeshRenderer>(rb);
+  auto [a, ra, da] = Plain("A");
+  auto [b, rb, db] = Plain("B");
   da.maxValue = 1;
   db.maxValue = 0.5f;
   da.time = 1;

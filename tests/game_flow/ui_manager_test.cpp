@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui.h"
+#include "support/farm_parts.h"
 #include "support/test_world.h"
 
 namespace sc::test {
@@ -11,14 +12,11 @@ namespace {
 
 struct Counters {
   Counters() {
-    GameObject& canvas = world.Object("Canvas");
-    ui = &world.Add<UiManager>(canvas);
-    cane = &world.Add<TextLabel>(world.Object("SugarCount", &canvas));
-    corn = &world.Add<TextLabel>(world.Object("CornCount", &canvas));
+    ui = &AddCounters(world);
+    cane = ui->sugarCaneText.get();
+    corn = ui->cornText.get();
     cane->text = "cane";
     corn->text = "corn";
-    ui->sugarCaneText = cane;
-    ui->cornText = corn;
     world.Step();
   }
   TestWorld world;

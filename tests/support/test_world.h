@@ -3,6 +3,7 @@
 // hand, and the faults the scene reported.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,7 +53,7 @@ class TestWorld {
   }
   // Runs whole frames until at least `seconds` of run time have passed.
   void RunFor(double seconds, double dt = 1.0 / 60) {
-    int frames = static_cast<int>(seconds / dt + 0.5);
+    int frames = static_cast<int>(std::lround(seconds / dt));
     Step(frames < 1 ? 1 : frames, dt);
   }
   void Collect() {
