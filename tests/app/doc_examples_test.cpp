@@ -96,7 +96,9 @@ TEST_F(DocExamples, EveryBlockSaysWhatItIs) {
     EXPECT_TRUE(it != languageOf.end() && it->second == b.language)
         << Where(b) << ": an example no test reads; mark it ```json scene NAME, script, trace, "
         << "broken or ```text problems";
-    if (b.kind != "trace") EXPECT_FALSE(b.name.empty()) << Where(b) << ": needs a name";
+    if (b.kind != "trace") {
+      EXPECT_FALSE(b.name.empty()) << Where(b) << ": needs a name";
+    }
   }
   // An empty page, or a change of markup, must not pass by testing nothing.
   for (const char* kind : {"scene", "script", "trace", "broken", "problems"}) {

@@ -25,7 +25,14 @@ const Registry& GameRegistry() {
   return *registry;
 }
 
-RunResult RunFarm(const FileFolder& folder, const std::string& script, RunOptions options = {}) {
+RunOptions Strict() {
+  RunOptions options;
+  options.strict = true;
+  return options;
+}
+
+RunResult RunFarm(const FileFolder& folder, const std::string& script,
+                  RunOptions options = RunOptions()) {
   options.scene = kFarm;
   if (!script.empty()) options.script = folder.Write("farm.script.json", script);
   options.trace = folder.Path("farm.trace.jsonl");
@@ -98,7 +105,7 @@ TEST(FarmScene, AZoneWaitsForItsCropThenSendsItToTheStation) {
     {"at": 8.0, "click": "Canvas/BackButton"},
     {"at": 8.1, "expect": "Canvas/SugarCaneCount:TextLabel.text", "equals": "0"},
     {"at": 9.0, "expect": "Zones/SugarCaneZone:SimpleTriggerHandler.counter", "equals": 1}]})",
-                        {.strict = true});
+                        Strict());
   EXPECT_EQ(r.status, 0) << r.messages;
 }
 
