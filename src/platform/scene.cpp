@@ -250,10 +250,12 @@ void Scene::DestroyNow(GameObject& o) {
     templates_.erase(std::remove(templates_.begin(), templates_.end(), &o), templates_.end());
   }
   slots_.Remove(h);
-  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &o; });
-  if (it != objects_.end()) {
-    std::unique_ptr<GameObject> dying = std::move(*it);
-    objects_.erase(it);
+  // From the back: subtrees go last-made first, so a teardown finds each object at once.
+  auto rit =
+      std::find_if(objects_.rbegin(), objects_.rend(), [&](auto& p) { return p.get() == &o; });
+  if (rit != objects_.rend()) {
+    std::unique_ptr<GameObject> dying = std::move(*rit);
+    objects_.erase(std::next(rit).base());
   }
 }
 

@@ -10,8 +10,12 @@
 namespace sc {
 
 namespace {
-float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
-Vec3 SafeDiv(Vec3 a, Vec3 b) { return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)}; }
+float SafeDiv(float a, float b) {
+  return b == 0.0f ? 0.0f : a / b;
+}
+Vec3 SafeDiv(Vec3 a, Vec3 b) {
+  return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)};
+}
 }  // namespace
 
 void Transform::MarkStale() {
@@ -26,8 +30,8 @@ void Transform::Refresh() const {
     parent_->Refresh();
     worldRotation_ = Normalize(parent_->worldRotation_ * localRotation_);
     worldScale_ = Scale(parent_->worldScale_, localScale_);
-    worldPosition_ =
-        parent_->worldPosition_ + parent_->worldRotation_ * Scale(parent_->worldScale_, localPosition_);
+    worldPosition_ = parent_->worldPosition_ +
+                     parent_->worldRotation_ * Scale(parent_->worldScale_, localPosition_);
   } else {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
@@ -111,7 +115,12 @@ void Transform::LookAt(Vec3 target, Vec3 up) {
 void Transform::DetachFromParent() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  // Children are destroyed last first; that case needs no scan.
+  if (!siblings.empty() && siblings.back() == this) {
+    siblings.pop_back();
+  } else {
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
   parent_ = nullptr;
 }
 
