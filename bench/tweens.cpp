@@ -26,57 +26,7 @@
 #include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-
-void* Allocate(std::size_t size, std::size_t align) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  void* p = align > alignof(std::max_align_t)
-                ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                : std::malloc(size);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  return Allocate(n, 0);
-}
-void* operator new[](std::size_t n) {
-  return Allocate(n, 0);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  return Allocate(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return Allocate(n, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
+#include "support/allocation_counter.h"
 
 namespace sc {
 namespace {
@@ -134,12 +84,12 @@ struct TweenScene {
 
 void Frame(benchmark::State& state) {
   TweenScene s(state.range(0));
-  long before = gAllocations.load();
+  long before = allocations::made.load();
   for (auto _ : state) s.scene->Frame(kFrameTime);
-  long allocations = gAllocations.load() - before;
+  long made = allocations::made.load() - before;
   state.counters["tweens"] = static_cast<double>(s.scene->tweens().activeCount());
   state.counters["allocs/frame"] =
-      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+      static_cast<double>(made) / static_cast<double>(state.iterations());
   benchmark::DoNotOptimize(s.levels.data());
 }
 

@@ -11,73 +11,7 @@
 #include "platform/probe.h"
 #include "platform/tween.h"
 #include "platform/value_context.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-std::atomic<bool> gCounting{false};
-
-void* Allocate(std::size_t size, std::size_t align) {
-  if (gCounting.load(std::memory_order_relaxed))
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  void* p = align > alignof(std::max_align_t)
-                ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                : std::malloc(size);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  return Allocate(n, 0);
-}
-void* operator new[](std::size_t n) {
-  return Allocate(n, 0);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  return Allocate(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return Allocate(n, static_cast<std::size_t>(a));
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(n, 0);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(n, 0);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
+#include "support/allocation_counter.h"
 
 namespace sc::test {
 namespace {
@@ -85,12 +19,11 @@ namespace {
 // Counts the allocations made while it lives.
 class AllocationCount {
  public:
-  AllocationCount() {
-    gAllocations = 0;
-    gCounting = true;
-  }
-  ~AllocationCount() { gCounting = false; }
-  long now() const { return gAllocations.load(); }
+  AllocationCount() : start_(allocations::made.load()) {}
+  long now() const { return allocations::made.load() - start_; }
+
+ private:
+  long start_;
 };
 
 // A bell rings its list every frame, as a zone raises its list while the player stands in it.
