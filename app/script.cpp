@@ -17,28 +17,10 @@ namespace sc {
 
 namespace {
 
-std::string Found(const Json& j) {
-  std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return text.size() > 80 ? text.substr(0, 77) + "..." : text;
-}
-
 constexpr std::initializer_list<const char*> kKinds = {
     "press",   "hold",      "joystick", "call",   "set",         "click",
     "destroy", "loadScene", "query",    "expect", "expectTrace", "quit"};
 constexpr std::initializer_list<const char*> kTimingKeys = {"at", "every", "from", "to", "after"};
-
-std::string Join(std::initializer_list<const char*> keys) {
-  std::string out;
-  for (const char* k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
-  return out;
-}
-
-bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
-  for (const char* k : keys) {
-    if (key == k) return true;
-  }
-  return false;
-}
 
 // The keys a step of each kind may have, besides its time.
 std::initializer_list<const char*> OwnKeys(StepKind kind) {
@@ -128,7 +110,7 @@ std::optional<Step> StepParser::Parse(const Json& j, size_t index) {
   step_ = Step();
   step_.where = "steps[" + std::to_string(index) + "]";
   if (!j.is_object()) {
-    Problem("", "expected a step object {\"at\": TIME, KIND: ...}, found " + Found(j));
+    Problem("", "expected a step object {\"at\": TIME, KIND: ...}, found " + FoundText(j));
     return std::nullopt;
   }
   std::string kind;
@@ -142,15 +124,16 @@ std::optional<Step> StepParser::Parse(const Json& j, size_t index) {
     kind = it.key();
   }
   if (kind.empty()) {
-    Problem("", "a step needs one of " + Join(kKinds));
+    Problem("", "a step needs one of " + KeyList(kKinds));
     return std::nullopt;
   }
   step_.kind = KindNamed(kind);
   bool ok = true;
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (!IsOneOf(it.key(), kTimingKeys) && !IsOneOf(it.key(), OwnKeys(step_.kind))) {
-      ok = Problem(it.key(), "unknown key \"" + it.key() + "\" of a " + kind + " step (its keys: " +
-                                 Join(OwnKeys(step_.kind)) + "; and at, every, from, to, after)");
+      ok = Problem(it.key(), "unknown key \"" + it.key() + "\" of a " + kind +
+                                 " step (its keys: " + KeyList(OwnKeys(step_.kind)) +
+                                 "; and at, every, from, to, after)");
     }
   }
   ok = Timing(j) && ok;
@@ -189,7 +172,7 @@ std::optional<Step> StepParser::Parse(const Json& j, size_t index) {
       break;
     case StepKind::LoadScene:
       if (!v.is_string() || v.get<std::string>().empty()) {
-        ok = Problem(kind, "expected a scene file name, found " + Found(v));
+        ok = Problem(kind, "expected a scene file name, found " + FoundText(v));
       } else {
         std::filesystem::path p(v.get<std::string>());
         if (p.is_relative()) p = std::filesystem::path(file_).parent_path() / p;
@@ -209,7 +192,7 @@ std::optional<Step> StepParser::Parse(const Json& j, size_t index) {
       ok = ExpectTrace(j) && ok;
       break;
     case StepKind::Quit:
-      if (v != Json(true)) ok = Problem(kind, "expected true, found " + Found(v));
+      if (v != Json(true)) ok = Problem(kind, "expected true, found " + FoundText(v));
       break;
   }
   if (!ok) return std::nullopt;
@@ -229,31 +212,32 @@ bool StepParser::Timing(const Json& j) {
   }
   if (at) {
     if (!IsTime(j["at"]))
-      return Problem("at", "expected a time in seconds, 0 or more, found " + Found(j["at"]));
+      return Problem("at", "expected a time in seconds, 0 or more, found " + FoundText(j["at"]));
     step_.timing = StepTiming::At;
     step_.at = j["at"].get<double>();
     return true;
   }
   if (after) {
     if (j["after"] != Json("quit"))
-      return Problem("after", "expected \"quit\", found " + Found(j["after"]));
+      return Problem("after", "expected \"quit\", found " + FoundText(j["after"]));
     step_.timing = StepTiming::AfterQuit;
     return true;
   }
   step_.timing = StepTiming::Every;
   const Json& e = j["every"];
   if (!e.is_number() || !(e.get<double>() > 0) || e.get<double>() > kMaxDuration) {
-    return Problem("every", "expected a time in seconds, more than 0, found " + Found(e));
+    return Problem("every", "expected a time in seconds, more than 0, found " + FoundText(e));
   }
   step_.every = e.get<double>();
   if (j.contains("from")) {
     if (!IsTime(j["from"]))
-      return Problem("from", "expected a time in seconds, 0 or more, found " + Found(j["from"]));
+      return Problem("from",
+                     "expected a time in seconds, 0 or more, found " + FoundText(j["from"]));
     step_.at = j["from"].get<double>();
   }
   if (j.contains("to")) {
     if (!IsTime(j["to"]))
-      return Problem("to", "expected a time in seconds, 0 or more, found " + Found(j["to"]));
+      return Problem("to", "expected a time in seconds, 0 or more, found " + FoundText(j["to"]));
     step_.to = j["to"].get<double>();
     if (*step_.to < step_.at) return Problem("to", "\"to\" is before \"from\"");
   }
@@ -270,7 +254,7 @@ bool StepParser::Input(const Json& j) {
     bool fits = v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
     for (size_t i = 0; fits && i < 2; ++i) fits = std::fabs(v[i].get<double>()) <= 1;
     if (!fits)
-      ok = Problem(kind, "expected a direction [x, y], each from -1 to 1, found " + Found(v));
+      ok = Problem(kind, "expected a direction [x, y], each from -1 to 1, found " + FoundText(v));
     else
       step_.stick = {v[0].get<float>(), v[1].get<float>()};
   } else {
@@ -279,7 +263,7 @@ bool StepParser::Input(const Json& j) {
       ok = Problem(kind,
                    "expected a key name (A to Z, Alpha0 to Alpha9, Keypad0 to Keypad9, "
                    "Space, Escape, Return, Up, Down, Left, Right), found " +
-                       Found(v));
+                       FoundText(v));
     } else {
       step_.key = *key;
     }
@@ -289,7 +273,7 @@ bool StepParser::Input(const Json& j) {
       ok = Problem("", std::string("a ") + kind + " step needs \"for\": how many seconds it lasts");
     } else if (!j["for"].is_number() || !(j["for"].get<double>() > 0) ||
                j["for"].get<double>() > kMaxDuration) {
-      ok = Problem("for", "expected a time in seconds, more than 0, found " + Found(j["for"]));
+      ok = Problem("for", "expected a time in seconds, more than 0, found " + FoundText(j["for"]));
     } else {
       step_.length = j["for"].get<double>();
     }
@@ -298,7 +282,7 @@ bool StepParser::Input(const Json& j) {
 }
 
 bool StepParser::Path(const Json& j, const std::string& key) {
-  if (!j.is_string()) return Problem(key, "expected a path text, found " + Found(j));
+  if (!j.is_string()) return Problem(key, "expected a path text, found " + FoundText(j));
   std::string error;
   auto path = ParseQueryPath(j.get<std::string>(), registry_, &error);
   if (!path) return Problem(key, error);
@@ -314,7 +298,7 @@ bool StepParser::Call(const Json& j) {
   if (j.contains("arg")) step_.args.push_back(j["arg"]);
   if (j.contains("args")) {
     if (!j["args"].is_array())
-      return Problem("args", "expected a list of arguments, found " + Found(j["args"]));
+      return Problem("args", "expected a list of arguments, found " + FoundText(j["args"]));
     for (const Json& a : j["args"]) step_.args.push_back(a);
   }
   if (p.kind != QueryPath::Kind::Object || p.members.size() != 1 || p.members[0].isIndex()) {
@@ -375,11 +359,11 @@ bool StepParser::Expect(const Json& j) {
       numbers = step_.wanted[i].is_number();
     }
     if (!numbers)
-      return Problem("near", "expected a number or a vector, found " + Found(step_.wanted));
+      return Problem("near", "expected a number or a vector, found " + FoundText(step_.wanted));
     if (j.contains("tolerance")) {
       const Json& t = j["tolerance"];
       if (!t.is_number() || !(t.get<double>() >= 0)) {
-        return Problem("tolerance", "expected a number, 0 or more, found " + Found(t));
+        return Problem("tolerance", "expected a number, 0 or more, found " + FoundText(t));
       }
       step_.tolerance = t.get<double>();
     }
@@ -387,7 +371,7 @@ bool StepParser::Expect(const Json& j) {
     step_.comparison = Comparison::Bounds;
     for (const char* key : {"atLeast", "atMost"}) {
       if (!j.contains(key)) continue;
-      if (!j[key].is_number()) return Problem(key, "expected a number, found " + Found(j[key]));
+      if (!j[key].is_number()) return Problem(key, "expected a number, found " + FoundText(j[key]));
       (std::string(key) == "atLeast" ? step_.atLeast : step_.atMost) = j[key].get<double>();
     }
   }
@@ -400,12 +384,12 @@ bool StepParser::ExpectTrace(const Json& j) {
     return Problem("expectTrace",
                    "expected a pattern object such as {\"analytics\": \"social\", "
                    "\"event\": NAME}, found " +
-                       Found(p));
+                       FoundText(p));
   }
   step_.pattern = p;
   if (j.contains("count")) {
     if (!j["count"].is_number_unsigned()) {
-      return Problem("count", "expected a whole number, 0 or more, found " + Found(j["count"]));
+      return Problem("count", "expected a whole number, 0 or more, found " + FoundText(j["count"]));
     }
     step_.count = static_cast<int64_t>(
         std::min<uint64_t>(j["count"].get<uint64_t>(), std::numeric_limits<int64_t>::max()));
@@ -430,7 +414,7 @@ std::optional<Script> ParseScript(const Json& doc, const std::string& file,
   script.file = file;
   if (!doc.is_object()) {
     problems.push_back(
-        {file, "", "expected a script object {\"steps\": [...]}, found " + Found(doc)});
+        {file, "", "expected a script object {\"steps\": [...]}, found " + FoundText(doc)});
     return std::nullopt;
   }
   if (doc.contains("dt")) {
@@ -438,7 +422,8 @@ std::optional<Script> ParseScript(const Json& doc, const std::string& file,
     if (!dt.is_number() ||
         !(dt.get<double>() >= kMinFrameTime && dt.get<double>() <= kMaxFrameTime)) {
       problems.push_back(
-          {file, "dt", "expected a frame time in seconds from 0.0001 to 1, found " + Found(dt)});
+          {file, "dt",
+           "expected a frame time in seconds from 0.0001 to 1, found " + FoundText(dt)});
     } else {
       script.dt = dt.get<double>();
     }
@@ -446,7 +431,8 @@ std::optional<Script> ParseScript(const Json& doc, const std::string& file,
   if (doc.contains("duration")) {
     const Json& d = doc["duration"];
     if (!d.is_number() || !(d.get<double>() > 0 && d.get<double>() <= kMaxDuration)) {
-      problems.push_back({file, "duration", "expected seconds, more than 0, found " + Found(d)});
+      problems.push_back(
+          {file, "duration", "expected seconds, more than 0, found " + FoundText(d)});
     } else {
       script.duration = d.get<double>();
     }
@@ -455,14 +441,15 @@ std::optional<Script> ParseScript(const Json& doc, const std::string& file,
     const Json& s = doc["store"];
     if (!s.is_object()) {
       problems.push_back(
-          {file, "store", "expected an object of integers by key, found " + Found(s)});
+          {file, "store", "expected an object of integers by key, found " + FoundText(s)});
     } else {
       for (auto it = s.begin(); it != s.end(); ++it) {
         const Json& v = it.value();
         bool fits = v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
                     v.get<int64_t>() <= std::numeric_limits<int>::max();
         if (!fits) {
-          problems.push_back({file, "store." + it.key(), "expected an integer, found " + Found(v)});
+          problems.push_back(
+              {file, "store." + it.key(), "expected an integer, found " + FoundText(v)});
         } else {
           script.store.emplace_back(it.key(), static_cast<int>(v.get<int64_t>()));
         }
@@ -472,7 +459,7 @@ std::optional<Script> ParseScript(const Json& doc, const std::string& file,
   if (doc.contains("steps")) {
     const Json& steps = doc["steps"];
     if (!steps.is_array()) {
-      problems.push_back({file, "steps", "expected a list of steps, found " + Found(steps)});
+      problems.push_back({file, "steps", "expected a list of steps, found " + FoundText(steps)});
     } else {
       StepParser parser(file, registry, problems);
       for (size_t i = 0; i < steps.size(); ++i) {

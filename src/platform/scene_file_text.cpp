@@ -203,4 +203,22 @@ std::optional<Json> ReadJsonFile(const std::string& path, const JsonLimits& limi
   return ParseJsonText(text, path, limits, problems);
 }
 
+std::string FoundText(const Json& value) {
+  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return text.size() > 80 ? text.substr(0, 77) + "..." : text;
+}
+
+std::string KeyList(std::initializer_list<const char*> keys) {
+  std::string out;
+  for (const char* k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
+  return out;
+}
+
+bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
+  for (const char* k : keys) {
+    if (key == k) return true;
+  }
+  return false;
+}
+
 }  // namespace sc

@@ -6,6 +6,7 @@
 //
 // Problems are collected, never thrown, so `validate` can show every one of them.
 #include <cstddef>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -44,5 +45,11 @@ std::optional<Json> ReadJsonFile(const std::string& path, const JsonLimits& limi
 // The JSON path of a key below `base` ("objects[2]" + "name" -> "objects[2].name").
 std::string JsonPathKey(const std::string& base, const std::string& key);
 std::string JsonPathIndex(const std::string& base, size_t index);
+
+// What a value is, for "found ..." in messages; long values are cut short.
+std::string FoundText(const Json& value);
+// "a, b, c", for "expected one of ..." in messages.
+std::string KeyList(std::initializer_list<const char*> keys);
+bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys);
 
 }  // namespace sc

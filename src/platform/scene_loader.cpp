@@ -15,29 +15,7 @@
 
 namespace sc {
 
-namespace {
-
-// What a value is, for "found ..." in messages; long values are cut short.
-std::string Found(const Json& j) {
-  std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (text.size() > 80) text = text.substr(0, 77) + "...";
-  return text;
-}
-
-std::string KeysOf(std::initializer_list<const char*> keys) {
-  std::string out;
-  for (const char* k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
-  return out;
-}
-
-bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
-  for (const char* k : keys) {
-    if (key == k) return true;
-  }
-  return false;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string ObjectNameProblem(const std::string& name) {
   if (name.empty()) return "an object's name cannot be empty";
@@ -64,11 +42,12 @@ SceneSettings ReadSceneSettings(const Json& doc, const std::string& file,
   if (!doc.is_object() || !doc.contains("settings")) return s;
   const Json& block = doc["settings"];
   if (!block.is_object()) {
-    problems.push_back({file, "settings", "expected an object of settings, found " + Found(block)});
+    problems.push_back(
+        {file, "settings", "expected an object of settings, found " + FoundText(block)});
     return s;
   }
   auto bad = [&](const std::string& key, const std::string& what, const Json& j) {
-    problems.push_back({file, "settings." + key, "expected " + what + ", found " + Found(j)});
+    problems.push_back({file, "settings." + key, "expected " + what + ", found " + FoundText(j)});
   };
   auto number = [&](const std::string& key, const Json& j, double lo, double hi, double& out) {
     if (!j.is_number() || !(j.get<double>() >= lo && j.get<double>() <= hi)) {
@@ -107,8 +86,8 @@ SceneSettings ReadSceneSettings(const Json& doc, const std::string& file,
     } else {
       problems.push_back({file, "settings." + key,
                           "unknown setting \"" + key + "\" (settings are: " +
-                              KeysOf({"fixedTimestep", "gravity", "seed", "socialSdkInitDelay",
-                                      "isEditor", "timeScale"}) +
+                              KeyList({"fixedTimestep", "gravity", "seed", "socialSdkInitDelay",
+                                       "isEditor", "timeScale"}) +
                               ")"});
     }
   }
@@ -162,7 +141,7 @@ class ContentLoader {
 
 void ContentLoader::Materials(const Json& j) {
   if (!j.is_object()) {
-    Problem("materials", "expected an object of materials by name, found " + Found(j));
+    Problem("materials", "expected an object of materials by name, found " + FoundText(j));
     return;
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -174,7 +153,7 @@ void ContentLoader::Materials(const Json& j) {
     Material& m = scene_.CreateMaterial(it.key());
     if (!it.value().is_object()) {
       Problem(path, "expected an object of properties {\"floats\": ..., \"colors\": ...}, found " +
-                        Found(it.value()));
+                        FoundText(it.value()));
       continue;
     }
     MaterialProperties(m, it.value(), path);
@@ -188,11 +167,11 @@ void ContentLoader::MaterialProperties(Material& m, const Json& j, const std::st
     PathScope groupScope(ctx, kind);
     if (!IsOneOf(kind, {"floats", "colors", "vectors", "textures"})) {
       ctx.Error("unknown key \"" + kind + "\" of a material (its keys: " +
-                KeysOf({"floats", "colors", "vectors", "textures"}) + ")");
+                KeyList({"floats", "colors", "vectors", "textures"}) + ")");
       continue;
     }
     if (!group.value().is_object()) {
-      ctx.Error("expected an object of properties by name, found " + Found(group.value()));
+      ctx.Error("expected an object of properties by name, found " + FoundText(group.value()));
       continue;
     }
     for (auto p = group.value().begin(); p != group.value().end(); ++p) {
@@ -212,7 +191,7 @@ void ContentLoader::MaterialProperties(Material& m, const Json& j, const std::st
         m.SetVector(p.key(), x);
       } else {
         if (!v.is_object()) {
-          ctx.Error("expected a texture {\"offset\": [x, y]}, found " + Found(v));
+          ctx.Error("expected a texture {\"offset\": [x, y]}, found " + FoundText(v));
           continue;
         }
         Vec2 offset;
@@ -232,7 +211,7 @@ void ContentLoader::MaterialProperties(Material& m, const Json& j, const std::st
 
 void ContentLoader::Objects(const Json& list, const std::string& key, bool templates) {
   if (!list.is_array()) {
-    Problem(key, "expected a list of objects [{\"name\": ...}, ...], found " + Found(list));
+    Problem(key, "expected a list of objects [{\"name\": ...}, ...], found " + FoundText(list));
     return;
   }
   for (size_t i = 0; i < list.size(); ++i) {
@@ -245,13 +224,13 @@ GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, Ga
   static constexpr std::initializer_list<const char*> kKeys = {
       "name", "active", "tag", "position", "rotation", "scale", "components", "children"};
   if (!j.is_object()) {
-    Problem(path, "expected an object {\"name\": ...}, found " + Found(j));
+    Problem(path, "expected an object {\"name\": ...}, found " + FoundText(j));
     return nullptr;
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (!IsOneOf(it.key(), kKeys)) {
       Problem(JsonPathKey(path, it.key()),
-              "unknown key \"" + it.key() + "\" of an object (its keys: " + KeysOf(kKeys) + ")");
+              "unknown key \"" + it.key() + "\" of an object (its keys: " + KeyList(kKeys) + ")");
     }
   }
   // A broken name still makes the object (under a name no path reaches), so the rest of it is
@@ -260,7 +239,7 @@ GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, Ga
   if (!j.contains("name")) {
     Problem(path, "an object needs a \"name\"");
   } else if (!j["name"].is_string()) {
-    Problem(JsonPathKey(path, "name"), "expected a text, found " + Found(j["name"]));
+    Problem(JsonPathKey(path, "name"), "expected a text, found " + FoundText(j["name"]));
   } else {
     std::string why = ObjectNameProblem(j["name"].get<std::string>());
     if (why.empty())
@@ -280,12 +259,12 @@ GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, Ga
     if (j["tag"].is_string())
       o.SetTag(j["tag"].get<std::string>());
     else
-      Problem(JsonPathKey(path, "tag"), "expected a text, found " + Found(j["tag"]));
+      Problem(JsonPathKey(path, "tag"), "expected a text, found " + FoundText(j["tag"]));
   }
   if (j.contains("active")) {
     if (!j["active"].is_boolean()) {
       Problem(JsonPathKey(path, "active"),
-              "expected a flag (true or false), found " + Found(j["active"]));
+              "expected a flag (true or false), found " + FoundText(j["active"]));
     } else if (!j["active"].get<bool>()) {
       o.SetActive(false);
     }
@@ -297,7 +276,7 @@ GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, Ga
     const Json& children = j["children"];
     std::string childrenPath = JsonPathKey(path, "children");
     if (!children.is_array()) {
-      Problem(childrenPath, "expected a list of objects, found " + Found(children));
+      Problem(childrenPath, "expected a list of objects, found " + FoundText(children));
     } else {
       for (size_t i = 0; i < children.size(); ++i) {
         MakeObject(children[i], JsonPathIndex(childrenPath, i), &o, false, templateRoot);
@@ -334,20 +313,20 @@ void ContentLoader::Transform(GameObject& o, const Json& j, const std::string& p
 void ContentLoader::Components(GameObject& o, const Json& list, const std::string& path,
                                GameObject* templateRoot) {
   if (!list.is_array()) {
-    Problem(path, "expected a list of components [{\"type\": ...}, ...], found " + Found(list));
+    Problem(path, "expected a list of components [{\"type\": ...}, ...], found " + FoundText(list));
     return;
   }
   for (size_t i = 0; i < list.size(); ++i) {
     const Json& c = list[i];
     std::string cpath = JsonPathIndex(path, i);
     if (!c.is_object()) {
-      Problem(cpath, "expected a component {\"type\": NAME, ...}, found " + Found(c));
+      Problem(cpath, "expected a component {\"type\": NAME, ...}, found " + FoundText(c));
       continue;
     }
     if (!c.contains("type") || !c["type"].is_string()) {
       Problem(c.contains("type") ? JsonPathKey(cpath, "type") : cpath,
               "a component needs a \"type\" naming a registered component" +
-                  (c.contains("type") ? ", found " + Found(c["type"]) : std::string()));
+                  (c.contains("type") ? ", found " + FoundText(c["type"]) : std::string()));
       continue;
     }
     const std::string& typeName = c["type"].get_ref<const std::string&>();
@@ -360,7 +339,7 @@ void ContentLoader::Components(GameObject& o, const Json& list, const std::strin
     if (c.contains("enabled")) {
       if (!c["enabled"].is_boolean()) {
         Problem(JsonPathKey(cpath, "enabled"),
-                "expected a flag (true or false), found " + Found(c["enabled"]));
+                "expected a flag (true or false), found " + FoundText(c["enabled"]));
       } else if (!c["enabled"].get<bool>()) {
         component.SetEnabled(false);
       }
@@ -414,7 +393,7 @@ bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
                                                                "objects"};
   if (!doc.is_object()) {
     problems.push_back(
-        {file, "", "expected a scene object {\"objects\": [...]}, found " + Found(doc)});
+        {file, "", "expected a scene object {\"objects\": [...]}, found " + FoundText(doc)});
     return false;
   }
   ContentLoader loader(scene, file, problems);
@@ -423,7 +402,7 @@ bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
     if (!IsOneOf(it.key(), kKeys)) {
       problems.push_back(
           {file, it.key(),
-           "unknown key \"" + it.key() + "\" of a scene (its keys: " + KeysOf(kKeys) + ")"});
+           "unknown key \"" + it.key() + "\" of a scene (its keys: " + KeyList(kKeys) + ")"});
     }
   }
   // Materials first, templates before objects: references to both then resolve in pass two.
