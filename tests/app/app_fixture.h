@@ -13,10 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "game_types.h"
 #include "platform/registry.h"
 #include "runner.h"
 
 namespace sc::test {
+
+// Every game type, registered once for the whole test program (a registry is read-only once
+// filled, so the tests can share it).
+inline const Registry& GameRegistry() {
+  static const Registry registry = [] {
+    Registry r;
+    RegisterGameTypes(r);
+    return r;
+  }();
+  return registry;
+}
 
 struct RunResult {
   int status = -1;

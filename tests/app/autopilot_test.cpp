@@ -18,15 +18,6 @@
 namespace sc::test {
 namespace {
 
-const Registry& GameRegistry() {
-  static const Registry* registry = [] {
-    auto* r = new Registry();
-    RegisterGameTypes(*r);
-    return r;
-  }();
-  return *registry;
-}
-
 // A character at the origin and a sugarcane field of three crops; `crops` fills in each crop's
 // position, scale and whether its collider is on.
 std::string FieldScene(const std::string& crops) {

@@ -20,15 +20,6 @@ struct Row {
   std::vector<std::string> words;
 };
 
-const Registry& GameRegistry() {
-  static const Registry* registry = [] {
-    auto* r = new Registry();
-    RegisterGameTypes(*r);
-    return r;
-  }();
-  return *registry;
-}
-
 void ExpectWords(const RunResult& r, const Row& row) {
   EXPECT_EQ(r.status, row.status) << row.name << "\n" << r.messages;
   for (const std::string& w : row.words) {

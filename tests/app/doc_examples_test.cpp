@@ -53,15 +53,6 @@ std::vector<Block> ReadBlocks(const std::string& path) {
   return blocks;
 }
 
-const Registry& GameRegistry() {
-  static const Registry* registry = [] {
-    auto* r = new Registry();
-    RegisterGameTypes(*r);
-    return r;
-  }();
-  return *registry;
-}
-
 std::string Where(const Block& b) {
   return "docs/scene-format.md:" + std::to_string(b.line) + " (" + b.kind + " " + b.name + ")";
 }

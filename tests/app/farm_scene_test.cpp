@@ -16,15 +16,6 @@ namespace {
 
 const std::string kFarm = std::string(SC_SOURCE_DIR) + "/scenes/farm.json";
 
-const Registry& GameRegistry() {
-  static const Registry* registry = [] {
-    auto* r = new Registry();
-    RegisterGameTypes(*r);
-    return r;
-  }();
-  return *registry;
-}
-
 RunOptions Strict() {
   RunOptions options;
   options.strict = true;

@@ -11,15 +11,6 @@
 namespace sc::test {
 namespace {
 
-const Registry& GameRegistry() {
-  static const Registry* registry = [] {
-    auto* r = new Registry();
-    RegisterGameTypes(*r);
-    return r;
-  }();
-  return *registry;
-}
-
 // Two tweeners with no `canes`: each faults at its Start, and Box again in ScaleUpDown, which
 // still starts its swell before it meets the missing reference.
 constexpr const char* kScene = R"({"objects": [
