@@ -54,6 +54,18 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Starts the run and advances it to its end (or, if asked, until the autopilot is done);
+// the real seconds it took, for the frames per second.
+double PlayToEnd(Runner& runner, const Autopilot& pilot, bool stopWhenPilotDone) {
+  if (!runner.Start()) return 0;
+  Clock::time_point start = Clock::now();
+  while (!runner.finished()) {
+    runner.Advance();
+    if (stopWhenPilotDone && pilot.finished()) break;
+  }
+  return SecondsSince(start);
+}
+
 PlayTotals Totals(Runner& runner, double realSeconds) {
   PlayTotals t;
   t.gameTime = runner.scene() ? runner.scene()->time().time : 0;
@@ -106,16 +118,8 @@ int Play(const Registry& registry, const PlayOptions& options, std::ostream& out
   PilotSession session(out);
   session.Attach(runner);
 
-  double realSeconds = 0;
-  if (runner.Start()) {
-    Clock::time_point start = Clock::now();
-    while (!runner.finished()) {
-      runner.Advance();
-      // Asked for no length, the game ends when the autopilot has nothing left to do.
-      if (!options.seconds && session.pilot.finished()) break;
-    }
-    realSeconds = SecondsSince(start);
-  }
+  // Asked for no length, the game ends when the autopilot has nothing left to do.
+  double realSeconds = PlayToEnd(runner, session.pilot, !options.seconds);
   int status = runner.Finish();
   if (status == 2) return 2;
   WriteSummary(out, session.pilot, Totals(runner, realSeconds));
@@ -127,12 +131,7 @@ int RunWithAutopilot(const Registry& registry, const RunOptions& options, std::o
   Runner runner(registry, options, messages);
   PilotSession session(messages);
   session.Attach(runner);
-  double realSeconds = 0;
-  if (runner.Start()) {
-    Clock::time_point start = Clock::now();
-    while (!runner.finished()) runner.Advance();
-    realSeconds = SecondsSince(start);
-  }
+  double realSeconds = PlayToEnd(runner, session.pilot, false);
   int status = runner.Finish();
   if (status != 2) WriteSummary(messages, session.pilot, Totals(runner, realSeconds));
   return status;
