@@ -130,6 +130,16 @@ void FieldFrame(benchmark::State& state) {
       static_cast<double>(field.counter->reports) / static_cast<double>(state.iterations());
 }
 
+// The scene's end with the whole field in it: must grow with the crops, not their square.
+void FieldEnd(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto field = std::make_unique<Field>(state.range(0));
+    state.ResumeTiming();
+    field->scene.reset();
+  }
+}
+
 // ---- The floor: plain arrays and a hand loop
 
 struct Box {
@@ -189,6 +199,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(PhysicsStep)->Apply(Sizes);
 BENCHMARK(FieldFrame)->Apply(Sizes);
 BENCHMARK(HandLoop)->Apply(Sizes);
+BENCHMARK(FieldEnd)->Apply(Sizes);
 
 // Keeps each run's CPU time per iteration (the median when repeated), to put them side by side
 // after the console report. CPU time, as other work on the machine stretches the wall clock.
@@ -208,14 +219,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintRatios() const {
-    std::printf("\n%7s %14s %14s %12s %14s %14s %12s\n", "crops", "PhysicsStep us", "FieldFrame us",
-                "HandLoop us", "step/step@200", "frame/frame@200", "step/loop");
+    std::printf("\n%7s %14s %14s %12s %14s %14s %12s %12s %12s\n", "crops", "PhysicsStep us",
+                "FieldFrame us", "HandLoop us", "step/step@200", "frame/frame@200", "step/loop",
+                "FieldEnd us", "end/end@200");
     for (const auto& [crops, t] : times_) {
       double step = At(crops, "PhysicsStep"), frame = At(crops, "FieldFrame");
-      double loop = At(crops, "HandLoop");
-      std::printf("%7ld %14.2f %14.2f %12.2f %14.2f %14.2f %12.1f\n", crops, step, frame, loop,
-                  step / At(kBaseline, "PhysicsStep"), frame / At(kBaseline, "FieldFrame"),
-                  step / loop);
+      double loop = At(crops, "HandLoop"), end = At(crops, "FieldEnd");
+      std::printf("%7ld %14.2f %14.2f %12.2f %14.2f %14.2f %12.1f %12.1f %12.2f\n", crops, step,
+                  frame, loop, step / At(kBaseline, "PhysicsStep"),
+                  frame / At(kBaseline, "FieldFrame"), step / loop, end,
+                  end / At(kBaseline, "FieldEnd"));
     }
   }
 

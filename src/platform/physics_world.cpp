@@ -9,6 +9,21 @@ namespace sc {
 
 namespace {
 
+// Drops every overlapping pair of a world, last first, which costs nothing to find.
+void ClearPairs(btCollisionWorld& world, btDispatcher& dispatcher) {
+  btOverlappingPairCache* cache = world.getPairCache();
+  btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+  while (pairs.size() > 0) {
+    btBroadphaseProxy* a = pairs[pairs.size() - 1].m_pProxy0;
+    btBroadphaseProxy* b = pairs[pairs.size() - 1].m_pProxy1;
+    cache->removeOverlappingPair(a, b, &dispatcher);
+    if (pairs.size() > 0 && pairs[pairs.size() - 1].m_pProxy0 == a &&
+        pairs[pairs.size() - 1].m_pProxy1 == b) {
+      break;  // not removed: leave the rest to the ordinary removal
+    }
+  }
+}
+
 // Each collider's shape in world units; Bullet keeps no scale of its own here.
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeSize& s) {
   switch (s.kind) {
@@ -78,10 +93,14 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(&s), bodyType(s.registry().FindType(t
 }
 
 PhysicsWorld::Impl::~Impl() {
-  // Bullet's worlds must let go of every object before the objects go.
-  for (BodyEntry& b : bodies) DropBody(b);
-  for (ColliderEntry& e : colliders) Detach(e);
+  // Bullet's worlds must let go of every object before the objects go. The pairs go first, all
+  // at once (removing an object scans every pair it might be in); then each world ends, which
+  // lets go of its objects in one walk (removing them one by one searches its list each time).
+  ClearPairs(*triggerWorld, *triggerDispatcher);
+  ClearPairs(*bodyWorld, *bodyDispatcher);
   triggerWorld->getPairCache()->setOverlapFilterCallback(nullptr);
+  bodyWorld.reset();
+  triggerWorld.reset();
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}

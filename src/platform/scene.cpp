@@ -22,6 +22,11 @@ Scene::~Scene() {
   routines_.StopEverything();
   tweens_->KillAll();
   quitting_ = true;
+  // No frame runs again: the frame lists and the systems' books need no upkeep per destroy,
+  // which would make a big scene's end quadratic.
+  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_, &joining_}) {
+    list->clear();
+  }
   // Children go with their roots; what is left are the templates.
   while (!roots_.empty()) DestroyNow(*roots_.back());
   while (!templates_.empty()) DestroyNow(*templates_.back());
@@ -233,6 +238,17 @@ bool Scene::LoadMore(const std::function<bool()>& build) {
   return true;
 }
 
+namespace {
+// Objects go last first at a teardown; that case needs no scan of the whole list.
+void DropFrom(std::vector<GameObject*>& list, GameObject* o) {
+  if (!list.empty() && list.back() == o) {
+    list.pop_back();
+  } else if (auto it = std::find(list.begin(), list.end(), o); it != list.end()) {
+    list.erase(it);
+  }
+}
+}  // namespace
+
 void Scene::DestroyNow(GameObject& o) {
   Handle h = o.handle_;
   if (slots_.Get(h, SlotTable::Kind::Object) != &o) return;
@@ -246,8 +262,8 @@ void Scene::DestroyNow(GameObject& o) {
   if (o.transform_.parent_) {
     o.transform_.DetachFromParent();
   } else {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
-    templates_.erase(std::remove(templates_.begin(), templates_.end(), &o), templates_.end());
+    DropFrom(roots_, &o);
+    DropFrom(templates_, &o);
   }
   slots_.Remove(h);
   // From the back: subtrees go last-made first, so a teardown finds each object at once.
@@ -265,7 +281,9 @@ void Scene::DestroyNow(Component& c) {
   routines_.StopAll(c);
   delayed_.Cancel(c);
   if (c.awoken_ && !quitting_) Guard(&c, [&] { c.OnDestroy(); });
-  for (auto& s : systems_) s->ComponentGone(c);
+  if (!quitting_) {
+    for (auto& s : systems_) s->ComponentGone(c);
+  }
   for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_, &joining_}) {
     std::replace(list->begin(), list->end(), &c, static_cast<Component*>(nullptr));
   }

@@ -63,40 +63,36 @@ size_t TooDeepAt(std::string_view text, int maxDepth) {
   return std::string_view::npos;
 }
 
-// Keeps the JSON path of what the parser is reading, to name duplicate keys.
+// Reads the text once before it is parsed, keeping the JSON path of what it reads, to name
+// duplicate keys. A pass of its own: the parser's callback would walk each finished object's
+// parent again, which makes a long list of objects take quadratic time.
 class DuplicateKeyWatch {
  public:
   DuplicateKeyWatch(const std::string& file, std::vector<FileProblem>& problems)
       : file_(&file), problems_(&problems) {}
 
-  bool operator()(int, Json::parse_event_t event, const Json& parsed) {
-    switch (event) {
-      case Json::parse_event_t::object_start:
-        frames_.push_back({true, Path(), "", 0, {}});
-        break;
-      case Json::parse_event_t::array_start:
-        frames_.push_back({false, Path(), "", 0, {}});
-        break;
-      case Json::parse_event_t::key: {
-        Frame& f = frames_.back();
-        f.key = parsed.is_string() ? parsed.get<std::string>() : parsed.dump();
-        if (!f.keys.insert(f.key).second) {
-          problems_->push_back({*file_, JsonPathKey(f.path, f.key),
-                                "the key \"" + f.key + "\" is given twice in one object"});
-        }
-        break;
-      }
-      case Json::parse_event_t::object_end:
-      case Json::parse_event_t::array_end:
-        frames_.pop_back();
-        Advance();
-        break;
-      case Json::parse_event_t::value:
-        Advance();
-        break;
+  bool null() { return Value(); }
+  bool boolean(bool) { return Value(); }
+  bool number_integer(Json::number_integer_t) { return Value(); }
+  bool number_unsigned(Json::number_unsigned_t) { return Value(); }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return Value(); }
+  bool string(Json::string_t&) { return Value(); }
+  bool binary(Json::binary_t&) { return Value(); }
+  bool start_object(std::size_t) { return Open(true); }
+  bool start_array(std::size_t) { return Open(false); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(Json::string_t& key) {
+    Frame& f = frames_.back();
+    f.key = key;
+    if (!f.keys.insert(f.key).second) {
+      problems_->push_back({*file_, JsonPathKey(f.path, f.key),
+                            "the key \"" + f.key + "\" is given twice in one object"});
     }
     return true;
   }
+  // The parser proper reports the error, with its position.
+  bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
 
  private:
   struct Frame {
@@ -114,6 +110,19 @@ class DuplicateKeyWatch {
   }
   void Advance() {
     if (!frames_.empty() && !frames_.back().isObject) ++frames_.back().index;
+  }
+  bool Value() {
+    Advance();
+    return true;
+  }
+  bool Open(bool isObject) {
+    frames_.push_back({isObject, Path(), "", 0, {}});
+    return true;
+  }
+  bool Close() {
+    frames_.pop_back();
+    Advance();
+    return true;
   }
   const std::string* file_;
   std::vector<FileProblem>* problems_;
@@ -143,11 +152,8 @@ std::optional<Json> ParseJsonText(std::string_view text, const std::string& file
   }
   try {
     DuplicateKeyWatch watch(file, problems);
-    Json::parser_callback_t callback = [&watch](int depth, Json::parse_event_t event,
-                                                Json& parsed) {
-      return watch(depth, event, parsed);
-    };
-    return Json::parse(text.begin(), text.end(), callback);
+    Json::sax_parse(text.begin(), text.end(), &watch);
+    return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
     std::string what = e.what();
     // Keep the parser's own description, drop its prefix and its own position.
