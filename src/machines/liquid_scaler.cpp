@@ -1,0 +1,50 @@
+#include "machines/liquid_scaler.h"
+
+#include "platform/easing.h"
+#include "platform/game_object.h"
+#include "platform/liquid.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+
+namespace sc {
+
+void LiquidScaler::Register(Registry& r) {
+  using L = LiquidScaler;
+  r.Component<L>("LiquidScaler")
+      .Field("liquid", &L::liquid)
+      .Field("valueToMove", &L::valueToMove)
+      .Field("fromValue", &L::fromValue)
+      .Field("_time", &L::_time)
+      .Field("divVal", &L::divVal)
+      .Op("ScaleLiquidVolume", &L::ScaleLiquidVolume);
+}
+
+void LiquidScaler::Start() {
+  fromValue = liquid->level;
+}
+
+void LiquidScaler::ScaleLiquidVolume() {
+  // A step of 1/0 would send the target to infinity and the level with it.
+  if (divVal == 0) {
+    scene().ReportFault("divVal is 0, so the liquid has no step to rise by", gameObject().Path(),
+                        "LiquidScaler", "divVal");
+    return;
+  }
+  valueToMove += 1 / divVal;
+  Ref<LiquidScaler> self(this);
+  scene()
+      .tweens()
+      .To(
+          handle(), [self] { return self ? self->fromValue : 0.0f; },
+          [self](float v) {
+            if (self) self->fromValue = v;
+          },
+          valueToMove, _time)
+      .SetEase(Ease::Linear)
+      .OnUpdate([self] {
+        if (self) self->liquid->SetLevel(self->fromValue);
+      });
+}
+
+}  // namespace sc

@@ -1,0 +1,56 @@
+#include "machines/morpher.h"
+
+#include "game_flow/game_manager.h"
+#include "platform/game_object.h"
+#include "platform/registry.h"
+#include "platform/renderer.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+
+namespace sc {
+
+void Morpher::Register(Registry& r) {
+  using M = Morpher;
+  r.Component<M>("Morpher")
+      .Field("skinnedMesh", &M::skinnedMesh)
+      .Field("fromValue", &M::fromValue)
+      .Field("maxValue", &M::maxValue)
+      .Field("index", &M::index)
+      .Field("randomMin", &M::randomMin)
+      .Field("RandomMax", &M::RandomMax)
+      .Field("ease", &M::ease)
+      .Field("_validate", &M::_validate)
+      .Op("DoAction", &M::DoAction);
+}
+
+void Morpher::OnValidate() {
+  if (!_validate) return;
+  skinnedMesh = Ref<SkinnedMeshRenderer>(gameObject().GetComponent<SkinnedMeshRenderer>());
+}
+
+void Morpher::DoAction() {
+  fromValue = 0;
+  float target = scene().random().Range(randomMin, RandomMax);
+  maxValue[index] = target;
+  float duration = GameManager::instance(scene())->sugarCaneMorphTime;
+  Ref<Morpher> self(this);
+  scene()
+      .tweens()
+      .To(
+          handle(), [self] { return self ? self->fromValue : 0.0f; },
+          [self](float v) {
+            if (self) self->fromValue = v;
+          },
+          target, duration)
+      .SetEase(ease)
+      .OnUpdate([self] {
+        if (self) self->skinnedMesh->SetBlendShapeWeight(self->index, self->fromValue);
+      })
+      .OnComplete([self] {
+        if (!self || self->index <= 0) return;
+        --self->index;
+        self->DoAction();
+      });
+}
+
+}  // namespace sc
