@@ -22,6 +22,8 @@ constexpr double kStationTimeLimit = 8;
 constexpr double kWatchAtStation = 0.5;
 // The camera's flight back (1 s) and the character's return.
 constexpr double kReturnTimeLimit = 5;
+// Harvests again for one zone before giving it up: a field's harvest more than fills a zone.
+constexpr int kTopUpsPerZone = 2;
 // Harvesting with no crop cut and no field grown back for this long is stuck: a regrowth
 // takes 8 s and its wave a few more.
 constexpr double kHarvestStallLimit = 30;
@@ -89,6 +91,7 @@ void Autopilot::BeforeFrame(Scene& scene) {
 }
 
 bool Autopilot::FieldNeedsHarvest(const WatchedField& f) const {
+  if (topUpZone_ >= 0) return f.harvestable && f.crop == watch_.zones()[topUpZone_].crop;
   return f.harvestable && f.harvests < harvestsPerField_;
 }
 
@@ -103,7 +106,8 @@ Vec2 Autopilot::Harvest(double now) {
       if (crop) spots.push_back({crop->transform().position(), c.standing});
     }
   }
-  if (!anyLeft) {
+  if (!anyLeft || TopUpDone()) {
+    topUpZone_ = -1;
     Enter(Phase::ToZone, now);
     return {};
   }
@@ -115,6 +119,7 @@ Vec2 Autopilot::Harvest(double now) {
   } else if (now - lastProgress_ > kHarvestStallLimit) {
     GiveUp("the harvest made no progress for " +
            std::to_string(static_cast<int>(kHarvestStallLimit)) + " s");
+    topUpZone_ = -1;
     Enter(Phase::ToZone, now);
     return {};
   }
@@ -136,6 +141,7 @@ Vec2 Autopilot::GoToZone(double now) {
                        watch_.ZoneNeed(zones[i]), tasks_[i].done});
     }
     std::optional<size_t> best = NearestReadyZone(watch_.playerPosition(), spots);
+    if (!best && StartTopUp(now, spots)) return {};
     if (!best) {
       for (size_t i = 0; i < zones.size(); ++i) {
         if (tasks_[i].done) continue;
@@ -164,6 +170,34 @@ Vec2 Autopilot::GoToZone(double now) {
     return {};
   }
   return StickTowards(watch_.playerPosition(), watch_.ZonePosition(zones[zone_]), kZoneArrive);
+}
+
+bool Autopilot::StartTopUp(double now, const std::vector<ZoneSpot>& spots) {
+  const auto& zones = watch_.zones();
+  Vec3 me = watch_.playerPosition();
+  int best = -1;
+  for (size_t i = 0; i < zones.size(); ++i) {
+    if (tasks_[i].done || tasks_[i].topUps >= kTopUpsPerZone) continue;
+    bool field = false;
+    for (const WatchedField& f : watch_.fields())
+      field = field || (f.harvestable && f.crop == zones[i].crop);
+    if (!field) continue;
+    if (best < 0 ||
+        GroundDistance(me, spots[i].position) < GroundDistance(me, spots[best].position))
+      best = static_cast<int>(i);
+  }
+  if (best < 0) return false;
+  ++tasks_[best].topUps;
+  topUpZone_ = best;
+  lastProgress_ = now;
+  Enter(Phase::Harvest, now);
+  return true;
+}
+
+bool Autopilot::TopUpDone() const {
+  if (topUpZone_ < 0) return false;
+  const WatchedZone& z = watch_.zones()[topUpZone_];
+  return watch_.ZoneHave(z) >= watch_.ZoneNeed(z);
 }
 
 void Autopilot::AtStation(Scene& scene, double now) {

@@ -10,6 +10,9 @@
 //      is high enough, wait while its image fills and the camera flies to the station, watch
 //      the crop model arrive, press the back button and wait for the camera to come back.
 //      Then the next zone, until every zone of sugarcane or corn has had its delivery.
+//   3. top up: a visit clears its crop's counter, so when the zones left wait for more than
+//      the counters hold, harvest that crop's fields again until the nearest such zone's
+//      counter is full, then deliver there (at most kTopUpsPerZone times a zone).
 // Each waiting step has a time limit (a harvest with no crop cut or regrown for 30 s, a zone
 // that sends no camera, a station that gets no crop, a camera that does not come back), so a
 // farm that cannot be played ends the plan rather than hanging; goalsReached() then says no.
@@ -23,6 +26,7 @@
 namespace sc {
 
 class Scene;
+struct ZoneSpot;
 
 class Autopilot {
  public:
@@ -48,10 +52,14 @@ class Autopilot {
   struct ZoneTask {
     bool done = false;
     bool delivered = false;
+    int topUps = 0;
   };
   bool FieldNeedsHarvest(const WatchedField& f) const;
   Vec2 Harvest(double now);
   Vec2 GoToZone(double now);
+  // Harvests again for the nearest zone left whose counter is short; false when none can be.
+  bool StartTopUp(double now, const std::vector<ZoneSpot>& spots);
+  bool TopUpDone() const;
   void AtStation(Scene& scene, double now);
   void Returning(double now);
   void Enter(Phase p, double now);
@@ -62,7 +70,8 @@ class Autopilot {
   Phase phase_ = Phase::Lost;
   bool found_ = false;
   std::vector<ZoneTask> tasks_;
-  int zone_ = -1;  // the zone being delivered to
+  int zone_ = -1;       // the zone being delivered to
+  int topUpZone_ = -1;  // the zone a harvest is topping up for
   int deliveriesBefore_ = 0;
   int returnsBefore_ = 0;
   double phaseStart_ = 0;  // game time

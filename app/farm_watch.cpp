@@ -104,6 +104,7 @@ void FarmWatch::FindFieldsAndZones(Transform& t) {
         if (!crop) continue;
         w.crops.push_back({Ref<CropTrigger>(crop)});
         w.harvestable = w.harvestable && CropIndex(crop->_cropType) >= 0;
+        if (w.crops.size() == 1) w.crop = CropIndex(crop->_cropType);
       }
     }
     w.harvestable = w.harvestable && !w.crops.empty();

@@ -53,6 +53,7 @@ struct WatchedField {
   std::vector<WatchedCrop> crops;
   // Only fields of sugarcane and corn are harvested by the autopilot.
   bool harvestable = false;
+  int crop = -1;  // CropIndex of its first crop
   bool allDown = false;
   int cropsCut = 0;
   int harvests = 0;
