@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "game_flow/crop_type.h"
+#include "game_common/crop_type.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 

@@ -3,6 +3,7 @@
 #include "analytics/analytics_types.h"
 #include "delivery/delivery_types.h"
 #include "effects/effects_types.h"
+#include "game_common/game_common_types.h"
 #include "game_flow/game_flow_types.h"
 #include "harvest/harvest_types.h"
 #include "machines/machines_types.h"
@@ -14,6 +15,7 @@ namespace sc {
 
 void RegisterGameTypes(Registry& registry) {
   RegisterEngineTypes(registry);
+  RegisterGameCommonTypes(registry);
   RegisterGameFlowTypes(registry);
   RegisterHarvestTypes(registry);
   RegisterDeliveryTypes(registry);

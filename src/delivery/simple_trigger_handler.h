@@ -8,7 +8,7 @@
 // After each full fill the zone's collider is off for the 0.2 s the image takes to empty;
 // switched on again around a player still inside, it reports a fresh entry, so a player who
 // stands still gets one fill after another until the count is reached.
-#include "game_flow/crop_type.h"
+#include "game_common/crop_type.h"
 #include "platform/component.h"
 #include "platform/event_list.h"
 #include "platform/list.h"

@@ -7,7 +7,7 @@
 // of one crop under way at once share a model; zones start one at a time, so that is fine.
 #include <optional>
 
-#include "game_flow/crop_type.h"
+#include "game_common/crop_type.h"
 #include "platform/component.h"
 #include "platform/event_list.h"
 #include "platform/list.h"

@@ -1,7 +1,6 @@
 #include "game_flow/game_flow_types.h"
 
 #include "game_flow/back_btn_script.h"
-#include "game_flow/crop_type.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/state_manager.h"
 #include "game_flow/text_movement.h"
@@ -11,10 +10,6 @@
 namespace sc {
 
 void RegisterGameFlowTypes(Registry& registry) {
-  registry.Enum<CropType>("CropType", {{"SugarCane", CropType::SugarCane},
-                                       {"Corn", CropType::Corn},
-                                       {"Custom", CropType::Custom},
-                                       {"None", CropType::None}});
   GameManager::Register(registry);
   BackBtnScript::Register(registry);
   StateManager::Register(registry);

@@ -2,7 +2,7 @@
 // The scene-wide manager between free harvesting and the stations: flies the camera to a
 // station and back, switches the popcorn and egg stations on and off, and holds the values
 // other components read through GameManager::instance(scene).
-#include "game_flow/crop_type.h"
+#include "game_common/crop_type.h"
 #include "platform/component.h"
 #include "platform/event_list.h"
 #include "platform/list.h"
@@ -31,7 +31,6 @@ class GameManager : public Component {
   Ref<Transform> _camera;
   Ref<PlayerLumberCraftSystem> _currentPlayer;
   List<Ref<Transform>> _cameraTransforms;
-  // The station fields below can be set from a scene once the station's header is in the build.
   Ref<SugarCaneMachine> sugarCaneMachine;
   Ref<SugarcaneBigMachineManager> sugarcaneBigMachineManager;
   Ref<BigSugarMakerMachine> sugarMakerMachine;
@@ -71,7 +70,7 @@ class GameManager : public Component {
   void LateUpdate() override;
 
   void SwitchCropType(int num);
-  // Routes an arrived pickup into the current player's basket or stack (harvest side).
+  // Routes an arrived pickup into the current player's basket or stack.
   void ActivateObjectInBasket(CropType type);
   void ActivateParticles(List<Ref<ParticleEmitter>> particles, bool temp);
   void MoveCamera(int index);

@@ -3,7 +3,7 @@
 // shows one more crop model in the basket or one more item on the carried stack.
 #include <string>
 
-#include "game_flow/crop_type.h"
+#include "game_common/crop_type.h"
 #include "platform/list.h"
 #include "platform/ref.h"
 

@@ -3,7 +3,7 @@
 // the tool cuts the next stage and launches a pickup of the crop's type; the last stage tells
 // the field, and the crop goes away in the way its type wants. Custom crops launch nothing
 // and count towards the trolleys instead.
-#include "game_flow/crop_type.h"
+#include "game_common/crop_type.h"
 #include "platform/component.h"
 #include "platform/list.h"
 #include "platform/math.h"

@@ -2,7 +2,7 @@
 // The scene-wide owner of the harvest's small flying things: pickups, leaf bursts, "+1" texts,
 // corn cubes, glass caps and straws, all from pools built on creation and reused.
 // Every pool has a cursor naming the next element; it wraps to 0 after the last.
-#include "game_flow/crop_type.h"
+#include "game_common/crop_type.h"
 #include "platform/component.h"
 #include "platform/list.h"
 #include "platform/math.h"

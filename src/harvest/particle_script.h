@@ -2,7 +2,7 @@
 // One pooled harvest pickup (or leaf burst). The ParticleManager drives it through
 // CustomUpdate: while `Up` it flies straight at its target and, on arrival, hands its crop
 // type to the game manager's basket.
-#include "game_flow/crop_type.h"
+#include "game_common/crop_type.h"
 #include "platform/component.h"
 #include "platform/easing.h"
 #include "platform/math.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The carried stack: hidden sugarcane and corn items built on start, whose transforms are the
 // slots that pickups fly to, and the trolleys revealed as Custom crops are finished.
-#include "game_flow/crop_type.h"
+#include "game_common/crop_type.h"
 #include "platform/component.h"
 #include "platform/easing.h"
 #include "platform/list.h"

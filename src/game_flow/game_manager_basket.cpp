@@ -1,4 +1,4 @@
-// The harvest's half of the game manager: where an arrived pickup goes.
+// Where an arrived pickup goes: the game manager's routing into the basket or a stack.
 #include "game_flow/game_manager.h"
 #include "game_flow/ui_manager.h"
 #include "harvest/particle_manager.h"

@@ -1,0 +1,19 @@
+#include "game_common/game_common_types.h"
+
+#include "game_common/blade_state.h"
+#include "game_common/crop_type.h"
+#include "platform/registry.h"
+
+namespace sc {
+
+void RegisterGameCommonTypes(Registry& registry) {
+  registry.Enum<CropType>("CropType", {{"SugarCane", CropType::SugarCane},
+                                       {"Corn", CropType::Corn},
+                                       {"Custom", CropType::Custom},
+                                       {"None", CropType::None}});
+  registry.Enum<BladeState>("BladeState", {{"MovingUp", BladeState::MovingUp},
+                                           {"MovingDown", BladeState::MovingDown},
+                                           {"None", BladeState::None}});
+}
+
+}  // namespace sc

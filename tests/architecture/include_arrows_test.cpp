@@ -1,0 +1,82 @@
+// The include arrows of docs/architecture.md, checked over the source tree: the platform knows
+// no game folder, each game folder includes only the folders its row allows, and game headers
+// include nothing of another game folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Folders each src/ folder may include besides its own (see docs/architecture.md).
+const std::map<std::string, std::set<std::string>> kAllowed = {
+    {"platform", {}},
+    {"game_common", {"platform"}},
+    {"game_flow", {"platform", "game_common", "harvest", "machines", "stations"}},
+    {"harvest", {"platform", "game_common", "game_flow"}},
+    {"delivery", {"platform", "game_common", "game_flow", "harvest", "machines", "effects"}},
+    {"machines", {"platform", "game_common", "game_flow", "harvest", "effects"}},
+    {"stations", {"platform", "game_common", "game_flow", "harvest", "effects"}},
+    {"effects", {"platform", "game_common", "game_flow"}},
+    {"analytics", {"platform", "game_common"}},
+};
+
+struct Include {
+  std::string file;    // relative to src/
+  std::string folder;  // of the including file
+  std::string target;  // folder of the included header
+};
+
+std::vector<Include> IncludesUnderSrc() {
+  std::vector<Include> out;
+  const fs::path src = fs::path(SC_SOURCE_DIR) / "src";
+  const std::regex include(R"re(^\s*#\s*include\s*"([^"/]+)/[^"]+")re");
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    if (!entry.is_regular_file()) continue;
+    fs::path rel = fs::relative(entry.path(), src);
+    if (rel.begin() == rel.end() || std::next(rel.begin()) == rel.end()) continue;  // src/*.cpp
+    std::ifstream in(entry.path());
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+      if (std::regex_search(line, m, include)) {
+        out.push_back({rel.generic_string(), rel.begin()->string(), m[1].str()});
+      }
+    }
+  }
+  return out;
+}
+
+TEST(IncludeArrows, EveryFolderIncludesOnlyWhatItsRowAllows) {
+  std::vector<Include> includes = IncludesUnderSrc();
+  ASSERT_FALSE(includes.empty()) << "no sources found under " << SC_SOURCE_DIR;
+  for (const Include& inc : includes) {
+    if (inc.target == inc.folder) continue;
+    auto row = kAllowed.find(inc.folder);
+    ASSERT_NE(row, kAllowed.end())
+        << inc.file << ": folder " << inc.folder << " has no row in docs/architecture.md";
+    EXPECT_TRUE(row->second.count(inc.target)) << inc.file << " includes " << inc.target << "/";
+  }
+}
+
+TEST(IncludeArrows, GameHeadersIncludeNoOtherGameFolder) {
+  for (const Include& inc : IncludesUnderSrc()) {
+    if (inc.folder == "platform" || inc.file.size() < 2 ||
+        inc.file.compare(inc.file.size() - 2, 2, ".h") != 0) {
+      continue;
+    }
+    bool ok = inc.target == inc.folder || inc.target == "platform" || inc.target == "game_common";
+    EXPECT_TRUE(ok) << inc.file << " includes " << inc.target << "/";
+  }
+}
+
+}  // namespace
+}  // namespace sc::test
