@@ -1,7 +1,11 @@
 #include "game_flow/game_manager.h"
 
 #include "game_flow/ui_manager.h"
+#include "harvest/player_axe_controller.h"
 #include "harvest/player_lumber_craft_system.h"
+#include "machines/big_sugar_maker_machine.h"
+#include "machines/sugar_cane_machine.h"
+#include "machines/sugarcane_big_machine_manager.h"
 #include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/particles.h"
@@ -10,46 +14,12 @@
 #include "platform/spline.h"
 #include "platform/tween.h"
 #include "platform/value_context.h"
-
-// The stations' components come in their own folders; until a station's header is there, the
-// field that names it exists but cannot be set from a scene.
-#if __has_include("harvest/player_axe_controller.h")
-#include "harvest/player_axe_controller.h"
-#define SC_GM_HAS_AXE 1
-#endif
-#if __has_include("machines/sugar_cane_machine.h")
-#include "machines/sugar_cane_machine.h"
-#define SC_GM_HAS_JUICE 1
-#endif
-#if __has_include("machines/sugarcane_big_machine_manager.h")
-#include "machines/sugarcane_big_machine_manager.h"
-#define SC_GM_HAS_BIG 1
-#endif
-#if __has_include("machines/big_sugar_maker_machine.h")
-#include "machines/big_sugar_maker_machine.h"
-#define SC_GM_HAS_SUGAR 1
-#endif
-#if __has_include("stations/pop_cron_manager.h")
-#include "stations/pop_cron_manager.h"
-#define SC_GM_HAS_POPCORN 1
-#endif
-#if __has_include("stations/egg_system_manager.h")
 #include "stations/egg_system_manager.h"
-#define SC_GM_HAS_EGG 1
-#endif
+#include "stations/pop_cron_manager.h"
 
 namespace sc {
 
 namespace {
-
-// Reaches a referenced component through its handle, so this file needs no station header to
-// switch one on or off. An unset field is a fault against that field.
-template <class T>
-Component& ComponentOf(const Ref<T>& field) {
-  Ref<Component> c(field.table(), field.handle());
-  if (!c) throw SceneFault("reference is not set", &field);
-  return *c;
-}
 
 // Half a turn about the vertical axis: the working popcorn copy faces the player.
 constexpr Quat kPopcornTurn{0, -1, 0, 0};
@@ -153,7 +123,7 @@ void GameManager::PopcornSetter() {
 void GameManager::ActiveEggStove() {
   if (eggEnabled) return;
   backBtn->SetActive(true);
-  ComponentOf(eggSystemManager).SetEnabled(true);
+  eggSystemManager->SetEnabled(true);
   eggSystemAnim->SetEnabled(true);
   eggCamera->SetActive(true);
   mainCam->gameObject().SetActive(false);
@@ -162,8 +132,7 @@ void GameManager::ActiveEggStove() {
 }
 
 void GameManager::DisableEggStove() {
-  Ref<Component> station(eggSystemManager.table(), eggSystemManager.handle());
-  if (station) station->SetEnabled(false);
+  if (EggSystemManager* station = eggSystemManager.get()) station->SetEnabled(false);
   if (AnimationController* anim = eggSystemAnim.get()) anim->SetEnabled(false);
   mainCam->gameObject().SetActive(true);
   if (GameObject* cam = eggCamera.get()) cam->SetActive(false);
@@ -176,22 +145,16 @@ void GameManager::EggSetter() {
 }
 
 void GameManager::Register(Registry& r) {
-  auto t = r.Component<GameManager>("GameManager");
-  t.Field("PlayerLumberCraft", &GameManager::PlayerLumberCraft)
+  r.Component<GameManager>("GameManager")
+      .Field("PlayerLumberCraft", &GameManager::PlayerLumberCraft)
       .Field("_anim", &GameManager::_anim)
       .Field("_camera", &GameManager::_camera)
       .Field("_currentPlayer", &GameManager::_currentPlayer)
-      .Field("_cameraTransforms", &GameManager::_cameraTransforms);
-#ifdef SC_GM_HAS_JUICE
-  t.Field("sugarCaneMachine", &GameManager::sugarCaneMachine);
-#endif
-#ifdef SC_GM_HAS_BIG
-  t.Field("sugarcaneBigMachineManager", &GameManager::sugarcaneBigMachineManager);
-#endif
-#ifdef SC_GM_HAS_SUGAR
-  t.Field("sugarMakerMachine", &GameManager::sugarMakerMachine);
-#endif
-  t.Field("sugarCaneMorphTime", &GameManager::sugarCaneMorphTime)
+      .Field("_cameraTransforms", &GameManager::_cameraTransforms)
+      .Field("sugarCaneMachine", &GameManager::sugarCaneMachine)
+      .Field("sugarcaneBigMachineManager", &GameManager::sugarcaneBigMachineManager)
+      .Field("sugarMakerMachine", &GameManager::sugarMakerMachine)
+      .Field("sugarCaneMorphTime", &GameManager::sugarCaneMorphTime)
       .Field("sugarCaneDownScaleTime", &GameManager::sugarCaneDownScaleTime)
       .Field("speed", &GameManager::speed)
       .Field("particleWater", &GameManager::particleWater)
@@ -205,26 +168,20 @@ void GameManager::Register(Registry& r) {
       .Field("startCamRotation", &GameManager::startCamRotation)
       .Field("popSpeed", &GameManager::popSpeed)
       .Field("popCornToSpawn", &GameManager::popCornToSpawn)
-      .Field("popCornTemp", &GameManager::popCornTemp);
-#ifdef SC_GM_HAS_POPCORN
-  t.Field("popCronManager", &GameManager::popCronManager);
-#endif
-  t.Field("popCornManagerAnim", &GameManager::popCornManagerAnim)
+      .Field("popCornTemp", &GameManager::popCornTemp)
+      .Field("popCronManager", &GameManager::popCronManager)
+      .Field("popCornManagerAnim", &GameManager::popCornManagerAnim)
       .Field("popCornCamera", &GameManager::popCornCamera)
       .Field("pathManagers", &GameManager::pathManagers)
       .Field("popcornEnabled", &GameManager::popcornEnabled)
-      .Field("mainCam", &GameManager::mainCam);
-#ifdef SC_GM_HAS_EGG
-  t.Field("eggSystemManager", &GameManager::eggSystemManager);
-#endif
-  t.Field("eggSystemAnim", &GameManager::eggSystemAnim)
+      .Field("mainCam", &GameManager::mainCam)
+      .Field("eggSystemManager", &GameManager::eggSystemManager)
+      .Field("eggSystemAnim", &GameManager::eggSystemAnim)
       .Field("eggCamera", &GameManager::eggCamera)
       .Field("eggEnabled", &GameManager::eggEnabled)
-      .Field("blade", &GameManager::blade);
-#ifdef SC_GM_HAS_AXE
-  t.Field("player", &GameManager::player);
-#endif
-  t.Field("backBtn", &GameManager::backBtn)
+      .Field("blade", &GameManager::blade)
+      .Field("player", &GameManager::player)
+      .Field("backBtn", &GameManager::backBtn)
       .Field("JoyStickObj", &GameManager::JoyStickObj)
       .Field("eventOnCamTransform", &GameManager::eventOnCamTransform)
       .Field("cropType", &GameManager::cropType)

@@ -1,14 +1,26 @@
 #include "machines/machines_types.h"
 
+#include "machines/big_sugar_maker_machine.h"
+#include "machines/big_sugarcane_script.h"
+#include "machines/glass_with_juice.h"
 #include "machines/liquid_scaler.h"
 #include "machines/morpher.h"
+#include "machines/sugar_block_script.h"
+#include "machines/sugar_cane_machine.h"
+#include "machines/sugarcane_big_machine_manager.h"
 #include "platform/registry.h"
 
 namespace sc {
 
 void RegisterMachinesTypes(Registry& registry) {
+  SugarCaneMachine::Register(registry);
+  GlassWithJuice::Register(registry);
   LiquidScaler::Register(registry);
   Morpher::Register(registry);
+  SugarcaneBigMachineManager::Register(registry);
+  BigSugarcaneScript::Register(registry);
+  BigSugarMakerMachine::Register(registry);
+  SugarBlockScript::Register(registry);
 }
 
 }  // namespace sc

@@ -3,32 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "game_flow/back_btn_script.h"
+#include "game_flow/game_manager.h"
 #include "harvest/basket_objects.h"
 #include "harvest/grow_field_class.h"
 #include "harvest/stack_maker.h"
+#include "machines/sugar_cane_machine.h"
+#include "platform/scene_loader.h"
+#include "platform/scene_path.h"
+#include "stations/egg_system_manager.h"
+#include "stations/pop_cron_manager.h"
+#include "support/registered_names.h"
 #include "support/test_world.h"
 
 namespace sc::test {
 namespace {
-
-using Names = std::vector<std::string>;
-
-struct Registered {
-  const char* type;
-  Names fields;
-  Names ops;
-  Names readOnly;  // the fields a scene may not set, in order
-};
-
-// Fields naming a station's component register once that station's header is in the build.
-const std::set<std::string> kStationFields = {"sugarCaneMachine", "sugarcaneBigMachineManager",
-                                              "sugarMakerMachine", "popCronManager",
-                                              "eggSystemManager"};
 
 const Registered kTypes[] = {
     {"GameManager",
@@ -37,6 +29,9 @@ const Registered kTypes[] = {
       "_camera",
       "_currentPlayer",
       "_cameraTransforms",
+      "sugarCaneMachine",
+      "sugarcaneBigMachineManager",
+      "sugarMakerMachine",
       "sugarCaneMorphTime",
       "sugarCaneDownScaleTime",
       "speed",
@@ -48,11 +43,13 @@ const Registered kTypes[] = {
       "popSpeed",
       "popCornToSpawn",
       "popCornTemp",
+      "popCronManager",
       "popCornManagerAnim",
       "popCornCamera",
       "pathManagers",
       "popcornEnabled",
       "mainCam",
+      "eggSystemManager",
       "eggSystemAnim",
       "eggCamera",
       "eggEnabled",
@@ -163,24 +160,7 @@ const Registered kTypes[] = {
 
 TEST(Registration, EveryFieldAndOperationInOrder) {
   TestWorld world;
-  for (const Registered& want : kTypes) {
-    SCOPED_TRACE(want.type);
-    const TypeInfo* t = world.registry.FindType(want.type);
-    ASSERT_NE(t, nullptr);
-    Names fields;
-    for (auto& f : t->fields) {
-      if (!kStationFields.count(f.name)) fields.push_back(f.name);
-    }
-    EXPECT_EQ(fields, want.fields);
-    Names readOnly;
-    for (auto& f : t->fields) {
-      if (!f.isPublic || !f.write) readOnly.push_back(f.name);
-    }
-    EXPECT_EQ(readOnly, want.readOnly);
-    Names ops;
-    for (auto& o : t->ops) ops.push_back(o.name);
-    EXPECT_EQ(ops, want.ops);
-  }
+  for (const Registered& want : kTypes) ExpectRegistered(world.registry, want);
 }
 
 TEST(Registration, TheBasketEntryAndTheEnumerations) {
@@ -198,19 +178,40 @@ TEST(Registration, TheBasketEntryAndTheEnumerations) {
   for (auto& f : patch->fields) fields.push_back(f.name);
   EXPECT_EQ(fields, (Names{"name", "_crops", "timeArr", "_val", "_increaseVal", "easeType"}));
 
-  auto values = [&](std::type_index type) {
-    Names out;
-    const EnumInfo* e = world.registry.FindEnum(type);
-    if (e) {
-      for (auto& [name, value] : e->values) out.push_back(name + "=" + std::to_string(value));
-    }
-    return out;
-  };
+  auto values = [&](std::type_index type) { return EnumValues(world.registry, type); };
   EXPECT_EQ(values(typeid(CropType)), (Names{"SugarCane=0", "Corn=1", "Custom=2", "None=3"}));
   EXPECT_EQ(
       values(typeid(BackBtnScript::CurrentBtnState)),
       (Names{"SugarCaneMachine=0", "CornMachine=1", "PopCornMachine=2", "EggMachine=3", "None=4"}));
   EXPECT_EQ(values(typeid(StackMaker::CurrentState)), (Names{"machine=0", "character=1"}));
+}
+
+// The manager's station references are typed: a scene sets them to the stations and is told
+// when one names a component of another kind.
+TEST(Registration, StationReferencesTakeOnlyTheirStation) {
+  TestWorld world;
+  Json doc = Json::parse(R"({
+    "objects": [
+      { "name": "Juice", "components": [ { "type": "SugarCaneMachine" } ] },
+      { "name": "Egg", "components": [ { "type": "EggSystemManager" } ] },
+      { "name": "Manager", "components": [ { "type": "GameManager",
+          "sugarCaneMachine": { "ref": "Juice", "component": "SugarCaneMachine" },
+          "eggSystemManager": { "ref": "Egg", "component": "EggSystemManager" },
+          "popCronManager": { "ref": "Egg", "component": "EggSystemManager" } } ] } ]
+  })");
+  std::vector<FileProblem> problems;
+  EXPECT_FALSE(LoadSceneContent(*world.scene, doc, "farm.json", problems));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].where.find("popCronManager"), std::string::npos) << problems[0].Text();
+
+  GameObject* manager = FindObject(*world.scene, "Manager", nullptr, nullptr);
+  ASSERT_NE(manager, nullptr);
+  const auto& gm = *manager->GetComponent<GameManager>();
+  EXPECT_EQ(gm.sugarCaneMachine.get(),
+            FindObject(*world.scene, "Juice", nullptr, nullptr)->GetComponent<SugarCaneMachine>());
+  EXPECT_EQ(gm.eggSystemManager.get(),
+            FindObject(*world.scene, "Egg", nullptr, nullptr)->GetComponent<EggSystemManager>());
+  EXPECT_FALSE(gm.popCronManager);
 }
 
 }  // namespace

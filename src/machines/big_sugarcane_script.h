@@ -1,0 +1,28 @@
+#pragma once
+// One cane of the big sugarcane machine: its path of points and where along it the cane is.
+// The machine's manager moves it; it has no frame step of its own.
+#include "platform/component.h"
+#include "platform/list.h"
+
+namespace sc {
+
+class Registry;
+class RigidBody;
+
+class BigSugarcaneScript : public Component {
+ public:
+  enum class CurrentState { idle = 0, MovingForward = 1 };
+
+  List<Ref<RigidBody>> rbs;
+  List<Ref<Transform>> forwardPath;
+  int currentIndex = 0;
+  float speed = 0;
+  float timeToLook = 0;
+  bool isGoingSugarcane = false;
+  CurrentState currentState = CurrentState::idle;
+  float val = 0;
+
+  static void Register(Registry& r);
+};
+
+}  // namespace sc

@@ -1,0 +1,27 @@
+#pragma once
+// One glass of the juice station: its juice body, lid, straw and extras, and the place it
+// returns to when the station resets.
+#include "platform/component.h"
+#include "platform/list.h"
+#include "platform/math.h"
+
+namespace sc {
+
+class Registry;
+class SugarCaneMachine;
+
+class GlassWithJuice : public Component {
+ public:
+  Ref<SugarCaneMachine> machine;
+  Ref<Transform> juice;
+  Ref<Transform> cap;
+  Ref<Transform> straw;
+  List<Ref<GameObject>> objectsToEnable;
+
+  static void Register(Registry& r);
+
+ private:
+  Vec3 startposition;
+};
+
+}  // namespace sc

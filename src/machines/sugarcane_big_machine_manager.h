@@ -1,0 +1,44 @@
+#pragma once
+// The big sugarcane machine: pools of first-stage canes, second-stage canes and left-over
+// pieces built on start, the canes' common speed and the machine's effects.
+#include "platform/component.h"
+#include "platform/list.h"
+
+namespace sc {
+
+class Registry;
+class BigSugarcaneScript;
+class ParticleEmitter;
+
+class SugarcaneBigMachineManager : public Component {
+ public:
+  List<Ref<BigSugarcaneScript>> sugarCaneObject;
+  List<Ref<Transform>> spawnPoint;
+  Ref<Transform> baseSp;
+  List<Ref<BigSugarcaneScript>> spawnedSugarCaneObjects;
+  Ref<Transform> parent;
+  List<Ref<Transform>> forwardPath;
+  Ref<BigSugarcaneScript> sugarCaneObject2;
+  Ref<Transform> spawnPoint2;
+  List<Ref<BigSugarcaneScript>> spawnedSugarCaneObjects2;
+  Ref<Transform> parent2;
+  List<Ref<Transform>> forwardPath2;
+  float speed = 0;
+  float delay = 0;
+  int count = 0;
+  Ref<Transform> Obj;
+  List<Ref<Transform>> spawnedObjs;
+  Ref<Transform> spPoint;
+  int objsIndex = 0;
+  Ref<Transform> parent3;
+  List<Ref<ParticleEmitter>> particleSystems;
+
+  static void Register(Registry& r);
+
+ private:
+  int lastRandomNumber = 0;
+  int prevRandomNo = 0;
+  int index = 0;
+};
+
+}  // namespace sc

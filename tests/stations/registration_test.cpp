@@ -1,0 +1,30 @@
+// The stations' components are reachable by their names, fields in declaration order, with
+// the state only code writes read-only to scenes.
+#include <gtest/gtest.h>
+
+#include "support/registered_names.h"
+#include "support/test_world.h"
+
+namespace sc::test {
+namespace {
+
+const Registered kTypes[] = {
+    {"PopCronManager",
+     {"fireAnim", "popCorneStartAnim", "popCornRise", "corns", "popCorn", "bowl", "cornParent",
+      "cornGameObject", "smokeLeft", "smokeRight", "time", "popcornFlyTime", "cornInitialPos",
+      "popCornPos", "count", "counter", "once"},
+     {},
+     {"cornInitialPos", "popCornPos", "count", "counter", "once"}},
+    {"EggSystemManager",
+     {"animSandwich", "animFrypan", "animFire", "plate", "eggMat", "counter"},
+     {},
+     {"counter"}},
+};
+
+TEST(StationsRegistration, EveryFieldInOrder) {
+  TestWorld world;
+  for (const Registered& want : kTypes) ExpectRegistered(world.registry, want);
+}
+
+}  // namespace
+}  // namespace sc::test
