@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <string>
-#include <type_traits>
 
 #include "game_flow/text_movement.h"
 #include "harvest/particle_script.h"
-#include "harvest/pool_limit.h"
 #include "harvest/stack_maker.h"
+#include "platform/copy_pool.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
@@ -28,18 +27,6 @@ struct Launch {
 constexpr Launch kSugarCaneLaunch{3, {180, 0, 0}};
 constexpr Launch kCornLaunch{2, {0, 180, 0}};
 
-void Advance(int& cursor, int size) {
-  ++cursor;
-  if (cursor >= size) cursor = 0;
-}
-
-GameObject& ObjectOf(GameObject& o) {
-  return o;
-}
-GameObject& ObjectOf(Component& c) {
-  return c.gameObject();
-}
-
 // Appends one inactive copy of a template, made under the manager at its position. An unset
 // template makes none, so a farm without the juice station needs no caps or straws.
 template <class T>
@@ -47,13 +34,10 @@ void AddToPool(Scene& scene, const Ref<T>& templ, List<Ref<T>>& pool, Transform&
                Quat rotation) {
   T* original = templ.get();
   if (!original) return;
-  GameObject& copy = scene.Instantiate(ObjectOf(*original), parent.position(), rotation, &parent);
-  copy.SetActive(false);
-  if constexpr (std::is_same_v<T, GameObject>) {
-    pool.push_back(Ref<GameObject>(copy));
-  } else {
-    pool.push_back(Ref<T>(copy.GetComponent<T>()));
-  }
+  int cursor = 0;  // only the list grows here
+  CopyPool<T> copies(pool, cursor);
+  CopyPool<T>::ObjectOf(copies.Add(scene, *original, parent.position(), rotation, &parent))
+      .SetActive(false);
 }
 
 template <class T>
@@ -83,7 +67,7 @@ void ParticleManager::SpawnParticles(int counter) {
                        _spawnedleaveParticless.Count(), _spawnedTextParticles.Count(),
                        _spawnedGlassCaps.Count(), _spawnedglassStraws.Count()});
   int room = PoolRoom(rows, counter);
-  if (room < counter) ReportFullPool("SpawnCounter");
+  if (room < counter) ReportFullPool(*this, "SpawnCounter");
   for (int i = 0; i < room; ++i) {
     AddToPool(s, sugarCaneParticle, _spawnedSugarCaneParticles, self, rotation);
     if (!isStack && sugarCaneParticle) _spawnedSugarCaneParticles.back()->target = finalTarget;
@@ -103,20 +87,13 @@ void ParticleManager::SpawnParticles(int counter) {
 void ParticleManager::SpawnCornCubes(int counter) {
   if (!cubeParticle) return;
   Transform& parent = *cornCubeParent;
-  int room = PoolRoom(_spawnedcubeParticles.Count(), counter);
-  if (room < counter) ReportFullPool("SpawnCounterCubes");
+  CopyPool<GameObject> cubes(_spawnedcubeParticles, cubeParticleCounter);
+  int room = cubes.Room(counter);
+  if (room < counter) ReportFullPool(*this, "SpawnCounterCubes");
   for (int i = 0; i < room; ++i) {
-    GameObject& cube =
-        scene().Instantiate(*cubeParticle, transform().position(), transform().rotation(), &parent);
-    cube.SetActive(false);
-    _spawnedcubeParticles.push_back(Ref<GameObject>(cube));
+    cubes.Add(scene(), *cubeParticle, transform().position(), transform().rotation(), &parent)
+        .SetActive(false);
   }
-}
-
-void ParticleManager::ReportFullPool(const char* field) {
-  scene().ReportFault(std::string(field) + " asks for more than a pool holds (" +
-                          std::to_string(kMaxPoolCopies) + " copies); the pool is full",
-                      gameObject().Path(), "ParticleManager", field);
 }
 
 void ParticleManager::Update() {
@@ -137,10 +114,11 @@ void ParticleManager::ActivateParticle(Ref<Transform> target, CropType cropType)
   bool cane = cropType == CropType::SugarCane;
   if (!cane && cropType != CropType::Corn) return;
 
-  auto& pool = cane ? _spawnedSugarCaneParticles : _spawnedCornParticles;
-  int& cursor = cane ? sugarCaneParticleCounter : cornParticleCounter;
+  CopyPool<particleScript> pool =
+      cane ? CopyPool(_spawnedSugarCaneParticles, sugarCaneParticleCounter)
+           : CopyPool(_spawnedCornParticles, cornParticleCounter);
   const Launch& launch = cane ? kSugarCaneLaunch : kCornLaunch;
-  particleScript& pickup = *pool[cursor];
+  particleScript& pickup = pool.Current();
   Transform& body = pickup.transform();
   // A reused pickup left its spinning part on the last angle; start the spin from rest.
   const Ref<particleScript>& templ = cane ? sugarCaneParticle : cornParticle;
@@ -160,23 +138,24 @@ void ParticleManager::ActivateParticle(Ref<Transform> target, CropType cropType)
           ref->Up = true;
         });
       });
-  Advance(cursor, pool.Count());
+  pool.Advance();
 
-  particleScript& leaf = *_spawnedleaveParticless[leaveParticlesCounter];
+  particleScript& leaf = CopyPool(_spawnedleaveParticless, leaveParticlesCounter).Next();
   leaf.transform().SetPosition({x, p.y + 1, z});
   leaf.gameObject().SetActive(true);
-  Advance(leaveParticlesCounter, _spawnedleaveParticless.Count());
 }
 
 void ParticleManager::ActivateText(Ref<Transform> target) {
-  TextMovement& text = *_spawnedTextParticles[textParticleCounter];
+  CopyPool texts(_spawnedTextParticles, textParticleCounter);
+  TextMovement& text = texts.Current();
   text.transform().SetPosition(target->position() + Vec3{0, 4, 0});
   text.ShowText();
-  Advance(textParticleCounter, _spawnedTextParticles.Count());
+  texts.Advance();
 }
 
 void ParticleManager::ActivateCubeCornParticles(Ref<Transform> target) {
-  GameObject& cube = *_spawnedcubeParticles[cubeParticleCounter];
+  CopyPool cubes(_spawnedcubeParticles, cubeParticleCounter);
+  GameObject& cube = cubes.Current();
   cube.transform().SetPosition(target->position());
   if (auto* body = cube.GetComponent<RigidBody>()) {
     body->isKinematic = false;
@@ -185,7 +164,7 @@ void ParticleManager::ActivateCubeCornParticles(Ref<Transform> target) {
                         "ParticleManager", "cubeParticle");
   }
   cube.SetActive(true);
-  Advance(cubeParticleCounter, _spawnedcubeParticles.Count());
+  cubes.Advance();
 }
 
 void ParticleManager::ActivateGlass(Ref<Transform> target, Ref<Transform> strawTarget,
@@ -208,7 +187,7 @@ void ParticleManager::ActivateGlass(Ref<Transform> target, Ref<Transform> strawT
               cap->SetActive(false);
               objectToActive->SetActive(true);
               self->ActivateGlassStraw(strawTarget, Straw);
-              Advance(self->glassCapsCounter, self->_spawnedGlassCaps.Count());
+              CopyPool(self->_spawnedGlassCaps, self->glassCapsCounter).Advance();
             });
       });
 }
@@ -230,7 +209,7 @@ void ParticleManager::ActivateGlassStraw(Ref<Transform> StrawTarget, Ref<GameObj
             .OnComplete([self, straw, strawObject] {
               straw->SetActive(false);
               strawObject->SetActive(true);
-              Advance(self->glassStrawCounter, self->_spawnedglassStraws.Count());
+              CopyPool(self->_spawnedglassStraws, self->glassStrawCounter).Advance();
             });
       });
 }

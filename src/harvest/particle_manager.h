@@ -69,8 +69,6 @@ class ParticleManager : public Component {
   void ScaleUpDown() {}
 
  private:
-  void ReportFullPool(const char* field);
-
   Vec3 localScale;
 };
 

@@ -5,7 +5,7 @@
 #include "harvest/object_tweener.h"
 #include "harvest/particle_manager.h"
 #include "harvest/particle_script.h"
-#include "harvest/pool_limit.h"
+#include "platform/copy_pool.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 

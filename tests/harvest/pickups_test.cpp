@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harvest/pickups_scene.h"
-#include "harvest/pool_limit.h"
+#include "platform/copy_pool.h"
 #include "platform/easing.h"
 #include "platform/random.h"
 
