@@ -34,10 +34,8 @@ void AddToPool(Scene& scene, const Ref<T>& templ, List<Ref<T>>& pool, Transform&
                Quat rotation) {
   T* original = templ.get();
   if (!original) return;
-  int cursor = 0;  // only the list grows here
-  CopyPool<T> copies(pool, cursor);
-  CopyPool<T>::ObjectOf(copies.Add(scene, *original, parent.position(), rotation, &parent))
-      .SetActive(false);
+  T& copy = AddCopy(scene, pool, *original, parent.position(), rotation, &parent);
+  CopyPool<T>::ObjectOf(copy).SetActive(false);
 }
 
 template <class T>

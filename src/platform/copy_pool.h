@@ -5,14 +5,14 @@
 // The list and the cursor stay the owner's own fields (scenes read them by name); a CopyPool
 // works on them in place, so an owner makes one wherever it needs one:
 //
-//   CopyPool<GlassWithJuice> glasses(glassWithJuices, spawnedGlassCounter);
-//   int room = glasses.Room(count);
+//   CopyPool<Piece> pieces(spawnedPieces, pieceCounter);
+//   int room = pieces.Room(count);
 //   if (room < count) ReportFullPool(*this, "count");
 //   for (int i = 0; i < room; ++i) {
-//     glasses.Add(scene(), *glass, at, glass->transform().rotation(), &transform())
+//     pieces.Add(scene(), *piece, at, piece->transform().rotation(), &transform())
 //         .gameObject().SetActive(false);
 //   }
-//   GlassWithJuice& next = glasses.Current();  ...  glasses.Advance();
+//   Piece& next = pieces.Current();  ...  pieces.Advance();
 //
 // Pools are sized by designer-set counts, so a mistyped count (a billion pickups, say) is a
 // reported fault and a full pool, never a run that fills the memory.
@@ -69,22 +69,28 @@ class CopyPool {
   // null) and appends it. The copy keeps the template's active state. Room is the caller's to
   // check: Add always makes the copy.
   T& Add(Scene& scene, const T& original, Vec3 position, Quat rotation, Transform* parent) {
-    GameObject& copy = scene.Instantiate(ObjectOf(original), position, rotation, parent);
-    T& item = PartOf(copy);
+    T& item = PartOf(scene.Instantiate(TemplateOf(original), position, rotation, parent));
     copies_->push_back(Ref<T>(item));
     return item;
   }
 
   // The scene object of a pooled thing.
-  static GameObject& ObjectOf(const T& item) {
+  static GameObject& ObjectOf(T& item) {
     if constexpr (std::is_same_v<T, GameObject>) {
-      return const_cast<GameObject&>(item);
+      return item;
     } else {
       return item.gameObject();
     }
   }
 
  private:
+  static const GameObject& TemplateOf(const T& original) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+      return original;
+    } else {
+      return original.gameObject();
+    }
+  }
   // What of the copy the pool holds: the object, its transform, or its component of type T.
   static T& PartOf(GameObject& copy) {
     if constexpr (std::is_same_v<T, GameObject>) {
@@ -102,5 +108,13 @@ class CopyPool {
   List<Ref<T>>* copies_;
   int* cursor_;
 };
+
+// CopyPool::Add for a list that its owner walks without a cursor.
+template <class T>
+T& AddCopy(Scene& scene, List<Ref<T>>& copies, const T& original, Vec3 position, Quat rotation,
+           Transform* parent) {
+  int unused = 0;
+  return CopyPool<T>(copies, unused).Add(scene, original, position, rotation, parent);
+}
 
 }  // namespace sc

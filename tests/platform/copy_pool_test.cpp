@@ -50,15 +50,15 @@ TEST_F(CopyPoolTest, CopiesAreMadeWhereAskedUnderTheParentInOrder) {
 TEST_F(CopyPoolTest, PoolsOfObjectsAndOfTransformsHoldTheCopysOwnParts) {
   List<Ref<GameObject>> objects;
   List<Ref<Transform>> transforms;
-  int a = 0, b = 0;
-  GameObject& o = CopyPool<GameObject>(objects, a).Add(*w.scene, templ, {}, {}, nullptr);
-  Transform& t =
-      CopyPool<Transform>(transforms, b).Add(*w.scene, templ.transform(), {}, {}, nullptr);
+  int cursor = 0;
+  GameObject& o = CopyPool<GameObject>(objects, cursor).Add(*w.scene, templ, {}, {}, nullptr);
+  // A list its owner walks without a cursor.
+  Transform& t = AddCopy(*w.scene, transforms, templ.transform(), {}, {}, nullptr);
   EXPECT_NE(&o, &templ);
   EXPECT_NE(&t.gameObject(), &templ);
   EXPECT_NE(&t.gameObject(), &o);
-  EXPECT_EQ(objects.Count(), 1);
-  EXPECT_EQ(transforms.Count(), 1);
+  EXPECT_EQ(objects[0].get(), &o);
+  EXPECT_EQ(transforms[0].get(), &t);
 }
 
 TEST_F(CopyPoolTest, TheCursorHandsOutEachCopyInTurnAndWraps) {
