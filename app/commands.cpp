@@ -8,6 +8,7 @@
 #include "platform/scene_loader.h"
 #include "play.h"
 #include "runner.h"
+#include "script.h"
 
 namespace sc {
 
@@ -47,17 +48,66 @@ int NotAvailable(const std::string& what) {
   return 2;
 }
 
-int Validate(const std::vector<std::string>& scenes) {
+// A scene to check, and the scripts to check beside it.
+struct ValidateItem {
+  std::string scene;
+  std::vector<std::string> scripts;
+};
+
+// `validate A.json --script a.script.json B.json ...`: each --script belongs to the scene
+// before it. False (with a message) when the words do not make such a list.
+bool ValidateItems(const std::vector<std::string>& words, std::vector<ValidateItem>& items) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w == "--script") {
+      if (items.empty() || i + 1 == words.size()) {
+        std::cerr << "sugarcorn validate: --script names a script after the scene it drives: "
+                     "validate SCENE --script SCRIPT [SCENE --script SCRIPT ...]\n";
+        return false;
+      }
+      items.back().scripts.push_back(words[++i]);
+    } else if (w.size() > 1 && w[0] == '-') {
+      std::cerr << "sugarcorn validate: unknown option " << w
+                << " (validate takes scenes, each "
+                   "with its scripts: SCENE [--script SCRIPT]...)\n";
+      return false;
+    } else {
+      items.push_back({w, {}});
+    }
+  }
+  if (items.empty()) {
+    std::cerr << "sugarcorn validate: SCENE is required: validate SCENE [--script SCRIPT]...\n";
+    return false;
+  }
+  return true;
+}
+
+int Validate(const std::vector<std::string>& words) {
+  std::vector<ValidateItem> items;
+  if (!ValidateItems(words, items)) return 2;
   Registry registry;
   RegisterGameTypes(registry);
-  bool clean = true;
-  for (const std::string& path : scenes) {
-    std::vector<FileProblem> problems = ValidateSceneFile(registry, path);
+  size_t files = 0, clean = 0, problemCount = 0;
+  auto report = [&](const std::string& path, const std::vector<FileProblem>& problems) {
+    ++files;
     for (const FileProblem& p : problems) std::cerr << p.Text() << "\n";
-    if (problems.empty()) std::cout << path << ": ok\n";
-    clean = clean && problems.empty();
+    if (problems.empty()) {
+      std::cout << path << ": ok\n";
+      ++clean;
+    }
+    problemCount += problems.size();
+  };
+  for (const ValidateItem& item : items) {
+    report(item.scene, ValidateSceneFile(registry, item.scene));
+    for (const std::string& script : item.scripts) {
+      std::vector<FileProblem> problems;
+      ReadScript(script, registry, problems);
+      report(script, problems);
+    }
   }
-  return clean ? 0 : 2;
+  std::cout << "sugarcorn validate: " << files << (files == 1 ? " file, " : " files, ") << clean
+            << " clean, " << problemCount << (problemCount == 1 ? " problem" : " problems") << "\n";
+  return clean == files ? 0 : 2;
 }
 
 }  // namespace
@@ -100,10 +150,17 @@ int RunCommandLine(int argc, char** argv) {
                    "Let the autopilot play with the joystick and the back button");
   runCmd->add_flag("--strict", run.strict, "A fault fails the run (exit status 1)");
 
-  std::vector<std::string> scenes;
   CLI::App* validateCmd = app.add_subcommand(
-      "validate", "Check scene files and report every problem in each (exit status 2 if any)");
-  validateCmd->add_option("SCENE", scenes, "The scene files")->required();
+      "validate",
+      "Check scene files, and the scripts beside them, and report every problem in each "
+      "(exit status 2 if any)");
+  validateCmd->allow_extras();
+  validateCmd->footer(R"(
+  sugarcorn validate SCENE [--script SCRIPT]... [SCENE [--script SCRIPT]...]...
+
+Each --script is read as a script that drives the scene before it: its steps, keys, paths and
+value kinds are checked, as run would before playing it. A clean file prints FILE: ok; the last
+line counts the files and the problems.)");
 
   double playSeconds = 0;
   bool headless = false;
@@ -134,7 +191,7 @@ int RunCommandLine(int argc, char** argv) {
     Runner runner(registry, run, std::cerr);
     return runner.Run();
   }
-  if (validateCmd->parsed()) return Validate(scenes);
+  if (validateCmd->parsed()) return Validate(validateCmd->remaining());
   if (playCmd->parsed()) {
     Registry registry;
     RegisterGameTypes(registry);

@@ -215,6 +215,7 @@ void Runner::Advance() {
   scene_->Frame(dt_);
   frame_ = k;
   Collect();
+  CheckWatches();
   if (k >= totalFrames_) {
     // Steps due at the very end read the state the last frame left.
     ApplyDue(static_cast<double>(frame_) * dt_);
@@ -236,6 +237,7 @@ void Runner::ApplyDue(double clock) {
       RunStep(step, time);
       Collect();
       if (badInput_) return;
+      CheckWatches();
     }
   }
 }
@@ -365,6 +367,7 @@ int Runner::Finish() {
   if (scene_ && trace_ && !badInput_) {
     scene_->Quit();
     Collect();
+    CheckWatches();
     for (const Step& step : script_.steps) {
       if (step.timing != StepTiming::AfterQuit) continue;
       RunStep(step, static_cast<double>(frame_) * dt_);

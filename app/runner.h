@@ -69,6 +69,11 @@ class Runner {
     int64_t firstFrame;
     double end;  // on the run's clock
   };
+  // A watched path and the value it read last.
+  struct ActiveWatch {
+    const Step* step;
+    TraceJson last;
+  };
   struct StepState {
     int64_t next = 0;   // index of the next occurrence
     int64_t count = 0;  // occurrences in all
@@ -95,6 +100,8 @@ class Runner {
   void Destroy(const Step& step);
   void ChangeScene(const Step& step);
   void Query(const Step& step);
+  void Watch(const Step& step);
+  void CheckWatches();
   void Expect(const Step& step);
   void ExpectTrace(const Step& step);
 
@@ -116,6 +123,7 @@ class Runner {
   std::function<void(Scene&, int64_t)> beforeFrame_;
 
   std::vector<ActiveInput> inputs_;
+  std::vector<ActiveWatch> watches_;
   int64_t frame_ = 0;
   bool started_ = false;
   bool finished_ = false;

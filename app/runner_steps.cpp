@@ -41,6 +41,9 @@ void Runner::RunStep(const Step& step, double time) {
     case StepKind::Query:
       Query(step);
       break;
+    case StepKind::Watch:
+      Watch(step);
+      break;
     case StepKind::Expect:
       Expect(step);
       break;
@@ -136,6 +139,35 @@ void Runner::Query(const Step& step) {
   line["value"] = TraceJson(v.value);
   if (!v.error.empty()) line["error"] = v.error;
   trace_->Write(std::move(line));
+}
+
+// The value at the watch's start, then a line each time it changes, with what it was.
+void Runner::Watch(const Step& step) {
+  QueryValue v = ReadQuery(*scene_, step.path);
+  TraceJson value(v.value);
+  Trace::Normalize(value);
+  TraceJson line = trace_->Line(frame_);
+  line["watch"] = step.path.text;
+  line["value"] = value;
+  if (!v.error.empty()) line["error"] = v.error;
+  trace_->Write(std::move(line));
+  watches_.push_back({&step, std::move(value)});
+}
+
+void Runner::CheckWatches() {
+  for (ActiveWatch& w : watches_) {
+    QueryValue v = ReadQuery(*scene_, w.step->path);
+    TraceJson value(v.value);
+    Trace::Normalize(value);
+    if (value == w.last) continue;
+    TraceJson line = trace_->Line(frame_);
+    line["watch"] = w.step->path.text;
+    line["value"] = value;
+    line["was"] = w.last;
+    if (!v.error.empty()) line["error"] = v.error;
+    trace_->Write(std::move(line));
+    w.last = std::move(value);
+  }
 }
 
 void Runner::Expect(const Step& step) {

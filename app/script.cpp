@@ -1,15 +1,18 @@
 #include "script.h"
 
 // What is where:
-//   top level           ParseScript: dt, duration, store, steps (other keys are notes)
+//   step kinds          kStepKinds: every kind's name and keys, the one list
+//   top level           ParseScript: dt, duration, store, steps; note and _keys are comments
 //   one step            StepParser::Parse: its kind, then its time, then its own keys
-//   kinds               Input, Call, Target, Expect, ExpectTrace
+//   kinds               Input, Call (arguments against the operation), Expect (the wanted
+//                       value against the path's kind), ExpectTrace
 
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <limits>
 
+#include "path_kind.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
 
@@ -17,65 +20,100 @@ namespace sc {
 
 namespace {
 
-constexpr std::initializer_list<const char*> kKinds = {
-    "press",   "hold",      "joystick", "call",   "set",         "click",
-    "destroy", "loadScene", "query",    "expect", "expectTrace", "quit"};
+// Every step kind: its name in a script and the keys it may have besides its time. The one
+// list the parser, its messages and the reference read.
+struct StepKindEntry {
+  StepKind kind;
+  const char* name;
+  std::initializer_list<const char*> keys;
+};
+const StepKindEntry kStepKinds[] = {
+    {StepKind::Press, "press", {"press"}},
+    {StepKind::Hold, "hold", {"hold", "for"}},
+    {StepKind::Joystick, "joystick", {"joystick", "for"}},
+    {StepKind::Call, "call", {"call", "arg", "args"}},
+    {StepKind::Set, "set", {"set", "value"}},
+    {StepKind::Click, "click", {"click"}},
+    {StepKind::Destroy, "destroy", {"destroy"}},
+    {StepKind::LoadScene, "loadScene", {"loadScene"}},
+    {StepKind::Query, "query", {"query"}},
+    {StepKind::Watch, "watch", {"watch"}},
+    {StepKind::Expect,
+     "expect",
+     {"expect", "equals", "notEquals", "near", "tolerance", "atLeast", "atMost"}},
+    {StepKind::ExpectTrace, "expectTrace", {"expectTrace", "count"}},
+    {StepKind::Quit, "quit", {"quit"}},
+};
 constexpr std::initializer_list<const char*> kTimingKeys = {"at", "every", "from", "to", "after"};
+constexpr std::initializer_list<const char*> kScriptKeys = {"dt", "duration", "store", "steps",
+                                                            "note"};
 
-// The keys a step of each kind may have, besides its time.
-std::initializer_list<const char*> OwnKeys(StepKind kind) {
-  static constexpr std::initializer_list<const char*> kPress = {"press"}, kHold = {"hold", "for"},
-                                                      kJoystick = {"joystick", "for"},
-                                                      kCall = {"call", "arg", "args"},
-                                                      kSet = {"set", "value"}, kClick = {"click"},
-                                                      kDestroy = {"destroy"}, kLoad = {"loadScene"},
-                                                      kQuery = {"query"},
-                                                      kExpect = {"expect", "equals",    "notEquals",
-                                                                 "near",   "tolerance", "atLeast",
-                                                                 "atMost"},
-                                                      kExpectTrace = {"expectTrace", "count"},
-                                                      kQuit = {"quit"};
-  switch (kind) {
-    case StepKind::Press:
-      return kPress;
-    case StepKind::Hold:
-      return kHold;
-    case StepKind::Joystick:
-      return kJoystick;
-    case StepKind::Call:
-      return kCall;
-    case StepKind::Set:
-      return kSet;
-    case StepKind::Click:
-      return kClick;
-    case StepKind::Destroy:
-      return kDestroy;
-    case StepKind::LoadScene:
-      return kLoad;
-    case StepKind::Query:
-      return kQuery;
-    case StepKind::Expect:
-      return kExpect;
-    case StepKind::ExpectTrace:
-      return kExpectTrace;
-    case StepKind::Quit:
-      return kQuit;
+const StepKindEntry* KindNamed(std::string_view name) {
+  for (const StepKindEntry& k : kStepKinds) {
+    if (name == k.name) return &k;
   }
-  return kQuery;
+  return nullptr;
 }
 
-StepKind KindNamed(const std::string& name) {
-  static constexpr StepKind kOrder[] = {
-      StepKind::Press, StepKind::Hold,   StepKind::Joystick,    StepKind::Call,
-      StepKind::Set,   StepKind::Click,  StepKind::Destroy,     StepKind::LoadScene,
-      StepKind::Query, StepKind::Expect, StepKind::ExpectTrace, StepKind::Quit};
-  size_t i = 0;
-  for (const char* k : kKinds) {
-    if (name == k) return kOrder[i];
-    ++i;
-  }
-  return StepKind::Query;
+std::vector<std::string> KindNames() {
+  std::vector<std::string> names;
+  for (const StepKindEntry& k : kStepKinds) names.push_back(k.name);
+  return names;
 }
+
+// Every key any step may have: a stray key is most likely a slip of one of these.
+std::vector<std::string> AllStepKeys() {
+  std::vector<std::string> keys(kTimingKeys.begin(), kTimingKeys.end());
+  for (const StepKindEntry& k : kStepKinds) keys.insert(keys.end(), k.keys.begin(), k.keys.end());
+  return keys;
+}
+
+// A top-level key that is a comment: `note`, or one starting with "_" or "note".
+bool IsCommentKey(const std::string& key) {
+  return key.rfind('_', 0) == 0 || key.rfind("note", 0) == 0;
+}
+
+// Checks call arguments against an operation's parameters before the scene exists: kinds,
+// enumeration names, record fields and the shape of references (what they name is the
+// scene's, and is checked when the step runs).
+class ArgumentCheck final : public ValueContext {
+ public:
+  explicit ArgumentCheck(const Registry& registry) : registry_(registry) {}
+  const Registry& registry() const override { return registry_; }
+  Scene* scene() override { return nullptr; }
+  const SlotTable* slots() const override { return nullptr; }
+  Handle ResolveRef(const Json& j, SlotTable::Kind kind, std::type_index,
+                    bool (*)(const void*)) override {
+    auto text = [&](const char* key) { return j.contains(key) && j[key].is_string(); };
+    bool ok = j.is_object() && !j.empty();
+    for (auto it = ok ? j.begin() : j.end(); ok && it != j.end(); ++it) {
+      ok = IsOneOf(it.key(), {"ref", "component", "template", "material"});
+    }
+    if (kind == SlotTable::Kind::Material) {
+      if (!ok || !text("material"))
+        Error("expected a material {\"material\": NAME}, found " + FoundText(j));
+    } else if (!ok || !(text("ref") || text("template")) ||
+               (j.contains("component") && !text("component"))) {
+      Error(
+          "expected a reference {\"ref\": PATH} (with \"component\": TYPE for a component) "
+          "or {\"template\": NAME}, found " +
+          FoundText(j));
+    }
+    return {};
+  }
+  void Error(const std::string& message) override {
+    if (message_.empty()) message_ = message;
+  }
+  bool failed() const override { return !message_.empty(); }
+  void PushKey(const std::string&) override {}
+  void PushIndex(size_t) override {}
+  void Pop() override {}
+  const std::string& message() const { return message_; }
+
+ private:
+  const Registry& registry_;
+  std::string message_;
+};
 
 bool IsTime(const Json& j) {
   return j.is_number() && j.get<double>() >= 0 && j.get<double>() <= kMaxDuration;
@@ -98,6 +136,7 @@ class StepParser {
   bool Path(const Json& j, const std::string& key);
   bool Call(const Json& j);
   bool Expect(const Json& j);
+  bool KindFits(const Json& j);
   bool ExpectTrace(const Json& j);
 
   const std::string& file_;
@@ -113,26 +152,38 @@ std::optional<Step> StepParser::Parse(const Json& j, size_t index) {
     Problem("", "expected a step object {\"at\": TIME, KIND: ...}, found " + FoundText(j));
     return std::nullopt;
   }
-  std::string kind;
+  const StepKindEntry* entry = nullptr;
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (!IsOneOf(it.key(), kKinds)) continue;
-    if (!kind.empty()) {
-      Problem(it.key(),
-              "a step does one thing; this one has both \"" + kind + "\" and \"" + it.key() + "\"");
+    const StepKindEntry* k = KindNamed(it.key());
+    if (!k) continue;
+    if (entry) {
+      Problem(it.key(), std::string("a step does one thing; this one has both \"") + entry->name +
+                            "\" and \"" + it.key() + "\"");
       return std::nullopt;
     }
-    kind = it.key();
+    entry = k;
   }
-  if (kind.empty()) {
-    Problem("", "a step needs one of " + KeyList(kKinds));
+  if (!entry) {
+    std::string slips;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (IsOneOf(it.key(), kTimingKeys)) continue;
+      std::string near = DidYouMean(it.key(), KindNames());
+      if (!near.empty()) slips += " (\"" + it.key() + "\": did you mean" + near.substr(14) + ")";
+    }
+    Problem("", "a step needs one of " + NameList(KindNames()) + slips);
     return std::nullopt;
   }
-  step_.kind = KindNamed(kind);
+  const std::string kind = entry->name;
+  step_.kind = entry->kind;
   bool ok = true;
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (!IsOneOf(it.key(), kTimingKeys) && !IsOneOf(it.key(), OwnKeys(step_.kind))) {
-      ok = Problem(it.key(), "unknown key \"" + it.key() + "\" of a " + kind +
-                                 " step (its keys: " + KeyList(OwnKeys(step_.kind)) +
+    if (!IsOneOf(it.key(), kTimingKeys) && !IsOneOf(it.key(), entry->keys)) {
+      std::vector<std::string> own(entry->keys.begin(), entry->keys.end());
+      own.insert(own.end(), kTimingKeys.begin(), kTimingKeys.end());
+      std::string near = DidYouMean(it.key(), own);
+      if (near.empty()) near = DidYouMean(it.key(), AllStepKeys());
+      ok = Problem(it.key(), "unknown key \"" + it.key() + "\" of a " + kind + " step" + near +
+                                 " (its keys: " + KeyList(entry->keys) +
                                  "; and at, every, from, to, after)");
     }
   }
@@ -180,10 +231,13 @@ std::optional<Step> StepParser::Parse(const Json& j, size_t index) {
       }
       break;
     case StepKind::Query:
+    case StepKind::Watch:
       if (!Path(v, kind))
         ok = false;
       else if (std::string why = CheckReadable(step_.path); !why.empty())
         ok = Problem(kind, why);
+      else if (step_.kind == StepKind::Watch && step_.timing != StepTiming::At)
+        ok = Problem("", "a watch starts once and lasts to the end of the run; give it \"at\"");
       break;
     case StepKind::Expect:
       ok = Expect(j) && ok;
@@ -317,15 +371,31 @@ bool StepParser::Call(const Json& j) {
   }
   const OpInfo* info = FindOperation(registry_, *p.type, op, step_.args.size());
   if (!info) {
-    std::string known;
-    for (const OpInfo& o : p.type->ops) known += (known.empty() ? "" : ", ") + o.name;
+    std::vector<std::string> known;
+    for (const OpInfo& o : p.type->ops) known.push_back(o.name);
+    for (const OpInfo& o : registry_.builtinOps()) known.push_back(o.name);
     return Problem("call", "unknown operation \"" + op + "\" of " + p.type->name +
-                               " (its operations: " + (known.empty() ? "" : known + ", ") +
-                               "SetEnabled)");
+                               DidYouMean(op, known) + " (its operations: " + NameList(known) +
+                               ")");
   }
   if (info->arity() != step_.args.size()) {
     return Problem("", "\"" + op + "\" takes " + std::to_string(info->arity()) +
                            " argument(s), the step gives " + std::to_string(step_.args.size()));
+  }
+  for (size_t i = 0; i < step_.args.size(); ++i) {
+    ArgumentCheck check(registry_);
+    if (info->resolveArg) {
+      info->resolveArg(step_.args[i], i, check);
+    } else if (info->paramKinds[i] == FieldTraits<bool>::Describe() &&
+               !step_.args[i].is_boolean()) {
+      check.Error("expected a flag (true or false), found " + FoundText(step_.args[i]));
+    }
+    if (check.failed()) {
+      std::string name = i < info->paramNames.size() ? " (" + info->paramNames[i] + ")" : "";
+      return Problem(
+          step_.args.size() == 1 && j.contains("arg") ? "arg" : "args[" + std::to_string(i) + "]",
+          p.type->name + "." + op + name + ": " + check.message());
+    }
   }
   return true;
 }
@@ -375,7 +445,30 @@ bool StepParser::Expect(const Json& j) {
       (std::string(key) == "atLeast" ? step_.atLeast : step_.atMost) = j[key].get<double>();
     }
   }
-  return true;
+  return KindFits(j);
+}
+
+// The wanted value against what the path reads, where the registry tells.
+bool StepParser::KindFits(const Json& j) {
+  PathKind kind = KindOfPath(step_.path, registry_);
+  if (kind.kind == PathKind::Unknown) return true;
+  const char* key = step_.comparison == Comparison::Equals      ? "equals"
+                    : step_.comparison == Comparison::NotEquals ? "notEquals"
+                    : step_.comparison == Comparison::Near      ? "near"
+                    : j.contains("atLeast")                     ? "atLeast"
+                                                                : "atMost";
+  std::string why;
+  if (step_.comparison == Comparison::Equals || step_.comparison == Comparison::NotEquals) {
+    why = KindsDiffer(kind, step_.wanted);
+  } else if (step_.comparison == Comparison::Near) {
+    bool numbers = kind.kind == PathKind::Number || kind.kind == PathKind::Vector ||
+                   kind.kind == PathKind::Rotation;
+    why = numbers ? KindsDiffer(kind, step_.wanted)
+                  : "near compares numbers and vectors; the path reads " + kind.what();
+  } else if (kind.kind != PathKind::Number) {
+    why = "atLeast and atMost bound a number; the path reads " + kind.what();
+  }
+  return why.empty() || Problem(key, why);
 }
 
 bool StepParser::ExpectTrace(const Json& j) {
@@ -416,6 +509,13 @@ std::optional<Script> ParseScript(const Json& doc, const std::string& file,
     problems.push_back(
         {file, "", "expected a script object {\"steps\": [...]}, found " + FoundText(doc)});
     return std::nullopt;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (IsOneOf(it.key(), kScriptKeys) || IsCommentKey(it.key())) continue;
+    problems.push_back({file, it.key(),
+                        "unknown key \"" + it.key() + "\" of a script" +
+                            DidYouMean(it.key(), kScriptKeys) + " (its keys: " +
+                            KeyList(kScriptKeys) + "; keys starting with _ or note are comments)"});
   }
   if (doc.contains("dt")) {
     const Json& dt = doc["dt"];

@@ -2,8 +2,8 @@
 // Script files: what a tester asks of a run, step by step (see docs/scene-format.md).
 // Parsing checks everything a step can be checked for before the scene exists: its kind and
 // keys, its time, key names, value kinds, path syntax, component types, member and operation
-// names and argument counts. What depends on the scene (does the object exist now?) is checked
-// when the step runs.
+// names, argument counts and kinds, and wanted values against what their paths read. What depends
+// on the scene (does the object exist now?) is checked when the step runs.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +33,7 @@ enum class StepKind {
   Destroy,
   LoadScene,
   Query,
+  Watch,
   Expect,
   ExpectTrace,
   Quit
@@ -55,7 +56,7 @@ struct Step {
   Vec2 stick;
   double length = 0;  // `for`
 
-  // ---- call, set, click, destroy, query, expect
+  // ---- call, set, click, destroy, query, watch, expect
   QueryPath path;
   std::vector<Json> args;  // call
   Json value;              // set

@@ -36,6 +36,8 @@ Registry::Registry() {
   OpInfo setEnabled;
   setEnabled.name = "SetEnabled";
   setEnabled.paramKinds = {FieldTraits<bool>::Describe()};
+  setEnabled.paramNames = {"enabled"};
+  setEnabled.paramTypes = {typeid(bool)};
   setEnabled.call = [](sc::Component& c, const Json* args, size_t n, ValueContext& ctx) {
     if (n != 1) throw SceneFault("SetEnabled takes 1 argument");
     bool on = false;

@@ -15,9 +15,11 @@
 // and writes to JSON and how references inside a copied template are remapped. A wrong member
 // is a compile error; a wrong name is caught when the scene loads.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -38,6 +40,10 @@ struct FieldInfo {
   std::function<void(void* owner, const HandleMap&)> remap;
   std::function<const void*(const void* owner)> address;  // for naming the field in faults
   size_t size = 0;         // bytes of the member
+  // The member's C++ type, and a list's entry type (void otherwise): the reference and the
+  // script checks find enumerations and records through them.
+  std::type_index valueType = typeid(void);
+  std::type_index elementType = typeid(void);
   size_t elementSize = 0;  // bytes of one list entry, for list fields
   std::function<std::pair<const void*, size_t>(const void* owner)> elements;  // list storage
 };
@@ -45,6 +51,8 @@ struct FieldInfo {
 struct OpInfo {
   std::string name;
   std::vector<std::string> paramKinds;
+  std::vector<std::string> paramNames;  // for the reference; empty until named with Params
+  std::vector<std::type_index> paramTypes;
   // Arguments arrive as JSON in scene form ({"ref": ...}) or resolved form ({"$handle": ...}).
   std::function<void(Component&, const Json* args, size_t count, ValueContext& ctx)> call;
   // Checks argument `index` against its kind and gives its resolved form (references become
@@ -64,6 +72,8 @@ struct TypeInfo {
   std::vector<OpInfo> ops;
   uint32_t phases = 0;
   bool isEngine = false;  // engine components: their fields are the engine's, not the game's
+  std::string group;        // the folder it is registered from, for the reference
+  std::string description;  // one line: what it does
 
   const FieldInfo* FindField(std::string_view n) const;
   const OpInfo* FindOp(std::string_view n) const;
@@ -150,6 +160,7 @@ class FieldListBuilder {
     f.isPublic = isPublic;
     f.kind = FieldTraits<T>::Describe();
     f.size = sizeof(T);
+    f.valueType = typeid(T);
     f.read = [member](const void* o, ReadContext& ctx) {
       return FieldTraits<T>::Save(Self(o)->*member, ctx);
     };
@@ -164,6 +175,7 @@ class FieldListBuilder {
     };
     if constexpr (IsVectorLike<T>::value) {
       f.elementSize = sizeof(typename T::value_type);
+      f.elementType = typeid(typename T::value_type);
       f.elements = [member](const void* o) -> std::pair<const void*, size_t> {
         const auto& v = Self(o)->*member;
         return {v.data(), v.size() * sizeof(typename T::value_type)};
@@ -202,6 +214,7 @@ class TypeBuilder : public FieldListBuilder<C> {
     OpInfo op;
     op.name = std::move(name);
     (op.paramKinds.push_back(FieldTraits<std::decay_t<A>>::Describe()), ...);
+    (op.paramTypes.push_back(typeid(std::decay_t<A>)), ...);
     op.call = [fn](sc::Component& c, const Json* args, size_t n, ValueContext& ctx) {
       CallWith<R, Base, A...>(static_cast<C&>(c), fn, args, n, ctx,
                               std::index_sequence_for<A...>{});
@@ -216,11 +229,28 @@ class TypeBuilder : public FieldListBuilder<C> {
     OpInfo op;
     op.name = std::move(name);
     (op.paramKinds.push_back(FieldTraits<std::decay_t<A>>::Describe()), ...);
+    (op.paramTypes.push_back(typeid(std::decay_t<A>)), ...);
     op.call = [fn](sc::Component& c, const Json* args, size_t n, ValueContext& ctx) {
       CallFn<A...>(static_cast<C&>(c), fn, args, n, ctx, std::index_sequence_for<A...>{});
     };
     op.resolveArg = ArgResolver<std::decay_t<A>...>();
     info_->ops.push_back(std::move(op));
+    return *this;
+  }
+  // Names the parameters of the operation registered just before, in order.
+  TypeBuilder& Params(std::initializer_list<const char*> names) {
+    if (info_->ops.empty()) throw std::logic_error("Params names the last operation; there is none");
+    OpInfo& op = info_->ops.back();
+    if (names.size() != op.arity())
+      throw std::logic_error("Params of " + info_->name + "." + op.name + ": " +
+                             std::to_string(names.size()) + " names for " +
+                             std::to_string(op.arity()) + " parameter(s)");
+    op.paramNames.assign(names.begin(), names.end());
+    return *this;
+  }
+  // What the component does, in one line, for the reference.
+  TypeBuilder& Describe(std::string text) {
+    info_->description = std::move(text);
     return *this;
   }
 
@@ -267,6 +297,7 @@ class Registry {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = typeid(C);
+    info->group = group_;
     info->create = [] { return std::unique_ptr<sc::Component>(new C()); };
     info->clone = [](const sc::Component& c) {
       return std::unique_ptr<sc::Component>(new C(static_cast<const C&>(c)));
@@ -306,6 +337,9 @@ class Registry {
   const RecordInfo* FindRecord(std::type_index t) const;
   const EnumInfo* FindEnum(std::type_index t) const;
   const std::vector<const TypeInfo*>& types() const { return order_; }
+  // The folder the types registered from now on belong to ("harvest"), for the reference.
+  void SetGroup(std::string group) { group_ = std::move(group); }
+  const std::vector<OpInfo>& builtinOps() const { return builtins_; }
   // The operation of that name: the type's own, then the built-ins every component takes.
   const OpInfo* FindOp(const TypeInfo& type, std::string_view name) const;
 
@@ -317,6 +351,7 @@ class Registry {
   std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
   std::map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
   std::vector<OpInfo> builtins_;
+  std::string group_;
 };
 
 }  // namespace sc

@@ -1,5 +1,7 @@
 #include "platform/scene_file_text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -225,6 +227,79 @@ bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
     if (key == k) return true;
   }
   return false;
+}
+
+}  // namespace sc
+
+namespace sc {
+
+namespace {
+
+char Lower(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// Edit distance in halves: a letter of the wrong case costs 1, any other change 2, and so does
+// swapping two letters side by side ("qeury").
+size_t SlipDistance(std::string_view a, std::string_view b) {
+  const size_t w = b.size() + 1;
+  std::vector<size_t> d((a.size() + 1) * w);
+  for (size_t j = 0; j < w; ++j) d[j] = 2 * j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    d[i * w] = 2 * i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t change = a[i - 1] == b[j - 1] ? 0 : Lower(a[i - 1]) == Lower(b[j - 1]) ? 1 : 2;
+      size_t best =
+          std::min({d[(i - 1) * w + j] + 2, d[i * w + j - 1] + 2, d[(i - 1) * w + j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        best = std::min(best, d[(i - 2) * w + j - 2] + 2);
+      d[i * w + j] = best;
+    }
+  }
+  return d.back();
+}
+
+}  // namespace
+
+std::vector<std::string> NearestNames(std::string_view name,
+                                      const std::vector<std::string>& known) {
+  // A slip is a few letters: one in three of the name at most, and at least one.
+  size_t limit = 2 * std::max<size_t>(1, std::min<size_t>(3, name.size() / 3));
+  std::vector<std::pair<size_t, const std::string*>> near;
+  for (const std::string& k : known) {
+    if (k == name) continue;
+    size_t d = SlipDistance(name, k);
+    if (d <= limit) near.emplace_back(d, &k);
+  }
+  std::stable_sort(near.begin(), near.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (const auto& [d, k] : near) {
+    if (out.size() == 3) break;
+    if (std::find(out.begin(), out.end(), *k) == out.end()) out.push_back(*k);
+  }
+  return out;
+}
+
+std::string DidYouMean(std::string_view name, const std::vector<std::string>& known) {
+  std::vector<std::string> near = NearestNames(name, known);
+  if (near.empty()) return "";
+  std::string out = "; did you mean ";
+  for (size_t i = 0; i < near.size(); ++i) {
+    if (i > 0) out += i + 1 == near.size() ? " or " : ", ";
+    out += "\"" + near[i] + "\"";
+  }
+  return out + "?";
+}
+
+std::string DidYouMean(std::string_view name, std::initializer_list<const char*> known) {
+  return DidYouMean(name, std::vector<std::string>(known.begin(), known.end()));
+}
+
+std::string NameList(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
 }
 
 }  // namespace sc

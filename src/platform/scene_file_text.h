@@ -52,4 +52,13 @@ std::string FoundText(const Json& value);
 std::string KeyList(std::initializer_list<const char*> keys);
 bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys);
 
+// The known names nearest to `name` by edit distance (a change of case counts as a small
+// slip), best first, at most three; none when nothing is near enough to be a slip.
+std::vector<std::string> NearestNames(std::string_view name, const std::vector<std::string>& known);
+// "; did you mean \"steps\"?" for the nearest names, or empty.
+std::string DidYouMean(std::string_view name, const std::vector<std::string>& known);
+std::string DidYouMean(std::string_view name, std::initializer_list<const char*> known);
+// "a, b, c" of a list of names.
+std::string NameList(const std::vector<std::string>& names);
+
 }  // namespace sc

@@ -221,8 +221,9 @@ TEST(BrokenScenes, ValidateReportsEveryProblemOfAFile) {
                         "objects[1].name", "objects[2].position"}) {
     EXPECT_NE(r.messages.find(w), std::string::npos) << w << "\n" << r.messages;
   }
-  ASSERT_EQ(r.trace.size(), 1u);  // standard output: the clean file only
+  ASSERT_EQ(r.trace.size(), 2u);  // standard output: the clean file, then the count
   EXPECT_EQ(r.trace[0], clean + ": ok");
+  EXPECT_EQ(r.trace[1], "sugarcorn validate: 2 files, 1 clean, 4 problems");
 }
 
 TEST(BrokenScenes, ValidateGoesOnThroughEveryFile) {
@@ -247,8 +248,9 @@ TEST(BrokenScenes, ValidateGoesOnThroughEveryFile) {
         second + ": templates[0].components[0].target: path does not resolve"}) {
     EXPECT_NE(r.messages.find(w), std::string::npos) << w << "\n" << r.messages;
   }
-  ASSERT_EQ(r.trace.size(), 1u);
+  ASSERT_EQ(r.trace.size(), 2u);
   EXPECT_EQ(r.trace[0], clean + ": ok");
+  EXPECT_EQ(r.trace[1].rfind("sugarcorn validate: 5 files, 1 clean, ", 0), 0u) << r.trace[1];
 }
 
 TEST(BrokenScenes, SizeLimitIsCheckedBeforeParsing) {
@@ -470,7 +472,88 @@ const std::vector<Row> kBrokenScripts = {
      Steps(R"({"at": 0, "query": "Box.active", "query": "Box.name"})"),
      2,
      {"steps[0].query", "given twice"}},
-    {"notes are ignored", R"({"note": "a note", "author": "me", "steps": []})", 0, {"0 of 0"}},
+    {"notes and _keys are comments",
+     R"({"note": "a note", "notes": [1], "_author": "me", "steps": []})",
+     0,
+     {"0 of 0"}},
+    {"a misspelt steps",
+     R"({"Steps": [{"at": 0, "query": "Box.active"}]})",
+     2,
+     {"Steps: unknown key \"Steps\" of a script; did you mean \"steps\"?"}},
+    {"a misspelt duration",
+     R"({"duraton": 3})",
+     2,
+     {"duraton: unknown key \"duraton\" of a script; did you mean \"duration\"?"}},
+    {"any other top-level key", R"({"author": "me"})", 2, {"author: unknown key", "its keys"}},
+    {"a misspelt step kind",
+     Steps(R"({"at": 0, "qeury": "Box.active"})"),
+     2,
+     {"steps[0]: a step needs one of", "(\"qeury\": did you mean \"query\"?)"}},
+    {"a misspelt step key",
+     Steps(R"({"at": 0, "expect": "Box.active", "equal": true})"),
+     2,
+     {"steps[0].equal: unknown key \"equal\" of a expect step; did you mean \"equals\"?"}},
+    {"a key of another kind of step",
+     Steps(R"({"at": 0, "press": "B", "count": 1})"),
+     2,
+     {"steps[0].count: unknown key \"count\" of a press step"}},
+    {"a misspelt operation",
+     Steps(R"({"at": 0, "call": "Box:TextLabel.SetTxt", "arg": "a"})"),
+     2,
+     {"unknown operation \"SetTxt\" of TextLabel; did you mean \"SetText\"?"}},
+    {"equals a number where the path reads a text",
+     Steps(R"({"at": 0, "expect": "Box:TextLabel.text", "equals": 3})"),
+     2,
+     {"steps[0].equals: the kinds differ: the path reads a text, and 3 is a number"}},
+    {"equals a text where the path reads a flag",
+     Steps(R"({"at": 0, "expect": "Box.active", "notEquals": "yes"})"),
+     2,
+     {"steps[0].notEquals: the kinds differ: the path reads a flag"}},
+    {"equals a short vector",
+     Steps(R"({"at": 0, "expect": "Box.position", "equals": [1, 2]})"),
+     2,
+     {"steps[0].equals", "a vector of 3 numbers"}},
+    {"near a flag",
+     Steps(R"({"at": 0, "expect": "Box.active", "near": 1})"),
+     2,
+     {"steps[0].near: near compares numbers and vectors; the path reads a flag"}},
+    {"atLeast on a text",
+     Steps(R"({"at": 0, "expect": "Box:TextLabel.text", "atLeast": 1})"),
+     2,
+     {"steps[0].atLeast", "bound a number; the path reads a text"}},
+    {"a part of a vector is a number",
+     Steps(R"({"at": 0, "expect": "Box.position.x", "equals": "0"})"),
+     2,
+     {"steps[0].equals: the kinds differ: the path reads a number"}},
+    {"a list's count is a number",
+     Steps(R"({"at": 0, "expect": "Box:SplinePath.points.count", "equals": true})"),
+     2,
+     {"steps[0].equals: the kinds differ"}},
+    {"a component reads its path",
+     Steps(R"({"at": 0, "expect": "Box:TextLabel", "equals": 1})"),
+     2,
+     {"the path reads a reference"}},
+    {"a call argument of the wrong kind, caught before the run",
+     Steps(R"({"at": 5, "call": "Box:TextLabel.SetText", "arg": 3})"),
+     2,
+     {"steps[0].arg: TextLabel.SetText", "expected a text, found 3"}},
+    {"SetEnabled with a number",
+     Steps(R"({"at": 5, "call": "Box:TextLabel.SetEnabled", "arg": 1})"),
+     2,
+     {"steps[0].arg: TextLabel.SetEnabled (enabled): expected a flag"}},
+    {"a call argument that is no reference",
+     Steps(R"({"at": 5, "call": "Box:CharacterMover.SetEnabled", "arg": true},
+              {"at": 5, "call": "Box:FollowCamera.SetEnabled", "args": [{"rf": "Box"}]})"),
+     2,
+     {"steps[1].args[0]", "expected a flag"}},
+    {"a watch that repeats",
+     Steps(R"({"every": 1, "watch": "Box.active"})"),
+     2,
+     {"steps[0]: a watch starts once"}},
+    {"a watch of an unknown member",
+     Steps(R"({"at": 0, "watch": "Box.colour"})"),
+     2,
+     {"steps[0].watch", "unknown member \"colour\""}},
 };
 
 TEST(BrokenScripts, EachRowEndsWithItsStatusAndMessage) {
@@ -490,6 +573,29 @@ TEST(BrokenScripts, AStepThatCannotRunStopsTheRunAndSaysSoInTheTrace) {
       << r.TraceText();
   EXPECT_FALSE(r.HasLine("\"query\"")) << r.TraceText();
   EXPECT_TRUE(r.HasLine(R"({"summary":{"frames":2,)")) << r.TraceText();
+}
+
+TEST(BrokenScripts, ValidateChecksScriptsBesideTheirScenes) {
+  FileFolder folder;
+  std::string scene = folder.Write("s.json", kSmallScene);
+  std::string good = folder.Write("good.json", Steps(R"({"at": 0, "query": "Box.active"})"));
+  std::string bad = folder.Write("bad.json", R"({"duraton": 1, "steps": [
+      {"at": 0, "expect": "Box:TextLabel.text", "equals": 3}]})");
+  std::string other = folder.Write("other.json", R"({"objects": [{"name": "A"}]})");
+  RunResult r = RunBinary(folder, "validate " + scene + " --script " + good + " --script " + bad +
+                                      " " + other + " --script " + good);
+  EXPECT_EQ(r.status, 2) << r.messages;
+  for (const std::string& w :
+       {bad + ": duraton: unknown key", bad + ": steps[0].equals: the kinds differ"}) {
+    EXPECT_NE(r.messages.find(w), std::string::npos) << w << "\n" << r.messages;
+  }
+  EXPECT_EQ(r.trace,
+            (std::vector<std::string>{scene + ": ok", good + ": ok", other + ": ok", good + ": ok",
+                                      "sugarcorn validate: 5 files, 4 clean, 2 problems"}));
+  EXPECT_EQ(RunBinary(folder, "validate --script " + good).status, 2);
+  EXPECT_EQ(RunBinary(folder, "validate " + scene + " --script").status, 2);
+  EXPECT_EQ(RunBinary(folder, "validate " + scene + " --scripts " + good).status, 2);
+  EXPECT_EQ(RunBinary(folder, "validate " + scene + " --script " + good).status, 0);
 }
 
 // ---- The command line
