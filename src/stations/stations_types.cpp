@@ -1,6 +1,9 @@
 #include "stations/stations_types.h"
 
 #include "platform/registry.h"
+#include "stations/big_container_manager.h"
+#include "stations/corn_script.h"
+#include "stations/corn_trigger.h"
 #include "stations/egg_system_manager.h"
 #include "stations/pop_cron_manager.h"
 
@@ -9,6 +12,9 @@ namespace sc {
 void RegisterStationsTypes(Registry& registry) {
   PopCronManager::Register(registry);
   EggSystemManager::Register(registry);
+  CornScript::Register(registry);
+  CornTrigger::Register(registry);
+  BigContainerManager::Register(registry);
 }
 
 }  // namespace sc

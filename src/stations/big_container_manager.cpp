@@ -1,0 +1,47 @@
+#include "stations/big_container_manager.h"
+
+#include <functional>
+
+#include "platform/fault.h"
+#include "platform/game_object.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/spline.h"
+
+namespace sc {
+
+void BigContainerManager::Register(Registry& r) {
+  using B = BigContainerManager;
+  r.Component<B>("BigContainerManager")
+      .Field("corns", &B::corns)
+      .Field("pathManagers", &B::pathManagers)
+      .Field("cornOnTime", &B::cornOnTime)
+      // Called by name, the sending starts afresh on this container.
+      .OpFn<>("ThrowCorns",
+              std::function<void(B&)>([](B& b) { b.StartCoroutine(b.ThrowCorns()); }));
+}
+
+void BigContainerManager::Start() {
+  StartCoroutine(ThrowCorns());
+}
+
+Routine BigContainerManager::ThrowCorns() {
+  return Throw(Ref<BigContainerManager>(this));
+}
+
+Routine BigContainerManager::Throw(Ref<BigContainerManager> self) {
+  for (int i = 0; i < self->corns.Count(); ++i) {
+    // The path is drawn before the pause, as the container always did.
+    int path = self->scene().random().Range(0, self->pathManagers.Count());
+    co_await Wait(self->cornOnTime);
+    GameObject& corn = *self->corns[i];
+    auto* walker = corn.GetComponent<SplineWalker>();
+    if (!walker)
+      throw SceneFault(corn.Path() + " has no SplineWalker to take a path", &self->corns);
+    walker->SetPath(self->pathManagers[path]);
+    walker->SetMoveToPath(false);
+    corn.SetActive(true);
+  }
+}
+
+}  // namespace sc

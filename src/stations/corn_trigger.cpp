@@ -1,0 +1,38 @@
+#include "stations/corn_trigger.h"
+
+#include "harvest/particle_manager.h"
+#include "platform/game_object.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+
+namespace sc {
+
+namespace {
+
+constexpr const char* kCornCubesTag = "CornCubes";
+
+}  // namespace
+
+void CornTrigger::Register(Registry& r) {
+  r.Component<CornTrigger>("CornTrigger")
+      .Field("cube", &CornTrigger::cube)
+      .Field("targets", &CornTrigger::targets)
+      .Field("index", &CornTrigger::index)
+      .Op("Instantiate", &CornTrigger::Instantiate);
+}
+
+void CornTrigger::OnTriggerEnter(Collider& other) {
+  GameObject& piece = other.gameObject();
+  if (!piece.CompareTag(kCornCubesTag)) return;
+  piece.SetActive(false);
+  Instantiate(Ref<Transform>(piece.transform()));
+}
+
+void CornTrigger::Instantiate(Ref<Transform> /*target*/) {
+  ParticleManager::instance(scene())->ActivateCubeCornParticles(targets[index]);
+  // targets[index] was there a moment ago, so the list is not empty.
+  index = (index + 1) % targets.Count();
+}
+
+}  // namespace sc
