@@ -20,6 +20,8 @@ constexpr double kZoneTimeLimit = 25;
 constexpr double kStationTimeLimit = 8;
 // A moment at the station after the model has landed, as a player would look.
 constexpr double kWatchAtStation = 0.5;
+// A station's own work after the crop has landed (the corn peeler's cycle is a few seconds).
+constexpr double kStationWorkLimit = 12;
 // The camera's flight back (1 s) and the character's return.
 constexpr double kReturnTimeLimit = 5;
 // Harvests again for one zone before giving it up: a field's harvest more than fills a zone.
@@ -206,6 +208,7 @@ void Autopilot::AtStation(Scene& scene, double now) {
   bool waitedEnough =
       delivered ? now - arrivedAt_ >= kWatchAtStation : now - arrivedAt_ > kStationTimeLimit;
   if (!waitedEnough) return;
+  if (delivered && StationAtWork(z, now)) return;
   if (!delivered)
     GiveUp(z.name + ": no " + std::string(CropLabel(z.crop)) + " reached the station");
   tasks_[zone_].delivered = delivered;
@@ -219,6 +222,15 @@ void Autopilot::AtStation(Scene& scene, double now) {
   // A press, as a finger would make it: a hidden button takes none.
   scene.Guard(back, [back] { back->Click(); });
   Enter(Phase::Returning, now);
+}
+
+bool Autopilot::StationAtWork(const WatchedZone& z, double now) {
+  // The corn peeler takes the delivered corn down and up again; a player watches it through.
+  if (z.crop != CropIndex(CropType::Corn) || !watch_.cornPeeling()) return false;
+  if (now - arrivedAt_ <= kStationWorkLimit) return true;
+  GiveUp(z.name + ": the corn peeler was still peeling after " +
+         std::to_string(static_cast<int>(kStationWorkLimit)) + " s");
+  return false;
 }
 
 void Autopilot::Returning(double now) {
@@ -259,6 +271,9 @@ bool Autopilot::goalsReached() const {
     if (watch_.zones()[i].crop >= 0 && !tasks_[i].delivered) return false;
   }
   const FarmCounts& c = watch_.counts();
+  // Each corn delivered to a farm with a peeler is peeled.
+  if (watch_.hasCornPeeler() && c.cornPeeled < c.deliveries[CropIndex(CropType::Corn)])
+    return false;
   return c.cameraVisits >= zonesDelivered() && c.cameraReturns == c.cameraVisits;
 }
 

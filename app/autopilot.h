@@ -8,7 +8,8 @@
 //      the regrowth. Each field is harvested `harvestsPerField` times.
 //   2. deliver: when no pickup is in flight, walk into the nearest zone whose harvest counter
 //      is high enough, wait while its image fills and the camera flies to the station, watch
-//      the crop model arrive, press the back button and wait for the camera to come back.
+//      the crop model arrive (and the station work on it: the corn peeler's cycle), press the
+//      back button and wait for the camera to come back.
 //      Then the next zone, until every zone of sugarcane or corn has had its delivery.
 //   3. top up: a visit clears its crop's counter, so when the zones left wait for more than
 //      the counters hold, harvest that crop's fields again until the nearest such zone's
@@ -61,6 +62,8 @@ class Autopilot {
   bool StartTopUp(double now, const std::vector<ZoneSpot>& spots);
   bool TopUpDone() const;
   void AtStation(Scene& scene, double now);
+  // True while the station of zone `z` is still working on what was delivered.
+  bool StationAtWork(const WatchedZone& z, double now);
   void Returning(double now);
   void Enter(Phase p, double now);
   void GiveUp(const std::string& why);

@@ -57,6 +57,8 @@ void WriteSummary(std::ostream& out, const Autopilot& pilot, const PlayTotals& t
   out << "  counters           " << PerCrop(c.counters) << "\n";
   out << "  deliveries         " << PerCrop(c.deliveries) << " (zones delivered "
       << pilot.zonesDelivered() << ")\n";
+  out << "  corn peeled        " << c.cornPeeled << "\n";
+  out << "  cubes dropped      " << c.cubesDropped << "\n";
   out << "  camera visits      " << c.cameraVisits << " (came back " << c.cameraReturns << ")\n";
   out << "  faults             " << totals.faults << "\n";
   double fps = totals.realSeconds > 0 ? static_cast<double>(totals.frames) / totals.realSeconds : 0;

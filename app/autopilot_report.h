@@ -20,7 +20,8 @@ struct PlayTotals {
 // "  12 s  cut 9  in flight 3  counters 14/0  delivered 0/0  visits 0  harvest"
 std::string ProgressLine(const Autopilot& pilot, double gameTime);
 
-// Crops cut, pickups per crop, fields regrown, counters, deliveries, camera visits, faults,
+// Crops cut, pickups per crop, fields regrown, counters, deliveries, corn peeled and cubes
+// dropped, camera visits, faults,
 // frames per real second, and whether the goals were reached (with the reasons when not).
 void WriteSummary(std::ostream& out, const Autopilot& pilot, const PlayTotals& totals);
 

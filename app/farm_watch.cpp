@@ -14,6 +14,8 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "stations/corn_peeling_script.h"
+#include "stations/corn_script.h"
 
 namespace sc {
 
@@ -88,6 +90,7 @@ bool FarmWatch::Find(Scene& scene, std::string* why) {
   Observe();
   counts_ = FarmCounts();
   for (WatchedField& f : fields_) f.cropsCut = f.harvests = f.regrowths = 0;
+  if (const ParticleManager* pm = particles_.get()) cubeCursorSeen_ = pm->cubeParticleCounter;
   return true;
 }
 
@@ -113,6 +116,7 @@ void FarmWatch::FindFieldsAndZones(Transform& t) {
   if (auto* zone = o.GetComponent<SimpleTriggerHandler>()) {
     zones_.push_back({Ref<SimpleTriggerHandler>(zone), o.name(), CropIndex(zone->cropType)});
   }
+  FindCornStation(o);
   for (Transform* child : t.children()) FindFieldsAndZones(*child);
 }
 
@@ -126,6 +130,7 @@ void FarmWatch::Observe() {
   ObserveBasket();
   ObserveDeliveries();
   ObserveCamera();
+  ObserveCornStation();
 }
 
 void FarmWatch::ObserveFields() {
@@ -230,6 +235,45 @@ Button* FarmWatch::backButton() const {
   const GameManager* m = manager_.get();
   const GameObject* back = m ? m->backBtn.get() : nullptr;
   return back ? back->GetComponent<Button>() : nullptr;
+}
+
+// ---- The corn station
+
+void FarmWatch::FindCornStation(GameObject& o) {
+  if (auto* peeler = o.GetComponent<CornPeelingScript>()) {
+    peelers_.push_back({Ref<CornPeelingScript>(peeler), {}});
+  }
+}
+
+void FarmWatch::ObserveCornStation() {
+  for (WatchedPeeler& w : peelers_) {
+    const CornPeelingScript* peeler = w.peeler.get();
+    if (!peeler) continue;
+    // The ring is made on the peeler's start, after the first look.
+    const auto& ring = peeler->_spawnedCornPrefabs;
+    w.shown.resize(ring.size(), false);
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const CornScript* copy = ring.data()[i].get();
+      bool shown = copy && copy->gameObject().activeSelf();
+      if (w.shown[i] && !shown) ++counts_.cornPeeled;
+      w.shown[i] = shown;
+    }
+  }
+  const ParticleManager* pm = particles_.get();
+  int pool = pm ? pm->_spawnedcubeParticles.Count() : 0;
+  if (pool == 0) return;
+  int cursor = pm->cubeParticleCounter;
+  counts_.cubesDropped += ((cursor - cubeCursorSeen_) % pool + pool) % pool;
+  cubeCursorSeen_ = cursor;
+}
+
+bool FarmWatch::cornPeeling() const {
+  for (const WatchedPeeler& w : peelers_) {
+    for (bool shown : w.shown) {
+      if (shown) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace sc

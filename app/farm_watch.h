@@ -11,7 +11,10 @@
 //   a pickup has arrived when the character's basket entry for its crop counts one more;
 //   a delivery has ended when one of the character's carried models is hidden again;
 //   a camera visit begins when the camera rig reaches a station viewpoint and ends when the
-//   follow camera is back on with the character shown.
+//   follow camera is back on with the character shown;
+//   a corn is peeled when one of a peeler's corn copies is hidden again, and a corn cube has
+//   dropped each time the pickup manager's cube cursor moves on (fewer drops in one frame than
+//   the pool holds).
 #include <array>
 #include <string>
 #include <vector>
@@ -35,6 +38,7 @@ class FieldGrowManager;
 class SimpleTriggerHandler;
 class TriggerAbleObjects;
 class PlayerLumberCraftSystem;
+class CornPeelingScript;
 
 // Sugarcane and corn, the two crops that have counters, pickups and deliveries.
 constexpr int kCropKinds = 2;
@@ -75,6 +79,9 @@ struct FarmCounts {
   int cameraVisits = 0;
   int cameraReturns = 0;
   int fieldsRegrown = 0;
+  // The corn station.
+  int cornPeeled = 0;
+  int cubesDropped = 0;
 };
 
 class FarmWatch {
@@ -102,6 +109,9 @@ class FarmWatch {
   Vec3 ZonePosition(const WatchedZone& z) const;
   // The on-screen back button, or null when the scene has none.
   Button* backButton() const;
+  // The corn station: whether the farm has a peeler, and whether one is peeling right now.
+  bool hasCornPeeler() const { return !peelers_.empty(); }
+  bool cornPeeling() const;
 
  private:
   struct CarriedModel {
@@ -114,6 +124,8 @@ class FarmWatch {
   void ObserveBasket();
   void ObserveDeliveries();
   void ObserveCamera();
+  void FindCornStation(GameObject& o);
+  void ObserveCornStation();
 
   Ref<GameManager> manager_;
   Ref<UiManager> ui_;
@@ -126,6 +138,13 @@ class FarmWatch {
   std::array<int, kCropKinds> basketSeen_{};
   FarmCounts counts_;
   bool visiting_ = false;
+  // The corn station: each peeler's copies as last seen (shown or not), and the cube cursor.
+  struct WatchedPeeler {
+    Ref<CornPeelingScript> peeler;
+    std::vector<bool> shown;
+  };
+  std::vector<WatchedPeeler> peelers_;
+  int cubeCursorSeen_ = 0;
 };
 
 }  // namespace sc

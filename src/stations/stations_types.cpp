@@ -2,6 +2,7 @@
 
 #include "platform/registry.h"
 #include "stations/big_container_manager.h"
+#include "stations/corn_peeling_script.h"
 #include "stations/corn_script.h"
 #include "stations/corn_trigger.h"
 #include "stations/egg_system_manager.h"
@@ -14,6 +15,7 @@ void RegisterStationsTypes(Registry& registry) {
   EggSystemManager::Register(registry);
   CornScript::Register(registry);
   CornTrigger::Register(registry);
+  CornPeelingScript::Register(registry);
   BigContainerManager::Register(registry);
 }
 

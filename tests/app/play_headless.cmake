@@ -1,6 +1,7 @@
 # `sugarcorn play --headless` from the source folder: the autopilot must finish the farm with
 # its exit status 0, and the summary must show each field harvested twice, both zones
-# delivered, the camera back from every visit and no fault.
+# delivered, the delivered corn peeled into one cube, the camera back from every visit and no
+# fault.
 #   cmake -DSUGARCORN=path/to/sugarcorn -P play_headless.cmake
 execute_process(COMMAND ${SUGARCORN} play --headless
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -11,6 +12,8 @@ endif()
 foreach(wanted
     "fields harvested +SugarCaneField 2, CornField 2\n"
     "deliveries +sugarcane 1, corn 1 \\(zones delivered 2\\)"
+    "corn peeled +1\n"
+    "cubes dropped +1\n"
     "camera visits +2 \\(came back 2\\)"
     "faults +0\n"
     "goals +reached\n")
