@@ -5,6 +5,7 @@
 #include "stations/corn_peeling_script.h"
 #include "stations/corn_script.h"
 #include "stations/corn_trigger.h"
+#include "stations/customer_cenimatic_manager.h"
 #include "stations/egg_system_manager.h"
 #include "stations/pop_cron_manager.h"
 
@@ -17,6 +18,7 @@ void RegisterStationsTypes(Registry& registry) {
   CornTrigger::Register(registry);
   CornPeelingScript::Register(registry);
   BigContainerManager::Register(registry);
+  CustomerCenimaticManager::Register(registry);
 }
 
 }  // namespace sc

@@ -19,6 +19,10 @@ const Registered kTypes[] = {
      {"animSandwich", "animFrypan", "animFire", "plate", "eggMat", "counter"},
      {},
      {"counter"}},
+    {"CustomerCenimaticManager",
+     {"emojis", "things", "demand", "popTime", "easeType", "counter"},
+     {"off1", "off2", "off3"},
+     {"counter"}},
 };
 
 TEST(StationsRegistration, EveryFieldInOrder) {

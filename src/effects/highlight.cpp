@@ -1,0 +1,53 @@
+#include "effects/highlight.h"
+
+#include <cmath>
+
+#include "effects/rim_light_material.h"
+#include "platform/input.h"
+#include "platform/material.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+
+namespace sc {
+
+void Highlight::Register(Registry& r) {
+  r.Component<Highlight>("Highlight")
+      .Field("minValue", &Highlight::minValue)
+      .Field("maxValue", &Highlight::maxValue)
+      .Field("freq", &Highlight::freq)
+      .Field("mat", &Highlight::mat)
+      .Private("scale", &Highlight::scale)
+      .Private("range", &Highlight::range)
+      .Op("keyPressed", &Highlight::keyPressed)
+      .Op("setValue", &Highlight::setValue);
+}
+
+void Highlight::Start() {
+  setValue();
+  range = maxValue - minValue;
+}
+
+void Highlight::Update() {
+  if (scene().input().GetKeyDown(Key::Space)) keyPressed();
+  double now = scene().time().time;
+  scale = minValue + range * 0.5f * static_cast<float>(std::sin(freq * now) + 1.0);
+  setValue();
+}
+
+void Highlight::setValue() {
+  for (int i = 0; i < mat.Count(); ++i) mat[i]->SetFloat(kRimScaleProperty, scale);
+}
+
+void Highlight::keyPressed() {
+  for (int i = 0; i < mat.Count(); ++i) {
+    Material& m = *mat[i];
+    m.SetFloat(kRimEnableProperty, 1.0f - m.GetFloat(kRimEnableProperty));
+  }
+}
+
+// The assets outlive the run: the rim light is left off for the next one.
+void Highlight::OnApplicationQuit() {
+  for (int i = 0; i < mat.Count(); ++i) mat[i]->SetFloat(kRimEnableProperty, 0.0f);
+}
+
+}  // namespace sc

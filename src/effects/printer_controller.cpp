@@ -1,0 +1,74 @@
+#include "effects/printer_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "effects/dissolve_control.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+
+namespace sc {
+
+void PrinterController::Register(Registry& r) {
+  r.Component<PrinterController>("PrinterController")
+      .Field("movingFrame", &PrinterController::movingFrame)
+      .Field("printDissolveControl", &PrinterController::printDissolveControl)
+      .Field("printTime", &PrinterController::printTime)
+      .Field("waitTimeAfterErasing", &PrinterController::waitTimeAfterErasing)
+      .Private("printSpeed", &PrinterController::printSpeed)
+      .Private("eraseSpeed", &PrinterController::eraseSpeed)
+      .Field("targetMax", &PrinterController::targetMax)
+      .Field("targetMin", &PrinterController::targetMin)
+      .Private("timePrintStarted", &PrinterController::timePrintStarted)
+      .Field("backToPositionTime", &PrinterController::backToPositionTime)
+      .Private("progress", &PrinterController::progress)
+      .Private("timeErasingStarted", &PrinterController::timeErasingStarted)
+      .Private("movementVector", &PrinterController::movementVector)
+      .Private("movementRangeMag", &PrinterController::movementRangeMag)
+      .Field("currentMaskingValue", &PrinterController::currentMaskingValue)
+      .Field("isTrue", &PrinterController::isTrue)
+      .Op("StartMasking", &PrinterController::StartMasking)
+      .OpFn<>("doLoop", std::function<void(PrinterController&)>(
+                            [](PrinterController& p) { p.StartCoroutine(p.doLoop()); }));
+}
+
+void PrinterController::Start() {
+  movementVector = targetMax->position() - targetMin->position();
+  movementRangeMag = Length(movementVector);
+  movingFrame->SetPosition(targetMin->position());
+  // The only fill the printed object gets: the start of its range.
+  printDissolveControl->setFill(progress);
+}
+
+void PrinterController::Update() {
+  if (!isTrue) return;
+  StartMasking();
+  isTrue = false;
+}
+
+void PrinterController::StartMasking() {
+  StartCoroutine(doLoop());
+}
+
+void PrinterController::MoveStep() {
+  printSpeed = movementRangeMag * (static_cast<float>(scene().time().deltaTime) / printTime);
+  // Markers on one spot with no print time give 0 × ∞: the frame stays where it is.
+  if (!std::isnan(printSpeed)) progress = std::clamp(progress + printSpeed, 0.0f, 1.0f);
+  movingFrame->SetPosition(targetMin->position() + movementVector * progress);
+}
+
+Routine PrinterController::doLoop() {
+  co_await Wait(waitTimeAfterErasing);
+  for (;;) {
+    double started = scene().time().time;
+    timePrintStarted = static_cast<float>(started);
+    while (scene().time().time - started < backToPositionTime) {
+      MoveStep();
+      co_await NextFixedStep();
+    }
+    co_await Wait(waitTimeAfterErasing);
+  }
+}
+
+}  // namespace sc

@@ -1,0 +1,86 @@
+#include "stations/customer_cenimatic_manager.h"
+
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+
+namespace sc {
+
+namespace {
+
+constexpr float kDemandScale = 0.2f;
+constexpr double kDemandShownFor = 5;
+constexpr const char* kPopOuts[] = {"off1", "off2", "off3"};
+
+}  // namespace
+
+void CustomerCenimaticManager::Register(Registry& r) {
+  r.Component<CustomerCenimaticManager>("CustomerCenimaticManager")
+      .Field("emojis", &CustomerCenimaticManager::emojis)
+      .Field("things", &CustomerCenimaticManager::things)
+      .Field("demand", &CustomerCenimaticManager::demand)
+      .Field("popTime", &CustomerCenimaticManager::popTime)
+      .Field("easeType", &CustomerCenimaticManager::easeType)
+      .Private("counter", &CustomerCenimaticManager::counter)
+      .Op("off1", &CustomerCenimaticManager::off1)
+      .Op("off2", &CustomerCenimaticManager::off2)
+      .Op("off3", &CustomerCenimaticManager::off3);
+}
+
+void CustomerCenimaticManager::Update() {
+  const Input& in = scene().input();
+  if (in.GetKeyDown(Key::Alpha1)) {
+    Replay(*emojis[1]);
+    HideDemands();
+  } else if (in.GetKeyDown(Key::Alpha2)) {
+    Replay(*emojis[2]);
+    HideDemands();
+  } else if (in.GetKeyDown(Key::P)) {
+    Replay(*things[0]);
+  } else if (in.GetKeyDown(Key::S)) {
+    Replay(*things[1]);
+  } else if (in.GetKeyDown(Key::Keypad1)) {
+    ShowDemand(0);
+  } else if (in.GetKeyDown(Key::Keypad2)) {
+    ShowDemand(1);
+  } else if (in.GetKeyDown(Key::Keypad3)) {
+    ShowDemand(2);
+  }
+}
+
+// Off and on again at once: what the object plays when it is shown starts over.
+void CustomerCenimaticManager::Replay(GameObject& object) {
+  object.SetActive(false);
+  object.SetActive(true);
+}
+
+void CustomerCenimaticManager::HideDemands() {
+  for (int i = 0; i < demand.Count(); ++i) demand[i]->SetActive(false);
+}
+
+void CustomerCenimaticManager::ShowDemand(int k) {
+  demand[0]->SetActive(false);
+  demand[1]->SetActive(false);
+  demand[2]->SetActive(false);
+  GameObject& shown = *demand[k];
+  shown.SetActive(true);
+  // From the scale it has now: a bubble caught mid-shrink grows back from there.
+  scene()
+      .tweens()
+      .ScaleTo(shown.transform(), Vec3::One() * kDemandScale, popTime)
+      .SetEase(easeType);
+  Invoke(kPopOuts[k], kDemandShownFor);
+}
+
+void CustomerCenimaticManager::PopOut(int k) {
+  Ref<CustomerCenimaticManager> self(this);
+  scene()
+      .tweens()
+      .ScaleTo(demand[k]->transform(), Vec3::Zero(), popTime)
+      .SetEase(easeType)
+      .OnComplete([self, k] { self->demand[k]->SetActive(false); });
+}
+
+}  // namespace sc
