@@ -132,7 +132,7 @@ TEST_F(CustomerStaging, ADemandGrowsWithItsEasingAndPopsOutFiveSecondsAfterTheKe
   Press({Key::Keypad2});
   double pressed = Now();
   EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false}));
-  RunFor(kPopTime / 2 - kDt);  // the key's own frame took the first step
+  RunFor(kPopTime / 2 - kDt);          // the key's own frame took the first step
   EXPECT_NEAR(Scale(1), 0.1f, 1e-4f);  // linear: half way
   RunFor(kPopTime);
   EXPECT_NEAR(Scale(1), 0.2f, 1e-5f);
