@@ -1,7 +1,13 @@
 #include "machines/glass_with_juice.h"
 
+#include "game_flow/game_manager.h"
 #include "machines/sugar_cane_machine.h"
+#include "platform/easing.h"
+#include "platform/game_object.h"
 #include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "platform/tween.h"
 
 namespace sc {
 
@@ -13,7 +19,61 @@ void GlassWithJuice::Register(Registry& r) {
       .Field("cap", &G::cap)
       .Field("straw", &G::straw)
       .Field("objectsToEnable", &G::objectsToEnable)
-      .Private("startposition", &G::startposition);
+      .Private("startposition", &G::startposition)
+      .Op("JuiceUp", &G::JuiceUp)
+      .Op("JuiceDown", &G::JuiceDown)
+      .Op("EnableDisableObjects", &G::EnableDisableObjects);
+}
+
+namespace {
+
+// The juice's level is its vertical scale alone; the tween belongs to the juice's object.
+TweenHandle TweenLevel(Transform& juice, float to, float duration) {
+  Ref<Transform> body(juice);
+  return juice.gameObject()
+      .scene()
+      .tweens()
+      .To(
+          juice.gameObject().handle(), [body] { return body->localScale().y; },
+          [body](float y) {
+            Vec3 s = body->localScale();
+            s.y = y;
+            body->SetLocalScale(s);
+          },
+          to, duration)
+      .SetEase(Ease::Linear);
+}
+
+}  // namespace
+
+void GlassWithJuice::Start() {
+  machine = GameManager::instance(scene())->sugarCaneMachine;
+  startposition = transform().localPosition();
+  started_ = true;
+}
+
+void GlassWithJuice::OnDisable() {
+  JuiceDown();
+}
+
+void GlassWithJuice::JuiceUp() {
+  SugarCaneMachine& station = *machine;
+  station.JerkCurrentCane();
+  Ref<SugarCaneMachine> self(station);
+  TweenLevel(*juice, station.scaleVals[0], station.timeToFill)
+      .OnStart([self] { self->EnableDisableThings(true); })
+      .OnComplete([self] { self->Guarded(&SugarCaneMachine::FillComplete); });
+}
+
+void GlassWithJuice::JuiceDown() {
+  TweenLevel(*juice, 0, 0);
+}
+
+void GlassWithJuice::EnableDisableObjects(bool temp) {
+  for (int i = 0; i < objectsToEnable.Count(); ++i) objectsToEnable[i]->SetActive(temp);
+  if (temp) return;
+  if (started_) transform().SetLocalPosition(startposition);
+  gameObject().SetActive(false);
 }
 
 }  // namespace sc

@@ -20,8 +20,18 @@ class GlassWithJuice : public Component {
 
   static void Register(Registry& r);
 
+  void Start() override;
+  void OnDisable() override;
+
+  void JuiceUp();
+  void JuiceDown();
+  void EnableDisableObjects(bool temp);
+
  private:
   Vec3 startposition;
+  // startposition holds a place only once the glass has started; until then a reset leaves
+  // the glass where it was made.
+  bool started_ = false;
 };
 
 }  // namespace sc

@@ -2,9 +2,14 @@
 
 #include "effects/auto_move_and_rotate.h"
 #include "effects/pingpong_dissolve.h"
+#include "harvest/particle_manager.h"
 #include "machines/glass_with_juice.h"
+#include "platform/animation.h"
+#include "platform/copy_pool.h"
 #include "platform/particles.h"
 #include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
 
 namespace sc {
 
@@ -35,7 +40,185 @@ void SugarCaneMachine::Register(Registry& r) {
       .Field("particles", &M::particles)
       .Field("autoMoveAndRotates", &M::autoMoveAndRotates)
       .Field("sugarCanes", &M::sugarCanes)
-      .Field("activateMachine", &M::activateMachine);
+      .Field("activateMachine", &M::activateMachine)
+      .Op("SpawnSugarCanes", &M::SpawnSugarCanes)
+      .Op("SpawnGlass", &M::SpawnGlass)
+      .Op("MoveGlass", &M::MoveGlass)
+      .Op("ActivateSugarCane", &M::ActivateSugarCane)
+      .Op("JuiceUp", &M::JuiceUp)
+      .Op("MoveGlassAfterJuiceUp", &M::MoveGlassAfterJuiceUp)
+      .Op("EnableDisableThings", &M::EnableDisableThings)
+      .Op("ScaleUpJuice", &M::ScaleUpJuice)
+      .Op("DisableParticles", &M::DisableParticles)
+      .Op("ResetSugarCaneMachine", &M::ResetSugarCaneMachine)
+      .Op("SetTimeArray", &M::SetTimeArray);
+}
+
+namespace {
+
+// `counter` inactive copies of a template at `at`, with the template's rotation, under the
+// station.
+template <class T>
+void Spawn(SugarCaneMachine& station, const Ref<T>& templ, const Ref<Transform>& at,
+           List<Ref<T>>& into, int counter, const char* countField) {
+  const T& original = *templ;
+  Vec3 position = at->position();
+  int room = PoolRoom(into.Count(), counter);
+  if (room < counter) ReportFullPool(station, countField);
+  for (int i = 0; i < room; ++i) {
+    T& copy = AddCopy(station.scene(), into, original, position, original.transform().rotation(),
+                      &station.transform());
+    copy.gameObject().SetActive(false);
+  }
+}
+
+}  // namespace
+
+void SugarCaneMachine::Start() {
+  int n = finalPointsAfterJuice.Count();
+  SpawnSugarCanes(n);
+  SpawnGlass(n);
+}
+
+void SugarCaneMachine::OnValidate() {
+  if (_validate) SetTimeArray();
+}
+
+void SugarCaneMachine::SpawnSugarCanes(int counter) {
+  Spawn(*this, sugarCane, _spawnPoint, spawnedSugarCanes, counter, "finalPointsAfterJuice");
+}
+
+void SugarCaneMachine::SpawnGlass(int counter) {
+  Spawn(*this, glass, glassSpawnPoint, glassWithJuices, counter, "finalPointsAfterJuice");
+}
+
+void SugarCaneMachine::MoveGlass() {
+  GlassWithJuice& g = *glassWithJuices[spawnedGlassCounter];
+  g.gameObject().SetActive(true);
+  Ref<SugarCaneMachine> self(this);
+  scene()
+      .tweens()
+      .Move(g.transform(), glassFinalPoint->position(), glassMovementTime)
+      .OnComplete([self] { self->Guarded(&SugarCaneMachine::ActivateSugarCane); });
+}
+
+void SugarCaneMachine::ActivateSugarCane() {
+  sugarCanes[spawnedSugarCaneCounter]->SetActive(false);
+  _currentSugarCane = spawnedSugarCanes[spawnedSugarCaneCounter];
+  PingpongDissolve& cane = *_currentSugarCane;
+  cane.gameObject().SetActive(true);
+  cane.transform().SetPosition(_spawnPoint->position());
+  // The press's trigger, not the end of the rise, decides when the juice starts.
+  scene().tweens().MoveY(cane.transform(), yValue, time);
+}
+
+void SugarCaneMachine::JuiceUp() {
+  glassWithJuices[spawnedGlassCounter]->JuiceUp();
+}
+
+void SugarCaneMachine::MoveGlassAfterJuiceUp() {
+  GlassWithJuice& g = *glassWithJuices[spawnedGlassCounter];
+  g.gameObject().SetActive(true);
+  Ref<SugarCaneMachine> self(this);
+  scene()
+      .tweens()
+      .Move(g.transform(), finalPointsAfterJuice[spawnedGlassCounter]->position(),
+            glassMovementTime)
+      .SetDelay(1)
+      .OnComplete([self] { self->Guarded(&SugarCaneMachine::GlassSetDown); });
+}
+
+void SugarCaneMachine::FillComplete() {
+  EnableDisableThings(false);
+  MoveGlassAfterJuiceUp();
+}
+
+void SugarCaneMachine::GlassSetDown() {
+  GlassWithJuice& g = *glassWithJuices[spawnedGlassCounter];
+  Transform& cap = *g.cap;
+  Transform& straw = *g.straw;
+  ParticleManager::instance(scene())->ActivateGlass(
+      g.cap, g.straw, Ref<GameObject>(cap.gameObject()), Ref<GameObject>(straw.gameObject()));
+  // The last glass: the station has finished, its last cane stays in the press.
+  if (spawnedGlassCounter >= finalPointsAfterJuice.Count() - 1) return;
+  ++spawnedGlassCounter;
+  _currentSugarCane->gameObject().SetActive(false);
+  spawnedSugarCaneCounter = (spawnedSugarCaneCounter + 1) % spawnedSugarCanes.Count();
+  MoveGlass();
+}
+
+void SugarCaneMachine::EnableDisableThings(bool temp) {
+  for (int i = 0; i < autoMoveAndRotates.Count(); ++i) autoMoveAndRotates[i]->SetEnabled(temp);
+  for (int i = 0; i < particles.Count(); ++i) {
+    if (temp) {
+      particles[i]->Play();
+    } else {
+      particles[i]->Stop();
+    }
+  }
+}
+
+void SugarCaneMachine::Guarded(void (SugarCaneMachine::*step)()) {
+  scene().Guard(this, [this, step] { (this->*step)(); });
+}
+
+void SugarCaneMachine::JerkCurrentCane() {
+  GameObject& cane = _currentSugarCane->gameObject();
+  auto* anim = cane.GetComponent<AnimationController>();
+  if (!anim) {
+    scene().ReportFault("the cane " + cane.Path() + " has no AnimationController to play \"Jerk\"",
+                        gameObject().Path(), "SugarCaneMachine", "sugarCane");
+    return;
+  }
+  anim->Play("Jerk");
+}
+
+void SugarCaneMachine::ScaleUpJuice(int counter) {
+  JerkCurrentCane();
+  if (counter < scaleVals.Count()) EnableDisableThings(true);
+}
+
+void SugarCaneMachine::DisableParticles() {
+  _currentSugarCane->gameObject().SetActive(false);
+  EnableDisableThings(false);
+  ActivateSugarCane();
+}
+
+void SugarCaneMachine::ResetSugarCaneMachine() {
+  StopRun();
+  for (int i = 0; i < glassWithJuices.Count(); ++i) {
+    GlassWithJuice& g = *glassWithJuices[i];
+    g.EnableDisableObjects(false);
+    g.JuiceDown();
+  }
+  for (int i = 0; i < spawnedSugarCanes.Count(); ++i) spawnedSugarCanes[i]->ResetMe();
+  spawnedSugarCaneCounter = 0;
+  spawnedGlassCounter = 0;
+}
+
+void SugarCaneMachine::StopRun() {
+  Tweens& tweens = scene().tweens();
+  bool filling = false;
+  for (int i = 0; i < glassWithJuices.Count(); ++i) {
+    GlassWithJuice& g = *glassWithJuices[i];
+    tweens.Kill(g.gameObject().handle());
+    if (Transform* juice = g.juice.get())
+      filling = tweens.Kill(juice->gameObject().handle()) > 0 || filling;
+  }
+  for (int i = 0; i < spawnedSugarCanes.Count(); ++i) {
+    tweens.Kill(spawnedSugarCanes[i]->gameObject().handle());
+  }
+  // A fill cut short never reaches the end that switches the moving parts off.
+  if (filling) EnableDisableThings(false);
+}
+
+void SugarCaneMachine::SetTimeArray() {
+  _val = 0;
+  scaleVals = List<float>(4);
+  for (int i = 0; i < scaleVals.Count(); ++i) {
+    _val += _increaseVal;
+    scaleVals[i] = _val;
+  }
 }
 
 }  // namespace sc

@@ -1,0 +1,413 @@
+// The juice station: glasses filled one after another and set down in order, each cane rising
+// in turn, the lid and straw on every glass, the moving parts only while juice flows, the
+// reset that makes a new run start from glass 0, and the limits a scene can break.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "effects/auto_move_and_rotate.h"
+#include "effects/pingpong_dissolve.h"
+#include "game_flow/game_manager.h"
+#include "harvest/particle_manager.h"
+#include "machines/glass_with_juice.h"
+#include "machines/sugar_cane_machine.h"
+#include "platform/animation.h"
+#include "platform/particles.h"
+#include "platform/renderer.h"
+#include "platform/tween.h"
+#include "support/expect_near.h"
+#include "support/test_world.h"
+
+namespace sc::test {
+namespace {
+
+constexpr double kDt = 1.0 / 64;
+// Where the rising cane meets the press: the trigger calls JuiceUp at this height.
+constexpr float kPressHeight = 1.5f;
+
+struct JuiceRig {
+  explicit JuiceRig(int glasses, int waitingCanes = -1, bool caneAnimation = true) {
+    if (waitingCanes < 0) waitingCanes = glasses;
+    manager = &world.AddTo<GameManager>("GameManager");
+
+    GameObject& caneT = world.scene->CreateTemplate("Cane");
+    world.Add<MeshRenderer>(caneT);
+    auto& dissolve = world.Add<PingpongDissolve>(caneT);
+    dissolve.maxValue = 1;
+    dissolve.time = 0.2f;
+    if (caneAnimation) {
+      auto& anim = world.Add<AnimationController>(caneT);
+      anim.defaultState = "Idle";
+      anim.states = {{"Idle", 1, true, {}}, {"Jerk", 0.3f, false, {}}};
+    }
+
+    GameObject& glassT = world.scene->CreateTemplate("Glass");
+    auto& glassC = world.Add<GlassWithJuice>(glassT);
+    GameObject& juice = world.Object("Juice", &glassT);
+    juice.transform().SetLocalScale({0.5f, 0, 0.5f});
+    GameObject& cap = world.Object("Cap", &glassT);
+    GameObject& straw = world.Object("Straw", &glassT);
+    cap.SetActive(false);
+    straw.SetActive(false);
+    glassC.juice = &juice.transform();
+    glassC.cap = &cap.transform();
+    glassC.straw = &straw.transform();
+    glassC.objectsToEnable = {Ref<GameObject>(cap), Ref<GameObject>(straw)};
+
+    GameObject& lid = world.scene->CreateTemplate("LooseCap");
+    GameObject& stick = world.scene->CreateTemplate("LooseStraw");
+    auto& pm = world.AddTo<ParticleManager>("Particles");
+    pm.glassCaps = Ref<GameObject>(lid);
+    pm.glassStraw = Ref<GameObject>(stick);
+    pm.SpawnCounter = 4;
+
+    GameObject& st = world.Object("Station");
+    station = &world.Add<SugarCaneMachine>(st);
+    manager->sugarCaneMachine = station;
+    station->sugarCane = &dissolve;
+    station->glass = &glassC;
+    station->_spawnPoint = &Point("CaneSpawn", st, {0, 0, 0});
+    station->glassSpawnPoint = &Point("GlassSpawn", st, {-3, 0, -1});
+    station->glassFinalPoint = &Point("GlassFill", st, {0, 0, -1});
+    for (int i = 0; i < glasses; ++i) {
+      station->finalPointsAfterJuice.push_back(
+          &Point("SetDown" + std::to_string(i), st, {1.0f + i, 0, -1}));
+    }
+    for (int i = 0; i < waitingCanes; ++i) {
+      station->sugarCanes.push_back(Ref<GameObject>(world.Object("Waiting", &st)));
+    }
+    station->yValue = 2;
+    station->time = 0.5f;
+    station->scaleVals = {0.8f, 1.6f, 2.4f, 3.2f};
+    station->timeToFill = 1;
+    station->glassMovementTime = 0.5f;
+    for (int i = 0; i < 2; ++i) {
+      auto& part = world.Add<AutoMoveAndRotate>(world.Object("Roller", &st));
+      part.SetEnabled(false);
+      station->autoMoveAndRotates.push_back(&part);
+    }
+    auto& spout = world.Add<ParticleEmitter>(world.Object("Spout", &st));
+    spout.playOnAwake = false;
+    station->particles = {Ref<ParticleEmitter>(spout)};
+  }
+
+  Transform& Point(const std::string& name, GameObject& parent, Vec3 at) {
+    GameObject& p = world.Object(name, &parent);
+    p.transform().SetLocalPosition(at);
+    return p.transform();
+  }
+
+  GlassWithJuice& Glass(int i) { return *station->glassWithJuices[i]; }
+  PingpongDissolve& Cane(int i) { return *station->spawnedSugarCanes[i]; }
+  float Level(int i) { return Glass(i).juice->localScale().y; }
+  bool PartsOn() const {
+    return station->autoMoveAndRotates[0]->enabled() && station->particles[0]->isPlaying();
+  }
+  bool PartsOff() const {
+    return !station->autoMoveAndRotates[0]->enabled() && !station->particles[0]->isPlaying();
+  }
+
+  // Frames pass; the press's trigger is played by hand: a cane that rises past the press
+  // starts the juice once per rise, as the input trigger would.
+  void Run(double seconds) {
+    int frames = static_cast<int>(seconds / kDt + 0.5);
+    for (int f = 0; f < frames; ++f) {
+      world.Step(1, kDt);
+      PingpongDissolve* cane = station->_currentSugarCane.get();
+      bool inPress = cane && cane->gameObject().activeInHierarchy() &&
+                     cane->transform().position().y >= kPressHeight;
+      if (inPress && !pressed) {
+        canesPressed.push_back(CaneIndex(cane));
+        world.scene->Guard(station, [&] { station->JuiceUp(); });
+      }
+      pressed = inPress;
+      float full = station->scaleVals.empty() ? 0.0f : station->scaleVals[0];
+      for (int g = 0; g < station->glassWithJuices.Count(); ++g) {
+        if (full > 0 && Level(g) >= full - 1e-4f && !Counted(g)) fillOrder.push_back(g);
+      }
+      partsWereOn = partsWereOn || PartsOn();
+    }
+  }
+  int CaneIndex(const PingpongDissolve* c) {
+    for (int i = 0; i < station->spawnedSugarCanes.Count(); ++i)
+      if (&Cane(i) == c) return i;
+    return -1;
+  }
+  bool Counted(int g) const {
+    for (int x : fillOrder)
+      if (x == g) return true;
+    return false;
+  }
+  void Begin() {
+    world.Step(1, kDt);
+    EXPECT_TRUE(world.faults.empty()) << world.FaultText();
+  }
+  void StartRun() {
+    world.scene->Guard(station, [&] { station->MoveGlass(); });
+  }
+
+  TestWorld world;
+  GameManager* manager;
+  SugarCaneMachine* station;
+  bool pressed = false;
+  bool partsWereOn = false;
+  std::vector<int> canesPressed;
+  std::vector<int> fillOrder;
+};
+
+constexpr double kPerGlass = 0.5 + 0.5 + 1 + 1 + 0.5;  // in, rise, fill, wait, out
+
+TEST(SugarCaneMachine, StartMakesOneInactiveCaneAndGlassPerSetDownPlace) {
+  JuiceRig rig(3);
+  rig.Begin();
+  ASSERT_EQ(rig.station->spawnedSugarCanes.Count(), 3);
+  ASSERT_EQ(rig.station->glassWithJuices.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(rig.Cane(i).gameObject().activeSelf());
+    EXPECT_FALSE(rig.Glass(i).gameObject().activeSelf());
+    EXPECT_EQ(&rig.Glass(i).transform().parent()->gameObject(), &rig.station->gameObject());
+    ExpectNear(rig.Glass(i).transform().position(), {-3, 0, -1});
+    ExpectNear(rig.Cane(i).transform().position(), {0, 0, 0});
+  }
+  EXPECT_EQ(rig.station->spawnedGlassCounter, 0);
+  EXPECT_EQ(rig.station->spawnedSugarCaneCounter, 0);
+}
+
+// A whole run: glasses 0..N-1 fill in order to scaleVals[0] and stand at their own places with
+// lid and straw; canes 0..N-1 rise in turn and the last stays in the press.
+TEST(SugarCaneMachine, RunFillsEveryGlassInOrderAndSetsItDownAtItsPlace) {
+  for (int n : {1, 3}) {
+    SCOPED_TRACE("glasses: " + std::to_string(n));
+    JuiceRig rig(n);
+    rig.Begin();
+    rig.StartRun();
+    rig.Run(n * kPerGlass + 2);
+    EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
+    std::vector<int> inOrder;
+    for (int i = 0; i < n; ++i) inOrder.push_back(i);
+    EXPECT_EQ(rig.fillOrder, inOrder);
+    EXPECT_EQ(rig.canesPressed, inOrder);
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE("glass " + std::to_string(i));
+      GlassWithJuice& g = rig.Glass(i);
+      EXPECT_TRUE(g.gameObject().activeSelf());
+      ExpectNear(g.transform().position(), {1.0f + i, 0, -1});
+      EXPECT_FLOAT_EQ(rig.Level(i), 0.8f);
+      EXPECT_TRUE(g.cap->gameObject().activeSelf());
+      EXPECT_TRUE(g.straw->gameObject().activeSelf());
+      EXPECT_FALSE(rig.station->sugarCanes[i]->activeSelf());
+      EXPECT_EQ(rig.Cane(i).gameObject().activeSelf(), i == n - 1);
+    }
+    EXPECT_NEAR(rig.Cane(n - 1).transform().position().y, 2, 1e-4);
+    EXPECT_EQ(rig.station->spawnedGlassCounter, n - 1);
+    EXPECT_EQ(rig.station->spawnedSugarCaneCounter, n - 1);
+    EXPECT_TRUE(rig.partsWereOn);
+    EXPECT_TRUE(rig.PartsOff());
+    // Finished: nothing more happens however long the station waits.
+    rig.Run(5);
+    EXPECT_EQ(rig.fillOrder, inOrder);
+    EXPECT_EQ(rig.world.scene->tweens().activeCount(), 0u);
+  }
+}
+
+TEST(SugarCaneMachine, PartsRunOnlyWhileAGlassFills) {
+  JuiceRig rig(2);
+  rig.Begin();
+  rig.StartRun();
+  rig.Run(0.6);  // the glass is in, the cane is rising
+  EXPECT_TRUE(rig.PartsOff());
+  EXPECT_TRUE(rig.canesPressed.empty());
+  rig.Run(0.5);
+  ASSERT_EQ(rig.canesPressed.size(), 1u);
+  EXPECT_EQ(rig.Cane(0).gameObject().GetComponent<AnimationController>()->state(), "Jerk");
+  EXPECT_TRUE(rig.PartsOn());
+  EXPECT_GT(rig.Level(0), 0.05f);
+  EXPECT_LT(rig.Level(0), 0.7f);
+  rig.Run(1);
+  EXPECT_TRUE(rig.PartsOff());  // glass 0 full, on its way out
+}
+
+// With _validate set, every edit recomputes the heights: steps of _increaseVal.
+TEST(SugarCaneMachine, SetTimeArrayGivesFourStepsAndGlassesFillToTheFirst) {
+  JuiceRig rig(2);
+  rig.station->scaleVals = {9};
+  rig.station->_increaseVal = 0.25f;
+  rig.station->OnValidate();
+  EXPECT_EQ(rig.station->scaleVals, (List<float>{9}));  // not validating: untouched
+  rig.station->_validate = true;
+  rig.station->OnValidate();
+  EXPECT_EQ(rig.station->scaleVals, (List<float>{0.25f, 0.5f, 0.75f, 1}));
+  EXPECT_FLOAT_EQ(rig.station->_val, 1);
+  rig.Begin();
+  rig.StartRun();
+  rig.Run(2 * kPerGlass + 2);
+  EXPECT_FLOAT_EQ(rig.Level(0), 0.25f);
+  EXPECT_FLOAT_EQ(rig.Level(1), 0.25f);
+}
+
+TEST(SugarCaneMachine, ScaleUpJuiceJerksTheCaneAndStartsThePartsWhileBelowTheHeights) {
+  struct Case {
+    int counter;
+    bool partsOn;
+  };
+  for (Case c : {Case{4, false}, Case{3, true}, Case{0, true}}) {
+    SCOPED_TRACE("counter " + std::to_string(c.counter));
+    JuiceRig rig(1);
+    rig.Begin();
+    rig.station->ActivateSugarCane();
+    rig.world.Step(1, kDt);
+    rig.station->ScaleUpJuice(c.counter);
+    EXPECT_EQ(rig.Cane(0).gameObject().GetComponent<AnimationController>()->state(), "Jerk");
+    EXPECT_EQ(rig.PartsOn(), c.partsOn);
+    EXPECT_TRUE(c.partsOn || rig.PartsOff());
+  }
+}
+
+// The current cane goes away and comes back at the spawn point, the same one, rising again.
+TEST(SugarCaneMachine, DisableParticlesStopsThePartsAndRaisesTheSameCaneAgain) {
+  JuiceRig rig(2);
+  rig.Begin();
+  rig.station->ActivateSugarCane();
+  rig.station->EnableDisableThings(true);
+  rig.world.RunFor(0.3, kDt);
+  EXPECT_GT(rig.Cane(0).transform().position().y, 0.5f);
+  rig.station->DisableParticles();
+  EXPECT_TRUE(rig.PartsOff());
+  EXPECT_EQ(rig.station->_currentSugarCane.get(), &rig.Cane(0));
+  EXPECT_TRUE(rig.Cane(0).gameObject().activeSelf());
+  EXPECT_NEAR(rig.Cane(0).transform().position().y, 0, 1e-5);
+  rig.world.RunFor(0.6, kDt);
+  EXPECT_NEAR(rig.Cane(0).transform().position().y, 2, 1e-4);
+  EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
+}
+
+TEST(GlassWithJuice, AGlassSwitchedOffWhileFullEmptiesAtOnce) {
+  JuiceRig rig(1);
+  rig.Begin();
+  rig.StartRun();
+  rig.Run(kPerGlass);
+  ASSERT_FLOAT_EQ(rig.Level(0), 0.8f);
+  rig.Glass(0).gameObject().SetActive(false);
+  rig.world.Step(1, kDt);
+  EXPECT_EQ(rig.Level(0), 0);
+}
+
+// After a reset every glass is hidden at its start place with its extras off and its juice
+// gone, every cane is back and hidden, and the next run begins again at glass 0 and cane 0.
+TEST(SugarCaneMachine, ResetPutsEverythingBackAndTheNextRunStartsFromTheFirstGlass) {
+  JuiceRig rig(3);
+  rig.Begin();
+  rig.StartRun();
+  rig.Run(3 * kPerGlass + 2);
+  ASSERT_EQ(rig.fillOrder.size(), 3u);
+  rig.station->ResetSugarCaneMachine();
+  rig.world.Step(1, kDt);
+  EXPECT_EQ(rig.station->spawnedGlassCounter, 0);
+  EXPECT_EQ(rig.station->spawnedSugarCaneCounter, 0);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("glass " + std::to_string(i));
+    GlassWithJuice& g = rig.Glass(i);
+    EXPECT_FALSE(g.gameObject().activeSelf());
+    ExpectNear(g.transform().position(), {-3, 0, -1});
+    EXPECT_EQ(rig.Level(i), 0);
+    EXPECT_FALSE(g.cap->gameObject().activeSelf());
+    EXPECT_FALSE(g.straw->gameObject().activeSelf());
+    EXPECT_FALSE(rig.Cane(i).gameObject().activeSelf());
+    EXPECT_FALSE(rig.station->sugarCanes[i]->activeSelf());  // the waiting canes stay hidden
+  }
+  rig.fillOrder.clear();
+  rig.canesPressed.clear();
+  rig.StartRun();
+  rig.Run(3 * kPerGlass + 2);
+  EXPECT_EQ(rig.fillOrder, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(rig.canesPressed, (std::vector<int>{0, 1, 2}));
+  ExpectNear(rig.Glass(2).transform().position(), {3, 0, -1});
+  EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
+}
+
+// A glass that never started has no start place yet: a reset leaves it where it was made.
+TEST(SugarCaneMachine, ResetBeforeAnyRunLeavesTheGlassesWhereTheyWereMade) {
+  JuiceRig rig(2);
+  rig.Begin();
+  rig.station->ResetSugarCaneMachine();
+  rig.world.Step(1, kDt);
+  for (int i = 0; i < 2; ++i) ExpectNear(rig.Glass(i).transform().position(), {-3, 0, -1});
+  rig.StartRun();
+  rig.Run(0.25);
+  float x = rig.Glass(0).transform().position().x;
+  EXPECT_GT(x, -3);  // sliding in from the spawn point
+  EXPECT_LT(x, 0);
+}
+
+// A reset in the middle of a fill stops the run: nothing moves or fills afterwards and the
+// moving parts are off, so the station waits for its next start.
+TEST(SugarCaneMachine, ResetMidRunStopsTheRunUnderWay) {
+  JuiceRig rig(3);
+  rig.Begin();
+  rig.StartRun();
+  for (int f = 0; f < 1000 && !(rig.station->spawnedGlassCounter == 1 && rig.PartsOn()); ++f) {
+    rig.Run(kDt);
+  }
+  rig.Run(0.3);  // glass 1 is filling
+  ASSERT_EQ(rig.station->spawnedGlassCounter, 1);
+  ASSERT_TRUE(rig.PartsOn());
+  ASSERT_GT(rig.Level(1), 0.1f);
+  rig.station->ResetSugarCaneMachine();
+  rig.Run(3 * kPerGlass);
+  EXPECT_TRUE(rig.PartsOff());
+  EXPECT_EQ(rig.station->spawnedGlassCounter, 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(rig.Glass(i).gameObject().activeSelf()) << i;
+    EXPECT_EQ(rig.Level(i), 0) << i;
+  }
+  EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
+}
+
+// Lists shorter than the run needs, an empty height list, a cane with no controller: each is a
+// fault reported against its field, and nothing crashes.
+TEST(SugarCaneMachine, ShortListsAreFaultsNotCrashes) {
+  {
+    SCOPED_TRACE("no set-down place");
+    JuiceRig rig(0);
+    rig.Begin();
+    EXPECT_EQ(rig.station->glassWithJuices.Count(), 0);
+    rig.StartRun();
+    rig.world.Collect();
+    ASSERT_EQ(rig.world.faults.size(), 1u);
+    EXPECT_EQ(rig.world.faults[0].field, "glassWithJuices");
+  }
+  {
+    SCOPED_TRACE("fewer waiting canes than glasses");
+    JuiceRig rig(2, 1);
+    rig.Begin();
+    rig.StartRun();
+    rig.Run(2 * kPerGlass + 1);
+    ASSERT_EQ(rig.world.faults.size(), 1u);
+    EXPECT_EQ(rig.world.faults[0].field, "sugarCanes");
+    EXPECT_EQ(rig.fillOrder, (std::vector<int>{0}));
+  }
+  {
+    SCOPED_TRACE("no heights");
+    JuiceRig rig(1);
+    rig.station->scaleVals.clear();
+    rig.Begin();
+    rig.StartRun();
+    rig.Run(kPerGlass);
+    ASSERT_EQ(rig.world.faults.size(), 1u);
+    EXPECT_EQ(rig.world.faults[0].field, "scaleVals");
+  }
+  {
+    SCOPED_TRACE("a cane with no animation controller");
+    JuiceRig rig(1, 1, false);
+    rig.Begin();
+    rig.StartRun();
+    rig.Run(kPerGlass + 1);
+    ASSERT_EQ(rig.world.faults.size(), 1u);
+    EXPECT_EQ(rig.world.faults[0].field, "sugarCane");
+    EXPECT_EQ(rig.fillOrder, (std::vector<int>{0}));  // the glass still fills
+  }
+}
+
+}  // namespace
+}  // namespace sc::test
