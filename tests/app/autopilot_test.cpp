@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -155,6 +156,25 @@ TEST(Autopilot, AHarvestThatCannotGoOnEndsThePlanWithAReason) {
   ASSERT_FALSE(r.problems.empty());
   EXPECT_NE(r.problems[0].find("no progress for 30 s"), std::string::npos) << r.problems[0];
   EXPECT_EQ(r.stick, (Vec2{0, 0}));
+}
+
+TEST(Autopilot, WatchesTheCornPeelerThroughButNotForEver) {
+  std::ifstream in(std::string(SC_SOURCE_DIR) + "/scenes/farm.json");
+  std::string farm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string raising = R"("timeToGoUp": 0.8)";
+  size_t at = farm.find(raising);
+  ASSERT_NE(at, std::string::npos);
+  // A peeler that takes its corn down and never brings it back up in time.
+  farm.replace(at, raising.size(), R"("timeToGoUp": 1000)");
+  FileFolder folder;
+  PilotRun r = Play(folder, farm, 120);
+  EXPECT_EQ(r.phase, Autopilot::Phase::Done);
+  EXPECT_FALSE(r.goals);
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_NE(r.problems[0].find("CornZone: the corn peeler was still peeling after 12 s"),
+            std::string::npos)
+      << r.problems[0];
+  EXPECT_EQ(r.faults, 0u);
 }
 
 TEST(PlayFindsTheFarm, InTheCurrentFolderOrAboveTheBinary) {

@@ -1,7 +1,7 @@
 // The bundled farm as a designer would check it: it validates clean, it runs half a minute
 // with no fault, and its pieces answer the joystick as they are wired: the trolley bush
-// reveals trolleys, and a zone holds back until its crop is counted, then fills, sends a cane
-// to the station and flies the camera there.
+// reveals trolleys, a zone holds back until its crop is counted, then fills, sends a cane
+// to the station and flies the camera there, and a corn delivery is peeled into a cube.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -96,6 +96,43 @@ TEST(FarmScene, AZoneWaitsForItsCropThenSendsItToTheStation) {
     {"at": 8.0, "click": "Canvas/BackButton"},
     {"at": 8.1, "expect": "Canvas/SugarCaneCount:TextLabel.text", "equals": "0"},
     {"at": 9.0, "expect": "Zones/SugarCaneZone:SimpleTriggerHandler.counter", "equals": 1}]})",
+                        Strict());
+  EXPECT_EQ(r.status, 0) << r.messages;
+}
+
+TEST(FarmScene, ACornDeliveryIsPeeledIntoACubeOnTheTray) {
+  FileFolder folder;
+  std::string tenCorns;
+  for (int i = 0; i < 10; ++i) {
+    tenCorns += R"({"at": 4.4, "call": "Canvas:UiManager.UpdateText", "arg": 1},)";
+  }
+  // Into the corn zone as in the sugarcane test; the fill ends at 6.3 s, the camera is at the
+  // station at 6.8 s and the carried corn lands above the peeler at 7.8 s.
+  RunResult r = RunFarm(folder, R"({"dt": 0.02, "duration": 12, "steps": [
+    {"at": 0, "joystick": [0.316228, 0.948683], "for": 3.16},
+    {"at": 3.5, "joystick": [0, -1], "for": 0.8},
+    )" + tenCorns + R"(
+    {"at": 4.5, "joystick": [0, 1], "for": 0.8},
+    {"at": 6.7, "expect": "Stations/CornStation/CornBin.active", "equals": false},
+    {"at": 6.9, "expect": "Stations/CornStation/CornBin.active", "equals": true},
+    {"at": 7.7, "expect": "Stations/CornStation/Peeler/CornCob.active", "equals": false},
+    {"at": 7.7, "expect": "Stations/CornStation/Tray/Lid:BoxCollider.enabled", "equals": true},
+    {"at": 7.9, "expect": "Stations/CornStation/Peeler:CornPeelingScript.cornObject", "equals": "Stations/CornStation/Peeler/CornCob"},
+    {"at": 7.9, "expect": "Stations/CornStation/Peeler/CornCob.active", "equals": true},
+    {"at": 7.9, "expect": "Stations/CornStation/Tray/Lid:BoxCollider.enabled", "equals": false},
+    {"at": 7.9, "expect": "Stations/CornStation/Peeler/Roller:AutoMoveAndRotate.enabled", "equals": true},
+    {"at": 8.0, "expect": "Stations/CornStation/Peeler/Husk.active", "equals": false},
+    {"at": 8.0, "expect": "Stations/CornStation/Peeler/Chute:CornTrigger.index", "equals": 1},
+    {"at": 8.0, "expect": "Stations/CornStation/Tray/Cubes/#0.active", "equals": true},
+    {"at": 8.0, "expect": "Stations/CornStation/Tray/Cubes/#0.position.x", "near": 6, "tolerance": 0.001},
+    {"at": 9.5, "expect": "Stations/CornStation/Tray/Cubes/#0.position", "near": [6, 0.575, 21], "tolerance": 0.01},
+    {"at": 9.5, "expect": "Stations/CornStation/CornBin/Corn2.active", "equals": true},
+    {"at": 10.3, "expect": "Stations/CornStation/Peeler/CornCob.active", "equals": false},
+    {"at": 10.3, "expect": "Stations/CornStation/Peeler:CornPeelingScript.index", "equals": 1},
+    {"at": 10.3, "expect": "Stations/CornStation/Peeler/CornCob.position", "near": [3.8, 3.2, 21], "tolerance": 0.001},
+    {"at": 11.1, "expect": "Stations/CornStation/Tray/Lid:BoxCollider.enabled", "equals": false},
+    {"at": 11.3, "expect": "Stations/CornStation/Tray/Lid:BoxCollider.enabled", "equals": true},
+    {"at": 11.3, "expect": "Particles:ParticleManager.cubeParticleCounter", "equals": 1}]})",
                         Strict());
   EXPECT_EQ(r.status, 0) << r.messages;
 }

@@ -223,5 +223,35 @@ TEST(SplineWalker, OperationsThatScenesWire) {
   ExpectNear(w.where(), {1, 0, 8});  // a walker on its way out walks no more
 }
 
+// A walker that comes and goes while the game runs: added to a moving piece, given a path,
+// removed, then added again; the piece reads as having one exactly while one is there.
+TEST(SplineWalker, AddedAndRemovedWhileThePieceIsInPlay) {
+  TestWorld world;
+  auto& path = world.AddTo<SplinePath>("Path");
+  path.points = {{0, 0, 0}, {0, 0, 10}};
+  GameObject& piece = world.Object("Piece");
+  piece.transform().SetPosition({0, 0, -3});
+  world.Step(2, 0.1);
+  EXPECT_EQ(piece.GetComponent<SplineWalker>(), nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    auto& walker = world.Add<SplineWalker>(piece);
+    walker.speed = 2;
+    ExpectNear(piece.transform().position(), {0, 0, static_cast<float>(round) - 3});  // no path yet
+    walker.SetPath(path);
+    ExpectNear(piece.transform().position(), {0, 0, 0});
+    world.Step(5, 0.1);
+    ExpectNear(piece.transform().position(), {0, 0, 1});
+    Ref<SplineWalker> ref(walker);
+    world.scene->Destroy(walker);
+    world.Step(1, 0.1);
+    EXPECT_EQ(piece.GetComponent<SplineWalker>(), nullptr);
+    EXPECT_EQ(ref.get(), nullptr);
+    world.Step(3, 0.1);
+    piece.transform().SetPosition({0, 0, static_cast<float>(round) - 2});
+  }
+  EXPECT_TRUE(world.faults.empty()) << world.FaultText();
+}
+
 }  // namespace
 }  // namespace sc::test
