@@ -3,7 +3,7 @@
 // the designer's paths drawn at random: a pause of cornOnTime, then the corn gets its path
 // (straight onto it, no approach) and is shown, and its spline walker takes it from there.
 // The sending runs once; it ends early if the container is switched off, and nothing restarts
-// it on its own.
+// it on its own. Its creation and frame steps have nothing to do, so it has neither.
 #include "platform/component.h"
 #include "platform/list.h"
 
@@ -20,7 +20,6 @@ class BigContainerManager : public Component {
 
   static void Register(Registry& r);
 
-  void Awake() override {}
   void Start() override;
 
   // The sending, not yet running.
