@@ -1,6 +1,7 @@
 #pragma once
-// The sugar maker: pools of sugar blocks and bars built on start, the conveyor path the
-// blocks travel, the blocks' speed and the belts whose texture scrolls.
+// The sugar maker: pools of sugar blocks and bars built on start. The blocks set off along the
+// conveyor one after another, the belts' texture scrolls with game time, and the M key shows
+// the bars on their display points. The machine moves every block in its own frame step.
 #include "platform/component.h"
 #include "platform/list.h"
 
@@ -32,6 +33,22 @@ class BigSugarMakerMachine : public Component {
   float speed = 0;
 
   static void Register(Registry& r);
+
+  void Start() override;
+  void Update() override;
+
+  void SpawnSugarBlocks(int num);
+  void SpawnSugarBars(int num);
+  Routine ActivateSugarBlocks();
+  void ActivateSugarBlock(Ref<Transform> pos);
+  void ActivateSugarBar();
+
+ private:
+  void ScrollBelts();
+  // `num` inactive copies of `piece` at the spawn point under `parent`, each given `path`.
+  void Spawn(int num, const char* countField, const Ref<SugarBlockScript>& piece,
+             const Ref<Transform>& parent, const List<Ref<Transform>>& path,
+             List<Ref<SugarBlockScript>>& pool);
 };
 
 }  // namespace sc

@@ -1,9 +1,61 @@
 #include "machines/big_sugarcane_script.h"
 
+#include "game_flow/game_manager.h"
+#include "machines/sugarcane_big_machine_manager.h"
+#include "platform/path_follower.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
 
 namespace sc {
+
+namespace {
+
+// The end margin each reached point sets: a cane stops at the second-to-last point.
+constexpr float kEndMargin = 2;
+
+SugarcaneBigMachineManager& Machine(Scene& scene) {
+  return *GameManager::instance(scene)->sugarcaneBigMachineManager;
+}
+
+}  // namespace
+
+void BigSugarcaneScript::CustomUpdate() {
+  if (currentState == CurrentState::MovingForward) MoveForward();
+}
+
+void BigSugarcaneScript::MoveForward() {
+  Ref<Transform> point = forwardPath[currentIndex];
+  Move(point);
+  if (!IsReachedTarget(point)) return;
+  val = kEndMargin;
+  if (PathGoesOn(forwardPath.Count(), val, currentIndex)) {
+    ++currentIndex;
+  } else {
+    End();
+  }
+}
+
+void BigSugarcaneScript::End() {
+  gameObject().SetActive(false);
+  if (isGoingSugarcane) Machine(scene()).ActivateObjs(Ref<Transform>(transform()));
+  currentState = CurrentState::idle;
+}
+
+// Canes keep their lane depth; each frame of motion starts a fresh turning tween, and the
+// earlier ones run on.
+void BigSugarcaneScript::Move(Ref<Transform> target) {
+  Transform& self = transform();
+  Vec3 goal = PathGoal(self.position(), target->position());
+  float step = Machine(scene()).speed * static_cast<float>(scene().time().deltaTime);
+  self.SetPosition(MoveTowards(self.position(), goal, step));
+  scene().tweens().LookAt(self, goal, timeToLook, AxisConstraint::Z).SetEase(Ease::Linear);
+}
+
+bool BigSugarcaneScript::IsReachedTarget(Ref<Transform> target) {
+  return ReachedPathPoint(transform().position(), target->position());
+}
 
 void BigSugarcaneScript::Register(Registry& r) {
   using B = BigSugarcaneScript;
@@ -18,7 +70,11 @@ void BigSugarcaneScript::Register(Registry& r) {
       .Field("timeToLook", &B::timeToLook)
       .Field("isGoingSugarcane", &B::isGoingSugarcane)
       .Private("currentState", &B::currentState)
-      .Private("val", &B::val);
+      .Private("val", &B::val)
+      .Op("CustomUpdate", &B::CustomUpdate)
+      .Op("MoveForward", &B::MoveForward)
+      .Op("Move", &B::Move)
+      .Op("IsReachedTarget", &B::IsReachedTarget);
 }
 
 }  // namespace sc

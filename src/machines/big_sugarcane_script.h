@@ -1,6 +1,7 @@
 #pragma once
-// One cane of the big sugarcane machine: its path of points and where along it the cane is.
-// The machine's manager moves it; it has no frame step of its own.
+// One cane of the big sugarcane machine. While moving forward it travels its path of points at
+// the machine's speed, turning towards the point ahead, until its last stop, where it vanishes
+// (leaving a left-over piece when it carries sugarcane). The manager drives it.
 #include "platform/component.h"
 #include "platform/list.h"
 
@@ -23,6 +24,14 @@ class BigSugarcaneScript : public Component {
   float val = 0;
 
   static void Register(Registry& r);
+
+  void CustomUpdate();
+  void MoveForward();
+  void Move(Ref<Transform> target);
+  bool IsReachedTarget(Ref<Transform> target);
+
+ private:
+  void End();
 };
 
 }  // namespace sc

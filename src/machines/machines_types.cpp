@@ -2,6 +2,8 @@
 
 #include "machines/big_sugar_maker_machine.h"
 #include "machines/big_sugarcane_script.h"
+#include "machines/blade_mover.h"
+#include "machines/blade_script.h"
 #include "machines/glass_with_juice.h"
 #include "machines/liquid_scaler.h"
 #include "machines/morpher.h"
@@ -19,6 +21,8 @@ void RegisterMachinesTypes(Registry& registry) {
   Morpher::Register(registry);
   SugarcaneBigMachineManager::Register(registry);
   BigSugarcaneScript::Register(registry);
+  BladeMover::Register(registry);
+  BladeScript::Register(registry);
   BigSugarMakerMachine::Register(registry);
   SugarBlockScript::Register(registry);
 }

@@ -1,9 +1,40 @@
 #include "machines/sugar_block_script.h"
 
+#include "game_flow/game_manager.h"
+#include "machines/big_sugar_maker_machine.h"
+#include "platform/path_follower.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
+#include "platform/scene.h"
 
 namespace sc {
+
+void SugarBlockScript::CustomUpdate() {
+  if (currentState == CurrentState::MovingForward) MoveForward();
+}
+
+void SugarBlockScript::MoveForward() {
+  Ref<Transform> point = forwardPath[currentIndex];
+  Move(point);
+  if (!IsReachedTarget(point)) return;
+  if (PathGoesOn(forwardPath.Count(), val, currentIndex)) {
+    ++currentIndex;
+  } else {
+    currentState = CurrentState::idle;
+  }
+}
+
+void SugarBlockScript::Move(Ref<Transform> target) {
+  Transform& self = transform();
+  Vec3 goal = PathGoal(self.position(), target->position());
+  float speed = GameManager::instance(scene())->sugarMakerMachine->speed;
+  self.SetPosition(
+      MoveTowards(self.position(), goal, speed * static_cast<float>(scene().time().deltaTime)));
+}
+
+bool SugarBlockScript::IsReachedTarget(Ref<Transform> target) {
+  return ReachedPathPoint(transform().position(), target->position());
+}
 
 void SugarBlockScript::Register(Registry& r) {
   using B = SugarBlockScript;
@@ -16,7 +47,11 @@ void SugarBlockScript::Register(Registry& r) {
       .Field("currentIndex", &B::currentIndex)
       .Field("timeToLook", &B::timeToLook)
       .Private("currentState", &B::currentState)
-      .Field("val", &B::val);
+      .Field("val", &B::val)
+      .Op("CustomUpdate", &B::CustomUpdate)
+      .Op("MoveForward", &B::MoveForward)
+      .Op("Move", &B::Move)
+      .Op("IsReachedTarget", &B::IsReachedTarget);
 }
 
 }  // namespace sc

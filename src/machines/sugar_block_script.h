@@ -1,6 +1,7 @@
 #pragma once
-// One sugar block or bar of the sugar maker: its path of points and where along it the piece
-// is. The machine moves it; it has no frame step of its own.
+// One sugar block or bar of the sugar maker. While moving forward it travels its path of
+// points at the machine's speed, without turning, until its last stop, where it stays in
+// sight. The machine drives the blocks; bars are only placed.
 #include "platform/component.h"
 #include "platform/list.h"
 
@@ -21,6 +22,11 @@ class SugarBlockScript : public Component {
   float val = 0;
 
   static void Register(Registry& r);
+
+  void CustomUpdate();
+  void MoveForward();
+  void Move(Ref<Transform> target);
+  bool IsReachedTarget(Ref<Transform> target);
 };
 
 }  // namespace sc

@@ -1,10 +1,119 @@
 #include "machines/sugarcane_big_machine_manager.h"
 
 #include "machines/big_sugarcane_script.h"
+#include "platform/copy_pool.h"
+#include "platform/custom_update.h"
 #include "platform/particles.h"
 #include "platform/registry.h"
 
 namespace sc {
+
+namespace {
+
+// First-stage canes pick one of this many lanes.
+constexpr int kLanes = 4;
+// A left-over piece lies this far below where its cane ended.
+constexpr float kLeftOverDrop = 0.1f;
+
+// Whether [min, max) holds a value other than `a` and `b`.
+bool HasOtherValue(int min, int max, int a, int b) {
+  // Of any three values one differs from both, so three looks are enough.
+  for (int v = min; v < max && v < min + 3; ++v) {
+    if (v != a && v != b) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void SugarcaneBigMachineManager::Start() {
+  SpawnSugarCanes(count);
+}
+
+void SugarcaneBigMachineManager::SpawnSugarCanes(int Counter) {
+  int room = PoolRoom(std::max({spawnedSugarCaneObjects.Count(), spawnedSugarCaneObjects2.Count(),
+                                spawnedObjs.Count()}),
+                      Counter);
+  if (room < Counter) ReportFullPool(*this, "count");
+  Scene& s = scene();
+  for (int i = 0; i < room; ++i) {
+    BigSugarcaneScript& first = *sugarCaneObject[0];
+    BigSugarcaneScript& cane = AddCopy(s, spawnedSugarCaneObjects, first, baseSp->position(),
+                                       first.transform().rotation(), parent.get());
+    cane.forwardPath = forwardPath;
+    cane.gameObject().SetActive(false);
+
+    BigSugarcaneScript& second = *sugarCaneObject2;
+    BigSugarcaneScript& cane2 =
+        AddCopy(s, spawnedSugarCaneObjects2, second, spawnPoint2->position(),
+                second.transform().rotation(), parent2.get());
+    cane2.forwardPath = forwardPath2;
+    cane2.gameObject().SetActive(false);
+
+    Transform& left = *Obj;
+    AddCopy(s, spawnedObjs, left, spPoint->position(), left.rotation(), parent3.get())
+        .gameObject()
+        .SetActive(false);
+  }
+  StartCoroutine(ActivateMachines());
+}
+
+Routine SugarcaneBigMachineManager::ActivateMachines() {
+  for (int i = 0; i < spawnedSugarCaneObjects.Count(); ++i) {
+    int lane = generateRandomNumber(0, kLanes);
+    BigSugarcaneScript& cane = *spawnedSugarCaneObjects[i];
+    Vec3 at = cane.transform().position();
+    // World values written as the local position, as the lanes were laid out for it.
+    cane.transform().SetLocalPosition({at.x, at.y, spawnPoint[lane]->position().z});
+    cane.gameObject().SetActive(true);
+    cane.currentState = BigSugarcaneScript::CurrentState::MovingForward;
+    co_await Wait(delay);
+  }
+}
+
+void SugarcaneBigMachineManager::Update() {
+  CustomUpdateEach(*this, spawnedSugarCaneObjects);
+  CustomUpdateEach(*this, spawnedSugarCaneObjects2);
+}
+
+void SugarcaneBigMachineManager::ActivateMachines2(Ref<Transform> pos) {
+  BigSugarcaneScript& cane = CopyPool(spawnedSugarCaneObjects2, index).Next();
+  cane.transform().SetPosition(pos->position());
+  cane.gameObject().SetActive(true);
+  cane.currentState = BigSugarcaneScript::CurrentState::MovingForward;
+}
+
+void SugarcaneBigMachineManager::ActivateObjs(Ref<Transform> target) {
+  Transform& piece = CopyPool(spawnedObjs, objsIndex).Next();
+  piece.SetPosition(target->position() - Vec3{0, kLeftOverDrop, 0});
+  piece.gameObject().SetActive(true);
+}
+
+void SugarcaneBigMachineManager::EnableDisableParticles(bool temp) {
+  for (int i = 0; i < particleSystems.Count(); ++i) {
+    if (temp) {
+      particleSystems[i]->Play();
+    } else {
+      particleSystems[i]->Stop();
+    }
+  }
+}
+
+// A lane never repeats the one before; the first draw avoids lane 0, the fields' start value.
+// A range with no other value would draw for ever: that is a fault, not a hang.
+int SugarcaneBigMachineManager::generateRandomNumber(int min, int max) {
+  if (!HasOtherValue(min, max, lastRandomNumber, prevRandomNo)) {
+    throw SceneFault("generateRandomNumber(" + std::to_string(min) + ", " + std::to_string(max) +
+                     ") has no lane other than the last one");
+  }
+  int r;
+  do {
+    r = scene().random().Range(min, max);
+  } while (r == lastRandomNumber || r == prevRandomNo);
+  lastRandomNumber = r;
+  prevRandomNo = r;
+  return r;
+}
 
 void SugarcaneBigMachineManager::Register(Registry& r) {
   using M = SugarcaneBigMachineManager;
@@ -31,7 +140,14 @@ void SugarcaneBigMachineManager::Register(Registry& r) {
       .Private("lastRandomNumber", &M::lastRandomNumber)
       .Private("prevRandomNo", &M::prevRandomNo)
       .Field("particleSystems", &M::particleSystems)
-      .Private("index", &M::index);
+      .Private("index", &M::index)
+      .Op("SpawnSugarCanes", &M::SpawnSugarCanes)
+      .OpFn<>("ActivateMachines",
+              std::function<void(M&)>([](M& m) { m.StartCoroutine(m.ActivateMachines()); }))
+      .Op("ActivateMachines2", &M::ActivateMachines2)
+      .Op("ActivateObjs", &M::ActivateObjs)
+      .Op("EnableDisableParticles", &M::EnableDisableParticles)
+      .Op("generateRandomNumber", &M::generateRandomNumber);
 }
 
 }  // namespace sc

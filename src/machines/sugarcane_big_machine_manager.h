@@ -1,6 +1,8 @@
 #pragma once
 // The big sugarcane machine: pools of first-stage canes, second-stage canes and left-over
-// pieces built on start, the canes' common speed and the machine's effects.
+// pieces built on start. First-stage canes are released one by one into random lanes as soon
+// as the machine starts; the input trigger releases a second-stage cane per arriving piece.
+// The manager moves every cane in its own frame step.
 #include "platform/component.h"
 #include "platform/list.h"
 
@@ -34,6 +36,16 @@ class SugarcaneBigMachineManager : public Component {
   List<Ref<ParticleEmitter>> particleSystems;
 
   static void Register(Registry& r);
+
+  void Start() override;
+  void Update() override;
+
+  void SpawnSugarCanes(int Counter);
+  Routine ActivateMachines();
+  void ActivateMachines2(Ref<Transform> pos);
+  void ActivateObjs(Ref<Transform> target);
+  void EnableDisableParticles(bool temp);
+  int generateRandomNumber(int min, int max);
 
  private:
   int lastRandomNumber = 0;

@@ -1,0 +1,36 @@
+#include "machines/blade_mover.h"
+
+#include "machines/blade_script.h"
+#include "platform/custom_update.h"
+#include "platform/registry.h"
+
+namespace sc {
+
+namespace {
+constexpr double kFirstRelease = 1;  // seconds after start
+}  // namespace
+
+void BladeMover::Start() {
+  StartCoroutine(ReleaseBlades());
+}
+
+Routine BladeMover::ReleaseBlades() {
+  co_await Wait(kFirstRelease);
+  for (int i = 0; i < blades.Count(); ++i) {
+    blades[i]->currentBladeState = BladeState::MovingUp;
+    co_await Wait(delay);
+  }
+}
+
+void BladeMover::LateUpdate() {
+  CustomUpdateEach(*this, blades);
+}
+
+void BladeMover::Register(Registry& r) {
+  r.Component<BladeMover>("BladeMover")
+      .Field("blades", &BladeMover::blades)
+      .Field("delay", &BladeMover::delay)
+      .Field("speed", &BladeMover::speed);
+}
+
+}  // namespace sc
