@@ -90,6 +90,7 @@ void Autopilot::BeforeFrame(Scene& scene) {
       break;
   }
   scene.input().SetJoystick(stick);
+  if (watch_.staging().any()) keys_.BeforeFrame(scene, phase_ == Phase::Harvest);
 }
 
 bool Autopilot::FieldNeedsHarvest(const WatchedField& f) const {

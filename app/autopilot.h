@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "autopilot_keys.h"
 #include "farm_watch.h"
 #include "platform/math.h"
 
@@ -48,6 +49,8 @@ class Autopilot {
   // Why the autopilot could not play the scene, or gave a step up.
   const std::vector<std::string>& problems() const { return problems_; }
   int zonesDelivered() const;
+  // The staging and effect keys it pressed.
+  const KeyShow& keys() const { return keys_; }
 
  private:
   struct ZoneTask {
@@ -84,6 +87,7 @@ class Autopilot {
   int regrownSeen_ = 0;
   double lastProgress_ = 0;
   std::vector<std::string> problems_;
+  KeyShow keys_;
 };
 
 }  // namespace sc

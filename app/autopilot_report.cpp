@@ -20,6 +20,17 @@ std::string PerCrop(const std::array<int, kCropKinds>& values) {
          std::to_string(values[1]);
 }
 
+// The customer staging and the material effects, in farms that have them.
+void WriteStaging(std::ostream& out, const Autopilot& pilot) {
+  const StagingWatch& w = pilot.watch().staging();
+  if (!w.any()) return;
+  const StagingCounts& s = w.counts();
+  out << "  bombs exploded     " << s.bombsExploded << "\n";
+  out << "  demands popped     " << s.demandsPopped << " (shown " << s.demandsShown << ")\n";
+  out << "  rim light switched " << s.rimSwitches << " (staging keys pressed "
+      << pilot.keys().pressed() << ")\n";
+}
+
 }  // namespace
 
 std::string ProgressLine(const Autopilot& pilot, double gameTime) {
@@ -59,6 +70,7 @@ void WriteSummary(std::ostream& out, const Autopilot& pilot, const PlayTotals& t
       << pilot.zonesDelivered() << ")\n";
   out << "  corn peeled        " << c.cornPeeled << "\n";
   out << "  cubes dropped      " << c.cubesDropped << "\n";
+  WriteStaging(out, pilot);
   out << "  camera visits      " << c.cameraVisits << " (came back " << c.cameraReturns << ")\n";
   out << "  faults             " << totals.faults << "\n";
   double fps = totals.realSeconds > 0 ? static_cast<double>(totals.frames) / totals.realSeconds : 0;

@@ -91,6 +91,7 @@ bool FarmWatch::Find(Scene& scene, std::string* why) {
   counts_ = FarmCounts();
   for (WatchedField& f : fields_) f.cropsCut = f.harvests = f.regrowths = 0;
   if (const ParticleManager* pm = particles_.get()) cubeCursorSeen_ = pm->cubeParticleCounter;
+  staging_.ResetCounts();
   return true;
 }
 
@@ -117,6 +118,7 @@ void FarmWatch::FindFieldsAndZones(Transform& t) {
     zones_.push_back({Ref<SimpleTriggerHandler>(zone), o.name(), CropIndex(zone->cropType)});
   }
   FindCornStation(o);
+  staging_.Find(o);
   for (Transform* child : t.children()) FindFieldsAndZones(*child);
 }
 
@@ -131,6 +133,7 @@ void FarmWatch::Observe() {
   ObserveDeliveries();
   ObserveCamera();
   ObserveCornStation();
+  staging_.Observe();
 }
 
 void FarmWatch::ObserveFields() {

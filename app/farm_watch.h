@@ -22,6 +22,7 @@
 #include "game_common/crop_type.h"
 #include "platform/math.h"
 #include "platform/ref.h"
+#include "staging_watch.h"
 
 namespace sc {
 
@@ -112,6 +113,8 @@ class FarmWatch {
   // The corn station: whether the farm has a peeler, and whether one is peeling right now.
   bool hasCornPeeler() const { return !peelers_.empty(); }
   bool cornPeeling() const;
+  // The customer staging and the material effects.
+  const StagingWatch& staging() const { return staging_; }
 
  private:
   struct CarriedModel {
@@ -145,6 +148,7 @@ class FarmWatch {
   };
   std::vector<WatchedPeeler> peelers_;
   int cubeCursorSeen_ = 0;
+  StagingWatch staging_;
 };
 
 }  // namespace sc

@@ -1,7 +1,8 @@
 # `sugarcorn play --headless` from the source folder: the autopilot must finish the farm with
 # its exit status 0, and the summary must show each field harvested twice, both zones
-# delivered, the delivered corn peeled into one cube, the camera back from every visit and no
-# fault.
+# delivered, the delivered corn peeled into one cube, the staging keys pressed while harvesting
+# (two bombs, three demands popping out, the rim light on and off), the camera back from every
+# visit and no fault.
 #   cmake -DSUGARCORN=path/to/sugarcorn -P play_headless.cmake
 execute_process(COMMAND ${SUGARCORN} play --headless
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -14,6 +15,9 @@ foreach(wanted
     "deliveries +sugarcane 1, corn 1 \\(zones delivered 2\\)"
     "corn peeled +1\n"
     "cubes dropped +1\n"
+    "bombs exploded +2\n"
+    "demands popped +3 \\(shown 3\\)"
+    "rim light switched +2 \\(staging keys pressed 12\\)"
     "camera visits +2 \\(came back 2\\)"
     "faults +0\n"
     "goals +reached\n")
