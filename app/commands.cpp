@@ -1,7 +1,9 @@
 #include "commands.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "game_types.h"
 #include "platform/registry.h"
@@ -9,6 +11,7 @@
 #include "play.h"
 #include "runner.h"
 #include "script.h"
+#include "viewer/viewer.h"
 
 namespace sc {
 
@@ -42,10 +45,46 @@ still shown here.
 Exit status: 0 done; 1 an expectation failed (or, with --strict, a fault happened);
 2 bad input. The full reference is docs/scene-format.md.)";
 
-int NotAvailable(const std::string& what) {
-  std::cerr << "sugarcorn: " << what << " is not available yet; for now use\n"
-            << "  sugarcorn run SCENE --script SCRIPT --trace -\n";
-  return 2;
+constexpr const char* kViewFooter = R"(
+In the window: drag with the mouse (or hold W A S D, the arrows) to move the joystick; keys go
+to the game by their names (B, H, M, Space, the number row, ...); click the game's buttons.
+A click that does not drag, or a right click, picks the object under the cursor for the
+overlay. F1 shows or hides the overlay, F5 pauses, F6 plays one frame.
+
+  sugarcorn view scenes/farm.json --record play.script.json
+  sugarcorn run scenes/farm.json --script play.script.json --settings :memory: --trace -
+  sugarcorn view scenes/farm.json --screenshot start.png --at 0 --screenshot later.png --at 3
+
+With --screenshot no window shows: the run goes as fast as it can and each picture is the
+state the frame at (or just after) its time left. The full reference is docs/scene-format.md.)";
+
+// `play`: the window when there is a display and the viewer can open one, else headless with
+// the autopilot (and always with --headless).
+int PlayInWindowOrHeadless(const Registry& registry, PlayOptions play, const std::string& record,
+                           const CommandHooks& hooks) {
+  if (play.headless && !record.empty()) {
+    std::cerr << "sugarcorn play: --record records a person's play in the window; with "
+                 "--headless the autopilot plays\n";
+    return 2;
+  }
+  if (!play.headless && HasDisplay() && hooks.view) {
+    std::optional<std::filesystem::path> farm = BundledFarm();
+    if (farm) {
+      ViewOptions view;
+      view.scene = farm->string();
+      view.seconds = play.seconds;
+      view.record = record;
+      int status = hooks.view(registry, view, std::cout, std::cerr);
+      if (status != kNoWindow) return status;
+      play.whyHeadless = "no window could open";
+    }
+  } else if (!play.headless && !hooks.view) {
+    play.whyHeadless = "this build has no viewer";
+  }
+  if (!record.empty()) {
+    std::cerr << "sugarcorn play: nothing to record: the autopilot plays headless\n";
+  }
+  return Play(registry, play, std::cout, std::cerr);
 }
 
 // A scene to check, and the scripts to check beside it.
@@ -112,7 +151,7 @@ int Validate(const std::vector<std::string>& words) {
 
 }  // namespace
 
-int RunCommandLine(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv, const CommandHooks& hooks) {
   CLI::App app{
       "sugarcorn: the farming-and-cooking game, its scenes and its headless runner.\n"
       "Run a scene from a script and read back a trace of what happened, or check scenes."};
@@ -164,18 +203,38 @@ line counts the files and the problems.)");
 
   double playSeconds = 0;
   bool headless = false;
+  std::string playRecord;
   CLI::App* playCmd = app.add_subcommand(
-      "play", "Play the bundled farm; for now always headless, with the autopilot");
+      "play",
+      "Play the bundled farm: in a window when there is a display, else headless with the "
+      "autopilot");
   playCmd->add_option("--seconds", playSeconds, "How long to play");
   playCmd->add_flag("--headless", headless, "Play without a window, with the autopilot");
+  playCmd->add_option("--record", playRecord,
+                      "Write what you did in the window as a script that replays it");
 
-  std::string viewScene, viewScript, screenshot;
-  double screenshotAt = 0;
-  CLI::App* viewCmd = app.add_subcommand("view", "Show a scene in a window (not available yet)");
-  viewCmd->add_option("SCENE", viewScene, "The scene file")->required();
-  viewCmd->add_option("--script", viewScript, "A script to play while viewing");
-  viewCmd->add_option("--screenshot", screenshot, "Save a picture to this file");
-  viewCmd->add_option("--at", screenshotAt, "When to take the picture, in seconds");
+  ViewOptions view;
+  double viewSeconds = 0;
+  CLI::App* viewCmd = app.add_subcommand(
+      "view", "Show a scene in a window and play it, or take pictures of it at set times");
+  viewCmd->footer(kViewFooter);
+  viewCmd->add_option("SCENE", view.scene, "The scene file")->required();
+  viewCmd->add_option("--script", view.script, "A script to play while viewing");
+  viewCmd
+      ->add_option("--screenshot", view.screenshots,
+                   "Save a PNG picture to this file (repeatable, each with its --at)")
+      ->take_all()
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  viewCmd->add_option("--at", view.at, "When to take the picture, in seconds on the run's clock")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  viewCmd->add_option("--record", view.record,
+                      "Write what you did as a script; sugarcorn run replays it exactly");
+  viewCmd->add_option("--trace", view.trace, "Write the run's trace, as sugarcorn run does");
+  viewCmd->add_option("--seconds", viewSeconds,
+                      "How long the run lasts (default: the script's duration, else until you "
+                      "close the window)");
 
   try {
     app.parse(argc, argv);
@@ -198,9 +257,19 @@ line counts the files and the problems.)");
     PlayOptions play;
     if (playCmd->count("--seconds") > 0) play.seconds = playSeconds;
     play.headless = headless;
-    return Play(registry, play, std::cout, std::cerr);
+    return PlayInWindowOrHeadless(registry, play, playRecord, hooks);
   }
-  return NotAvailable("view");
+  if (!hooks.view) {
+    std::cerr << "sugarcorn view: this build has no viewer (it needs libsdl2-dev, libimgui-dev "
+                 "and OpenGL at build time; ./sugarcorn installs them); for now use\n"
+              << "  sugarcorn run SCENE --script SCRIPT --trace -\n";
+    return 2;
+  }
+  if (viewCmd->count("--seconds") > 0) view.seconds = viewSeconds;
+  Registry registry;
+  RegisterGameTypes(registry);
+  int status = hooks.view(registry, view, std::cout, std::cerr);
+  return status == kNoWindow ? 2 : status;
 }
 
 }  // namespace sc

@@ -29,12 +29,6 @@ fs::path ThisBinary() {
   return ec ? fs::path() : p;
 }
 
-bool HasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
-}
-
 // The autopilot with its progress lines, fed before each of the runner's frames.
 struct PilotSession {
   Autopilot pilot;
@@ -77,6 +71,17 @@ PlayTotals Totals(Runner& runner, double realSeconds) {
 
 }  // namespace
 
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+std::optional<fs::path> BundledFarm() {
+  std::error_code ec;
+  return FindFarmScene(fs::current_path(ec), ThisBinary());
+}
+
 std::optional<fs::path> FindFarmScene(const fs::path& currentDir, const fs::path& binary) {
   if (IsFile(currentDir / kFarm)) return currentDir / kFarm;
   if (binary.empty()) return std::nullopt;
@@ -93,9 +98,7 @@ int Play(const Registry& registry, const PlayOptions& options, std::ostream& out
     err << "sugarcorn play: --seconds must be more than 0\n";
     return 2;
   }
-  std::error_code ec;
-  fs::path here = fs::current_path(ec);
-  std::optional<fs::path> farm = FindFarmScene(here, ThisBinary());
+  std::optional<fs::path> farm = BundledFarm();
   if (!farm) {
     err << "sugarcorn play: cannot find the bundled farm, " << kFarm.string()
         << ", in the current folder or above the sugarcorn binary; run it from the source "
@@ -103,7 +106,10 @@ int Play(const Registry& registry, const PlayOptions& options, std::ostream& out
     return 2;
   }
   if (!options.headless) {
-    out << "sugarcorn play: " << (HasDisplay() ? "there is no viewer yet" : "no display")
+    out << "sugarcorn play: "
+        << (!options.whyHeadless.empty() ? options.whyHeadless
+            : HasDisplay()               ? "there is no viewer"
+                                         : "no display")
         << ", so the farm plays headless with the autopilot\n";
   }
   out << "sugarcorn play: " << farm->string() << "\n";

@@ -16,7 +16,16 @@ struct PlayOptions {
   // How long to play; unset: until the autopilot is done (at most kPlayTimeLimit).
   std::optional<double> seconds;
   bool headless = false;
+  // Why a play that was not asked to be headless is (said in one line first); empty: the
+  // display is missing.
+  std::string whyHeadless;
 };
+
+// Whether there is a display a window could open on ($DISPLAY or $WAYLAND_DISPLAY).
+bool HasDisplay();
+
+// The bundled farm, found as FindFarmScene does from the current folder and this binary.
+std::optional<std::filesystem::path> BundledFarm();
 
 // Game seconds the farm may take when no length is asked for.
 constexpr double kPlayTimeLimit = 600;

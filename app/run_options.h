@@ -14,6 +14,9 @@ struct RunOptions {
   std::string settings;  // empty: the user's data folder; ":memory:" keeps nothing
   std::optional<double> dt;
   std::optional<double> seconds;
+  // How long without --seconds or a script's duration; 0: as long as a run may be (the viewer,
+  // which a person ends by closing its window).
+  double fallbackSeconds = 10;
   std::optional<uint64_t> seed;
   bool editor = false;
   bool strict = false;

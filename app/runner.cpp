@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 
 #include "platform/analytics_backends.h"
 #include "platform/registry.h"
@@ -80,7 +81,11 @@ bool Runner::LoadScript() {
   if (!(dt_ >= kMinFrameTime && dt_ <= kMaxFrameTime)) {
     return fail("--dt must be from 0.0001 to 1 seconds, not " + Seconds(dt_));
   }
-  duration_ = options_.seconds ? *options_.seconds : script_.duration ? *script_.duration : 10;
+  duration_ = options_.seconds   ? *options_.seconds
+              : script_.duration ? *script_.duration
+              : options_.fallbackSeconds > 0
+                  ? options_.fallbackSeconds
+                  : std::min(kMaxDuration, static_cast<double>(kMaxFrames - 1) * dt_);
   if (!(duration_ > 0 && duration_ <= kMaxDuration)) {
     return fail("--seconds must be more than 0 and at most 1000000, not " + Seconds(duration_));
   }
@@ -239,6 +244,53 @@ void Runner::ApplyDue(double clock) {
       if (badInput_) return;
       CheckWatches();
     }
+  }
+  ApplyLive(clock);
+}
+
+// ---- Live hands
+
+void Runner::Inject(Step step) {
+  live_.push_back({std::move(step), 0});
+}
+
+int Runner::HoldInput(StepKind kind, Key key, Vec2 stick) {
+  Step step;
+  step.where = "live input";
+  step.kind = kind;
+  step.key = key;
+  step.stick = stick;
+  step.length = std::numeric_limits<double>::infinity();
+  live_.push_back({std::move(step), ++nextLiveId_});
+  return nextLiveId_;
+}
+
+void Runner::ReleaseInput(int id) {
+  for (LiveStep& s : live_) {
+    // Not applied yet: it still gets its first frame, as a press does.
+    if (s.id == id) s.step.length = 0;
+  }
+  for (ActiveInput& a : inputs_) {
+    if (a.id == id) a.end = static_cast<double>(frame_) * dt_;
+  }
+}
+
+void Runner::Stop() {
+  if (finished_ || !started_) return;
+  live_.clear();
+  ApplyDue(static_cast<double>(frame_) * dt_);
+  finished_ = true;
+}
+
+void Runner::ApplyLive(double clock) {
+  std::vector<LiveStep> due = std::exchange(live_, {});
+  for (LiveStep& s : due) {
+    RunStep(s.step, clock);
+    // An input step adds exactly one entry, the last; it is released by this id.
+    if (s.id != 0 && !inputs_.empty()) inputs_.back().id = s.id;
+    if (onLiveApplied_) onLiveApplied_(s.step, frame_ + 1, s.id);
+    Collect();
+    if (badInput_) return;
   }
 }
 

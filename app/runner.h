@@ -55,6 +55,23 @@ class Runner {
     beforeFrame_ = std::move(hook);
   }
 
+  // ---- Live hands (the viewer): what a person does goes in as steps would. Each is applied
+  // at the next frame boundary, after the script's own steps due there, so a script that holds
+  // the same steps after the script's own replays the run exactly.
+  // A click, set or call step; its time is the next boundary.
+  void Inject(Step step);
+  // A key or the joystick held from the next frame on, until released; the id to release it.
+  int HoldInput(StepKind kind, Key key, Vec2 stick);
+  // Its last frame is the current one (or its first, if it has not had one yet).
+  void ReleaseInput(int id);
+  // Ends the run after the current frame, as reaching its duration would; what was injected
+  // and not yet applied is dropped.
+  void Stop();
+  // Told of each live step as it is applied, with the frame it comes before (a recorder).
+  void SetOnLiveApplied(std::function<void(const Step&, int64_t firstFrame, int id)> hook) {
+    onLiveApplied_ = std::move(hook);
+  }
+
   Scene* scene() { return scene_.get(); }
   int64_t frame() const { return frame_; }
   double dt() const { return dt_; }
@@ -68,6 +85,11 @@ class Runner {
     Vec2 stick;
     int64_t firstFrame;
     double end;  // on the run's clock
+    int id = 0;  // for live hands; 0 for a script's steps
+  };
+  struct LiveStep {
+    Step step;
+    int id = 0;
   };
   // A watched path and the value it read last.
   struct ActiveWatch {
@@ -86,6 +108,7 @@ class Runner {
   bool TraceWouldOverwriteInput();
   bool OpenTrace();
   void ApplyDue(double clock);
+  void ApplyLive(double clock);
   void FeedInput(int64_t k);
   void Collect();
   void BadInput(const std::vector<FileProblem>& problems);
@@ -121,9 +144,12 @@ class Runner {
   std::ofstream traceFile_;
   std::unique_ptr<Trace> trace_;
   std::function<void(Scene&, int64_t)> beforeFrame_;
+  std::function<void(const Step&, int64_t, int)> onLiveApplied_;
 
   std::vector<ActiveInput> inputs_;
   std::vector<ActiveWatch> watches_;
+  std::vector<LiveStep> live_;
+  int nextLiveId_ = 0;
   int64_t frame_ = 0;
   bool started_ = false;
   bool finished_ = false;

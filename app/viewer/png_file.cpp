@@ -1,0 +1,65 @@
+#include "viewer/png_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#ifdef SC_HAS_STB
+#include <stb_image.h>
+#include <stb_image_write.h>
+#endif
+
+namespace sc::view {
+
+bool WritePng(const std::string& path, const Image& image, std::string* error) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgb.size() !=
+          static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3) {
+    if (error) *error = "the picture is empty";
+    return false;
+  }
+#ifdef SC_HAS_STB
+  // Written beside the target first, so a half-written picture never takes its place.
+  std::string part = path + ".part";
+  if (!stbi_write_png(part.c_str(), image.width, image.height, 3, image.rgb.data(),
+                      image.width * 3)) {
+    std::remove(part.c_str());
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, path, ec);
+  if (ec) {
+    std::remove(part.c_str());
+    if (error) *error = "cannot write " + path + ": " + ec.message();
+    return false;
+  }
+  return true;
+#else
+  if (error) *error = "writing PNG files needs libstb-dev, which was not there at build time";
+  return false;
+#endif
+}
+
+bool ReadPng(const std::string& path, Image& image, std::string* error) {
+#ifdef SC_HAS_STB
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 3);
+  if (!data) {
+    if (error) *error = "cannot read " + path + ": " + stbi_failure_reason();
+    return false;
+  }
+  image.width = w;
+  image.height = h;
+  image.rgb.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  stbi_image_free(data);
+  return true;
+#else
+  (void)image;
+  if (error) *error = "reading PNG files needs libstb-dev, which was not there at build time";
+  (void)path;
+  return false;
+#endif
+}
+
+}  // namespace sc::view

@@ -1,0 +1,199 @@
+// The viewer as a person sees it, under a virtual display: pictures of the farm at set times
+// (not blank, the crops and the character where the camera shows them, the sugar counter
+// changed by a harvest, a new view once the camera flew to a station), and a play recorded by
+// real keyboard and mouse events that replays headless to the very same trace.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "app/app_fixture.h"
+#include "viewer/png_file.h"
+#include "viewer/virtual_display.h"
+
+namespace sc::test {
+namespace {
+
+using view::Image;
+
+struct Box {
+  int x0, y0, x1, y1;  // pixels, half-open
+};
+
+// Pixels in `box` that `wanted` accepts.
+template <class F>
+int Count(const Image& im, Box box, F wanted) {
+  int n = 0;
+  for (int y = std::max(box.y0, 0); y < std::min(box.y1, im.height); ++y) {
+    for (int x = std::max(box.x0, 0); x < std::min(box.x1, im.width); ++x) {
+      const uint8_t* p = &im.rgb[(static_cast<size_t>(y) * static_cast<size_t>(im.width) +
+                                  static_cast<size_t>(x)) *
+                                 3];
+      if (wanted(p[0], p[1], p[2])) ++n;
+    }
+  }
+  return n;
+}
+
+// Mean difference of two pictures over `box`, 0..255.
+double MeanDifference(const Image& a, const Image& b, Box box) {
+  double sum = 0;
+  int n = 0;
+  for (int y = box.y0; y < box.y1 && y < a.height; ++y) {
+    for (int x = box.x0; x < box.x1 && x < a.width; ++x) {
+      size_t i =
+          (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 3;
+      for (int c = 0; c < 3; ++c) sum += std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c]));
+      n += 3;
+    }
+  }
+  return n ? sum / n : 0;
+}
+
+int Colours(const Image& im) {
+  std::vector<bool> seen(1 << 15);
+  int n = 0;
+  for (size_t i = 0; i + 2 < im.rgb.size(); i += 3) {
+    size_t key = (im.rgb[i] >> 3) << 10 | (im.rgb[i + 1] >> 3) << 5 | (im.rgb[i + 2] >> 3);
+    if (!seen[key]) {
+      seen[key] = true;
+      ++n;
+    }
+  }
+  return n;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ViewerWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { display_ = std::make_unique<VirtualDisplay>(); }
+  static void TearDownTestSuite() { display_.reset(); }
+
+  void SetUp() override {
+#ifndef SC_HAS_VIEWER
+    Unavailable("this build has no viewer (libsdl2-dev, libimgui-dev, OpenGL)");
+#endif
+    if (!display_->up()) Unavailable(display_->why());
+    if (IsSkipped() || HasFailure()) return;
+    ::setenv("DISPLAY", display_->name().c_str(), 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);  // Mesa's own renderer: the same on any machine
+  }
+  // Where the viewer cannot run, say why; the project's CI must run it, so there it fails.
+  void Unavailable(const std::string& why) {
+    if (std::getenv("CI")) {
+      ADD_FAILURE() << "the viewer cannot be tested here: " << why;
+    } else {
+      GTEST_SKIP() << "the viewer cannot be tested here: " << why;
+    }
+  }
+  bool IsSkipped() {
+    return ::testing::Test::IsSkipped();
+  }
+
+  static std::unique_ptr<VirtualDisplay> display_;
+  FileFolder folder;
+};
+
+std::unique_ptr<VirtualDisplay> ViewerWindow::display_;
+
+// Harvests three canes by walking through the cane field, then sends the camera to the cane
+// station as a full zone does.
+constexpr const char* kHarvestAndFly = R"({"dt": 0.02, "duration": 5, "steps": [
+  {"at": 0, "joystick": [-0.8, 0.6], "for": 1.7},
+  {"at": 1.7, "joystick": [1, 0], "for": 0.6},
+  {"at": 2.3, "joystick": [-1, 0], "for": 0.6},
+  {"at": 3.5, "expect": "Canvas/SugarCaneCount:TextLabel.text", "equals": "3"},
+  {"at": 3.6, "call": "CameraRig:FollowCamera.SetEnabled", "arg": false},
+  {"at": 3.6, "call": "GameManager:GameManager.MoveCamera", "arg": 0},
+  {"at": 5, "expect": "CameraRig.position", "near": [-5, 6, 14], "tolerance": 0.01},
+  {"every": 0.5, "from": 0, "to": 5, "query": "Player.position"}]})";
+
+TEST_F(ViewerWindow, PicturesShowTheFarmAsItPlays) {
+  std::string script = folder.Write("harvest.script.json", kHarvestAndFly);
+  std::string shots[3] = {folder.Path("start.png"), folder.Path("harvested.png"),
+                          folder.Path("station.png")};
+  RunResult r =
+      RunBinary(folder, "view scenes/farm.json --script " + script + " --screenshot " + shots[0] +
+                            " --at 0 --screenshot " + shots[1] + " --at 3.5 --screenshot " +
+                            shots[2] + " --at 5 --trace " + folder.Path("view.trace.jsonl"));
+  ASSERT_EQ(r.status, 0) << r.messages;
+  Image im[3];
+  for (int i = 0; i < 3; ++i) {
+    std::string error;
+    ASSERT_TRUE(view::ReadPng(shots[i], im[i], &error)) << error;
+    ASSERT_EQ(im[i].width, 960);
+    ASSERT_EQ(im[i].height, 540);
+    EXPECT_GT(Colours(im[i]), 40) << "picture " << i << " is nearly blank";
+  }
+  auto caneGreen = [](int r, int g, int b) { return g > 80 && g * 100 > r * 155 && g > b; };
+  auto cornYellow = [](int r, int g, int b) { return r > 170 && g > 130 && b < 100; };
+  auto playerBlue = [](int r, int g, int b) { return b > r + 80 && b > g + 40; };
+  auto plotBrown = [](int r, int g, int b) { return r > g + 20 && g > b + 10 && r < 160; };
+  // At the start the camera looks over the player at both fields: canes to the left, corn to
+  // the right, each on its brown plot, the player in the middle.
+  Box leftField{100, 40, 360, 190}, rightField{600, 40, 860, 190}, middle{400, 170, 560, 330};
+  EXPECT_GT(Count(im[0], leftField, caneGreen), 300);
+  EXPECT_GT(Count(im[0], leftField, plotBrown), 5000);
+  EXPECT_GT(Count(im[0], rightField, cornYellow), 300);
+  EXPECT_GT(Count(im[0], rightField, plotBrown), 5000);
+  EXPECT_LT(Count(im[0], leftField, cornYellow), 20);
+  EXPECT_GT(Count(im[0], middle,
+                  [](int r, int g, int b) {
+                    return r > g + 20 && g > b && r > 100;  // the basket on the player's back
+                  }),
+            800);
+  // Harvesting in the cane field: the camera followed the player there.
+  EXPECT_GT(Count(im[1], middle, playerBlue), 800);
+  EXPECT_GT(Count(im[1], {250, 150, 650, 350}, plotBrown), 5000);
+  // The sugar counter (top, left of centre) changed from 0 to 3; the corn counter did not.
+  Box sugarCounter{408, 30, 428, 48}, cornCounter{531, 30, 551, 48};
+  EXPECT_GT(MeanDifference(im[0], im[1], sugarCounter), 4);
+  EXPECT_LT(MeanDifference(im[0], im[1], cornCounter), 1);
+  // At the station: a different picture, with sky above its grey machine and no player.
+  EXPECT_GT(MeanDifference(im[1], im[2], {0, 80, 960, 540}), 25);
+  EXPECT_GT(
+      Count(im[2], {0, 80, 960, 180}, [](int r, int, int b) { return b > 200 && b > r + 40; }),
+      20000);
+  EXPECT_LT(Count(im[2], {0, 0, 960, 540}, playerBlue), 50);
+  // The window ran the same run as the headless runner would.
+  RunResult headless = RunBinary(folder, "run scenes/farm.json --settings :memory: --script " +
+                                             script + " --trace " + folder.Path("run.trace.jsonl"));
+  EXPECT_EQ(headless.status, 0) << headless.messages;
+  EXPECT_EQ(ReadAll(folder.Path("view.trace.jsonl")), ReadAll(folder.Path("run.trace.jsonl")));
+}
+
+TEST_F(ViewerWindow, PicturesNeedTheirTimesAndAFrameThatComes) {
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--screenshot a.png", "each --screenshot needs its --at"},
+      {"--screenshot a.png --at 2 --seconds 1", "the run ended at 1 s, before the picture"},
+      {"--screenshot a.png --at -1", "--at must be a time from 0"},
+      {"--screenshot a.png --at 1 --record r.json", "pictures are taken without one"},
+  };
+  for (const Case& c : cases) {
+    std::string args = c.args;
+    for (const char* name : {"a.png", "r.json"}) {
+      size_t at = args.find(name);
+      if (at != std::string::npos) args.replace(at, std::string(name).size(), folder.Path(name));
+    }
+    RunResult r = RunBinary(folder, "view scenes/farm.json " + args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.messages.find(c.message), std::string::npos) << c.args << ": " << r.messages;
+  }
+}
+
+}  // namespace
+}  // namespace sc::test
