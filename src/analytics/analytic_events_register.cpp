@@ -19,16 +19,12 @@ Json InstancePath(const Self& a, ReadContext& ctx) {
 }
 
 void RegisterOwnOperations(TypeBuilder<Self>& t) {
-  t.OpFn<std::string, OptionalParams>("TrackEvent",
-                                      std::function<void(Self&, std::string, OptionalParams)>(
-                                          [](Self& a, std::string name, OptionalParams params) {
-                                            a.TrackEvent(name, params.get());
-                                          }))
-      .OpFn<std::string, OptionalParams>("AnalyticCustomEvent",
-                                         std::function<void(Self&, std::string, OptionalParams)>(
-                                             [](Self& a, std::string name, OptionalParams params) {
-                                               a.AnalyticCustomEvent(name, params.get());
-                                             }))
+  t.OpFn("TrackEvent",
+         [](Self& a, std::string name, OptionalParams params) { a.TrackEvent(name, params.get()); })
+      .OpFn("AnalyticCustomEvent",
+            [](Self& a, std::string name, OptionalParams params) {
+              a.AnalyticCustomEvent(name, params.get());
+            })
       .Op("AnalyticSimpleEvent", &Self::AnalyticSimpleEvent)
       .Op("CloudLogEvent", static_cast<void (Self::*)(const std::string&)>(&Self::CloudLogEvent))
       .Op("CloudLogEvent",
@@ -36,9 +32,8 @@ void RegisterOwnOperations(TypeBuilder<Self>& t) {
               &Self::CloudLogEvent))
       .Op("CloudLogEvent", static_cast<void (Self::*)(const std::string&, const std::string&, int)>(
                                &Self::CloudLogEvent))
-      .OpFn<>("InitializeRemoteConfig", std::function<void(Self&)>([](Self& a) {
-                a.StartCoroutine(a.InitializeRemoteConfig());
-              }));
+      .OpFn("InitializeRemoteConfig",
+            [](Self& a) { a.StartCoroutine(a.InitializeRemoteConfig()); });
 }
 
 void RegisterCatalogue(TypeBuilder<Self>& t) {

@@ -43,8 +43,7 @@ void particleScript::Register(Registry& r) {
       .Field("cropType", &particleScript::cropType)
       .Op("CustomUpdate", &particleScript::CustomUpdate)
       .Op("Move", &particleScript::Move)
-      .OpFn<>("IsReachedPosition", std::function<void(particleScript&)>(
-                                       [](particleScript& p) { p.IsReachedPosition(); }))
+      .Op("IsReachedPosition", &particleScript::IsReachedPosition)
       .Op("SetBoolUpTrue", &particleScript::SetBoolUpTrue);
 }
 

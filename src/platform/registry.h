@@ -207,35 +207,28 @@ class TypeBuilder : public FieldListBuilder<C> {
     FieldListBuilder<C>::Computed(std::move(name), std::move(get));
     return *this;
   }
-  // A public operation. Its arguments convert from JSON through FieldTraits.
+  // A public operation. Its arguments convert from JSON through FieldTraits; a result is
+  // dropped.
   template <class R, class Base, class... A>
   TypeBuilder& Op(std::string name, R (Base::*fn)(A...)) {
     static_assert(std::is_base_of_v<Base, C>);
-    OpInfo op;
-    op.name = std::move(name);
-    (op.paramKinds.push_back(FieldTraits<std::decay_t<A>>::Describe()), ...);
-    (op.paramTypes.push_back(typeid(std::decay_t<A>)), ...);
-    op.call = [fn](sc::Component& c, const Json* args, size_t n, ValueContext& ctx) {
-      CallWith<R, Base, A...>(static_cast<C&>(c), fn, args, n, ctx,
-                              std::index_sequence_for<A...>{});
-    };
-    op.resolveArg = ArgResolver<std::decay_t<A>...>();
-    info_->ops.push_back(std::move(op));
-    return *this;
+    return AddOp<A...>(std::move(name), [fn](C& c, A... a) { (c.*fn)(std::forward<A>(a)...); });
   }
-  // An operation given as a free function of the component (for overloads and built-ins).
+  template <class R, class Base, class... A>
+  TypeBuilder& Op(std::string name, R (Base::*fn)(A...) const) {
+    static_assert(std::is_base_of_v<Base, C>);
+    return AddOp<A...>(std::move(name), [fn](C& c, A... a) { (c.*fn)(std::forward<A>(a)...); });
+  }
+  // An operation given as a function of the component (for overloads and built-ins): a lambda
+  // taking the component first, then the operation's arguments.
+  //   .OpFn("InitializeRemoteConfig", [](AnalyticEvents& a) { ... })
+  template <class F>
+  TypeBuilder& OpFn(std::string name, F fn) {
+    return OpFnOf(std::move(name), std::function(std::move(fn)));
+  }
   template <class... A>
   TypeBuilder& OpFn(std::string name, std::function<void(C&, A...)> fn) {
-    OpInfo op;
-    op.name = std::move(name);
-    (op.paramKinds.push_back(FieldTraits<std::decay_t<A>>::Describe()), ...);
-    (op.paramTypes.push_back(typeid(std::decay_t<A>)), ...);
-    op.call = [fn](sc::Component& c, const Json* args, size_t n, ValueContext& ctx) {
-      CallFn<A...>(static_cast<C&>(c), fn, args, n, ctx, std::index_sequence_for<A...>{});
-    };
-    op.resolveArg = ArgResolver<std::decay_t<A>...>();
-    info_->ops.push_back(std::move(op));
-    return *this;
+    return OpFnOf(std::move(name), std::move(fn));
   }
   // Names the parameters of the operation registered just before, in order.
   TypeBuilder& Params(std::initializer_list<const char*> names) {
@@ -255,23 +248,35 @@ class TypeBuilder : public FieldListBuilder<C> {
   }
 
  private:
-  template <class R, class Base, class... A, size_t... I>
-  static void CallWith(C& c, R (Base::*fn)(A...), const Json* args, size_t n, ValueContext& ctx,
+  template <class R, class Self, class... A>
+  TypeBuilder& OpFnOf(std::string name, std::function<R(Self, A...)> fn) {
+    static_assert(std::is_same_v<Self, C&>, "an operation's function takes the component first");
+    return AddOp<A...>(std::move(name),
+                       [fn = std::move(fn)](C& c, A... a) { fn(c, std::forward<A>(a)...); });
+  }
+  // Registers `call`, taking arguments A... that convert from JSON through FieldTraits.
+  template <class... A, class F>
+  TypeBuilder& AddOp(std::string name, F call) {
+    OpInfo op;
+    op.name = std::move(name);
+    (op.paramKinds.push_back(FieldTraits<std::decay_t<A>>::Describe()), ...);
+    (op.paramTypes.push_back(typeid(std::decay_t<A>)), ...);
+    op.call = [call = std::move(call)](sc::Component& c, const Json* args, size_t n,
+                                       ValueContext& ctx) {
+      CallWith<A...>(static_cast<C&>(c), call, args, n, ctx, std::index_sequence_for<A...>{});
+    };
+    op.resolveArg = ArgResolver<std::decay_t<A>...>();
+    info_->ops.push_back(std::move(op));
+    return *this;
+  }
+  template <class... A, class F, size_t... I>
+  static void CallWith(C& c, const F& call, const Json* args, size_t n, ValueContext& ctx,
                        std::index_sequence<I...>) {
     CheckArity(n, sizeof...(A));
     std::tuple<std::decay_t<A>...> values;
     (FieldTraits<std::decay_t<A>>::Load(std::get<I>(values), args[I], ctx), ...);
     ctx.ThrowIfFailed();
-    (c.*fn)(std::get<I>(values)...);
-  }
-  template <class... A, size_t... I>
-  static void CallFn(C& c, const std::function<void(C&, A...)>& fn, const Json* args, size_t n,
-                     ValueContext& ctx, std::index_sequence<I...>) {
-    CheckArity(n, sizeof...(A));
-    std::tuple<std::decay_t<A>...> values;
-    (FieldTraits<std::decay_t<A>>::Load(std::get<I>(values), args[I], ctx), ...);
-    ctx.ThrowIfFailed();
-    fn(c, std::get<I>(values)...);
+    call(c, std::get<I>(values)...);
   }
   static void CheckArity(size_t given, size_t wanted) {
     if (given != wanted) {

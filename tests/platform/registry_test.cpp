@@ -48,6 +48,12 @@ class Silo : public Component {
   void Name(std::string s) { label = std::move(s); }
   void Link(Ref<Silo> s) { twin = s; }
   void Both(int n, float f) { stock += n + static_cast<int>(f * 10); }
+  // A const operation with a result: the result is dropped, the call still happens.
+  int Peek(int n) const {
+    peeked = n;
+    return stock;
+  }
+  mutable int peeked = 0;
   int fills = 0;
   int stock = 0;
 };
@@ -78,7 +84,10 @@ void RegisterSilo(Registry& r) {
       .Op("Add", &Silo::Add)
       .Op("Name", &Silo::Name)
       .Op("Link", &Silo::Link)
-      .Op("Both", &Silo::Both);
+      .Op("Both", &Silo::Both)
+      .Op("Peek", &Silo::Peek)
+      .OpFn("Relabel",
+            [](Silo& s, int n, std::string text) { s.label = text + std::to_string(n); });
 }
 
 // Reads references back as paths, as the trace shows them.
@@ -140,10 +149,10 @@ TEST_F(RegistryTest, ATypeKnowsItsFieldsAndOperations) {
   EXPECT_EQ(type.phases, 0u);
   std::vector<std::string> names;
   for (const FieldInfo& f : type.fields) names.push_back(f.name);
-  EXPECT_THAT(names, ::testing::ElementsAre("capacity", "count", "small", "open", "label", "spot",
-                                            "tint", "turn", "ease", "grain", "levels", "bins",
-                                            "target", "place", "twin", "onFull", "stock",
-                                            "doubled"));
+  EXPECT_THAT(names,
+              ::testing::ElementsAre("capacity", "count", "small", "open", "label", "spot", "tint",
+                                     "turn", "ease", "grain", "levels", "bins", "target", "place",
+                                     "twin", "onFull", "stock", "doubled"));
   EXPECT_TRUE(Field("capacity").isPublic);
   EXPECT_FALSE(Field("stock").isPublic);
   EXPECT_FALSE(Field("doubled").isPublic);
@@ -155,7 +164,8 @@ TEST_F(RegistryTest, ATypeKnowsItsFieldsAndOperations) {
   struct Row {
     const char* op;
     size_t arity;
-  } rows[] = {{"Fill", 0}, {"Add", 1}, {"Name", 1}, {"Link", 1}, {"Both", 2}, {"SetEnabled", 1}};
+  } rows[] = {{"Fill", 0}, {"Add", 1},  {"Name", 1},    {"Link", 1},
+              {"Both", 2}, {"Peek", 1}, {"Relabel", 2}, {"SetEnabled", 1}};
   for (const Row& row : rows) {
     const OpInfo* op = w.registry.FindOp(type, row.op);
     ASSERT_NE(op, nullptr) << row.op;
@@ -164,6 +174,19 @@ TEST_F(RegistryTest, ATypeKnowsItsFieldsAndOperations) {
   EXPECT_EQ(w.registry.FindOp(type, "Empty"), nullptr);
   EXPECT_EQ(type.FindOp("SetEnabled"), nullptr);  // a built-in, not the type's own
   EXPECT_EQ(w.registry.FindOp(type, "Add")->paramKinds[0], "an integer");
+}
+
+TEST_F(RegistryTest, ConstMembersAndLambdasAreOperationsWithTheirOwnArguments) {
+  Call("Peek", Json::array({7}));
+  EXPECT_EQ(silo.peeked, 7);
+  Call("Relabel", Json::array({3, "bin "}));
+  EXPECT_EQ(silo.label, "bin 3");
+  const OpInfo* relabel = w.registry.FindOp(type, "Relabel");
+  ASSERT_NE(relabel, nullptr);
+  EXPECT_EQ(relabel->paramKinds, (std::vector<std::string>{"an integer", "a text"}));
+  // The deduced arguments convert and check like a member's.
+  EXPECT_THROW(Call("Relabel", Json::array({"three", "bin "})), SceneFault);
+  EXPECT_THROW(Call("Relabel", Json::array({3})), SceneFault);
 }
 
 TEST_F(RegistryTest, NamesAreRegisteredOnce) {
@@ -199,7 +222,8 @@ TEST_F(RegistryTest, EveryKindReadsFromTheSceneAndBackToTheTrace) {
       {"grain", R"("Corn")", R"("Corn")"},
       {"levels", "[1, 2, 3]", "[1,2,3]"},
       {"levels", "[]", "[]"},
-      {"bins", R"([{"size": 2, "at": {"ref": "Yard"}}, {}])", R"([{"at":"Yard","size":2},{"at":null,"size":0}])"},
+      {"bins", R"([{"size": 2, "at": {"ref": "Yard"}}, {}])",
+       R"([{"at":"Yard","size":2},{"at":null,"size":0}])"},
       {"target", R"({"ref": "Yard"})", R"("Yard")"},
       {"target", "null", "null"},
       {"place", R"({"ref": "Silo"})", R"("Silo")"},
@@ -214,7 +238,8 @@ TEST_F(RegistryTest, EveryKindReadsFromTheSceneAndBackToTheTrace) {
     ASSERT_TRUE(problems.empty()) << problems[0].path << ": " << problems[0].message;
     Json read = Read(row.field);
     if (std::string(row.field) == "turn") {
-      for (int i = 0; i < 3; ++i) EXPECT_NEAR(read[i].get<double>(), Json::parse(row.read)[i].get<double>(), 1e-3);
+      for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(read[i].get<double>(), Json::parse(row.read)[i].get<double>(), 1e-3);
     } else {
       EXPECT_EQ(read, Json::parse(row.read));
     }
@@ -250,7 +275,8 @@ TEST_F(RegistryTest, AValueOfTheWrongKindIsReportedWithItsPath) {
       {"grain", "1", "components[0].grain", "expected a name of Grain (Cane, Corn)"},
       {"levels", "3", "components[0].levels", "expected a list of an integer"},
       {"levels", R"([1, "x"])", "components[0].levels[1]", "expected an integer"},
-      {"bins", R"([{"size": 1, "depth": 2}])", "components[0].bins[0].depth", "unknown field \"depth\""},
+      {"bins", R"([{"size": 1, "depth": 2}])", "components[0].bins[0].depth",
+       "unknown field \"depth\""},
       {"bins", "[5]", "components[0].bins[0]", "expected an object of Bin fields"},
       {"target", R"({"ref": "Nowhere"})", "components[0].target", "no object named \"Nowhere\""},
       {"target", R"({"ref": "Yard", "component": "Silo"})", "components[0].target",
