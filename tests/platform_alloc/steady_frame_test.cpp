@@ -7,8 +7,17 @@
 #include <cstdlib>
 #include <new>
 
+#include "effects/bomb_controller.h"
+#include "effects/dissolve_control.h"
+#include "effects/highlight.h"
+#include "effects/plane_mask.h"
+#include "effects/printer_controller.h"
 #include "platform/event_list.h"
+#include "platform/input.h"
+#include "platform/material.h"
+#include "platform/particles.h"
 #include "platform/probe.h"
+#include "platform/renderer.h"
 #include "platform/tween.h"
 #include "platform/value_context.h"
 #include "support/allocation_counter.h"
@@ -140,6 +149,62 @@ TEST(SteadyFrame, AllocatesNothing) {
   EXPECT_GT(pings, before.pings);
   EXPECT_GT(levels[0], 0);
   EXPECT_EQ(tweens.activeCount(), 8u * kObjects);
+  EXPECT_EQ(allocations, 0);
+  w.Collect();
+  EXPECT_TRUE(w.faults.empty()) << w.FaultText();
+}
+
+// The material effects in their steady state: a pulsing highlight, a bomb whose fuse burns at
+// the end of every frame, a printer moving its frame each physics step, a cutting plane feeding
+// renderers' own materials.
+TEST(SteadyFrame, MaterialEffectsAllocateNothing) {
+  TestWorld w({.fixedTimestep = 0.02});
+  Scene& scene = *w.scene;
+  Material& rim = scene.CreateMaterial("Rim");
+  Material& fuse = scene.CreateMaterial("Fuse");
+  Material& body = scene.CreateMaterial("Body");
+  Material& plate = scene.CreateMaterial("Plate");
+  Material& cut = scene.CreateMaterial("Cut");
+  w.AddTo<Highlight>("Counter").mat = {Ref<Material>(rim)};
+  auto& bomb = w.AddTo<BombController>("Bomb");
+  bomb.fuseMat = Ref<Material>(fuse);
+  bomb.mainMat = Ref<Material>(body);
+  bomb.plateMat = Ref<Material>(plate);
+  bomb.explosionPS = Ref<ParticleEmitter>(w.AddTo<ParticleEmitter>("Explosion"));
+  bomb.fuseDuration = 1000;
+  auto& printer = w.AddTo<PrinterController>("Printer");
+  printer.movingFrame = Ref<Transform>(w.Object("Frame").transform());
+  printer.targetMin = Ref<Transform>(w.Object("Min").transform());
+  GameObject& max = w.Object("Max");
+  max.transform().SetPosition({0, 1000, 0});
+  printer.targetMax = Ref<Transform>(max.transform());
+  printer.printDissolveControl = Ref<DissolveControl>(w.AddTo<DissolveControl>("Printed"));
+  printer.printTime = 1e6f;
+  printer.backToPositionTime = 1000;
+  printer.isTrue = true;
+  auto& mask = w.AddTo<PlaneMask>("Plane");
+  for (int i = 0; i < 8; ++i) {
+    auto& r = w.AddTo<MeshRenderer>("Sliced");
+    r.materials = {Ref<Material>(cut)};
+    mask.renderers.push_back(Ref<MeshRenderer>(r));
+  }
+  w.Step(1, 0.02);
+  scene.input().BeginFrame();
+  scene.input().Press(Key::Q);
+  scene.Frame(0.02);
+  scene.input().BeginFrame();
+  w.Step(60, 0.02);
+  ASSERT_TRUE(w.faults.empty()) << w.FaultText();
+  float fuseBefore = fuse.GetFloat("_Fill");
+  float frameBefore = printer.movingFrame->position().y;
+  long allocations = 0;
+  {
+    AllocationCount count;
+    for (int i = 0; i < 60; ++i) scene.Frame(0.02);
+    allocations = count.now();
+  }
+  EXPECT_LT(fuse.GetFloat("_Fill"), fuseBefore);
+  EXPECT_GT(printer.movingFrame->position().y, frameBefore);
   EXPECT_EQ(allocations, 0);
   w.Collect();
   EXPECT_TRUE(w.faults.empty()) << w.FaultText();
