@@ -263,6 +263,22 @@ TEST_F(Bomb, ASwitchedOffBombGoesOnWithItsSequence) {
   ExpectAtRest();
 }
 
+// Zero-length steps in a paused frame would be 0 / 0: such a frame moves nothing, and the
+// sequence goes on when time runs again.
+TEST_F(Bomb, ZeroDurationsInAPausedFrameLeaveTheMaterialsNumbers) {
+  bomb.fuseDuration = 0;
+  bomb.dissolveDuration = 0;
+  world.scene->time().timeScale = 0;
+  PressAndStep(world, Key::Q);
+  world.Step(3, kDt);
+  EXPECT_EQ(fuse.GetFloat("_Fill"), 1.6f);
+  world.scene->time().timeScale = 1;
+  world.RunFor(2, kDt);
+  for (const Material* m : {&fuse, &plate, &body}) EXPECT_FALSE(std::isnan(m->GetFloat("_Fill")));
+  ExpectAtRest();
+  EXPECT_EQ(world.scene->routines().size(), 0u);
+}
+
 TEST_F(Bomb, AMissingReferenceIsAFaultNotACrash) {
   bomb.explosionPS = nullptr;
   PressAndStep(world, Key::Q);
