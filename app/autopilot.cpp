@@ -3,6 +3,7 @@
 #include "autopilot_choice.h"
 #include "delivery/simple_trigger_handler.h"
 #include "harvest/crop_trigger.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -209,6 +210,7 @@ void Autopilot::AtStation(Scene& scene, double now) {
   bool waitedEnough =
       delivered ? now - arrivedAt_ >= kWatchAtStation : now - arrivedAt_ > kStationTimeLimit;
   if (!waitedEnough) return;
+  if (delivered) ShowSugarBars(scene, z);
   if (delivered && StationAtWork(z, now)) return;
   if (!delivered)
     GiveUp(z.name + ": no " + std::string(CropLabel(z.crop)) + " reached the station");
@@ -225,7 +227,23 @@ void Autopilot::AtStation(Scene& scene, double now) {
   Enter(Phase::Returning, now);
 }
 
+// A player at the sugar maker presses M to see the bars, once.
+void Autopilot::ShowSugarBars(Scene& scene, const WatchedZone& z) {
+  const WatchedSugarcaneStation* s = watch_.SugarcaneStationOf(z);
+  if (!s || s->isCrusher || s->barsShown > 0 || barsAsked_) return;
+  barsAsked_ = true;
+  scene.input().Press(Key::M);
+}
+
 bool Autopilot::StationAtWork(const WatchedZone& z, double now) {
+  // A crusher's canes or a sugar maker's blocks on their way: a player watches them through.
+  if (const WatchedSugarcaneStation* s = watch_.SugarcaneStationOf(z)) {
+    if (!watch_.SugarcaneStationAtWork(*s)) return false;
+    if (now - arrivedAt_ <= kStationWorkLimit) return true;
+    GiveUp(z.name + ": " + s->name + " was still at work after " +
+           std::to_string(static_cast<int>(kStationWorkLimit)) + " s");
+    return false;
+  }
   // The corn peeler takes the delivered corn down and up again; a player watches it through.
   if (z.crop != CropIndex(CropType::Corn) || !watch_.cornPeeling()) return false;
   if (now - arrivedAt_ <= kStationWorkLimit) return true;

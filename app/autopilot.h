@@ -66,6 +66,7 @@ class Autopilot {
   bool TopUpDone() const;
   void AtStation(Scene& scene, double now);
   // True while the station of zone `z` is still working on what was delivered.
+  void ShowSugarBars(Scene& scene, const WatchedZone& z);
   bool StationAtWork(const WatchedZone& z, double now);
   void Returning(double now);
   void Enter(Phase p, double now);
@@ -88,6 +89,7 @@ class Autopilot {
   double lastProgress_ = 0;
   std::vector<std::string> problems_;
   KeyShow keys_;
+  bool barsAsked_ = false;  // M pressed at a sugar maker
 };
 
 }  // namespace sc

@@ -38,8 +38,9 @@ std::string ProgressLine(const Autopilot& pilot, double gameTime) {
   return Format("%5.0f s", gameTime) + "  cut " + std::to_string(c.cropsCut) + "  in flight " +
          std::to_string(c.pickupsInFlight) + "  counters " + std::to_string(c.counters[0]) + "/" +
          std::to_string(c.counters[1]) + "  delivered " + std::to_string(c.deliveries[0]) + "/" +
-         std::to_string(c.deliveries[1]) + "  camera visits " + std::to_string(c.cameraVisits) +
-         "  " + std::string(pilot.PhaseName());
+         std::to_string(c.deliveries[1]) + "  crushed " + std::to_string(c.canesCrushed) +
+         "  sugar " + std::to_string(c.sugarBlocksMade) + "  camera visits " +
+         std::to_string(c.cameraVisits) + "  " + std::string(pilot.PhaseName());
 }
 
 void ProgressTicker::Tick(const Autopilot& pilot, double gameTime) {
@@ -71,6 +72,12 @@ void WriteSummary(std::ostream& out, const Autopilot& pilot, const PlayTotals& t
   out << "  corn peeled        " << c.cornPeeled << "\n";
   out << "  cubes dropped      " << c.cubesDropped << "\n";
   WriteStaging(out, pilot);
+  for (const WatchedSugarcaneStation& st : w.sugarcaneStations()) {
+    out << (st.isCrusher ? "  canes crushed      " : "  sugar blocks made  ") << st.made << " ("
+        << st.name;
+    if (!st.isCrusher) out << ", bars shown " << st.barsShown;
+    out << ")\n";
+  }
   out << "  camera visits      " << c.cameraVisits << " (came back " << c.cameraReturns << ")\n";
   out << "  faults             " << totals.faults << "\n";
   double fps = totals.realSeconds > 0 ? static_cast<double>(totals.frames) / totals.realSeconds : 0;

@@ -90,6 +90,7 @@ bool FarmWatch::Find(Scene& scene, std::string* why) {
   Observe();
   counts_ = FarmCounts();
   for (WatchedField& f : fields_) f.cropsCut = f.harvests = f.regrowths = 0;
+  for (WatchedSugarcaneStation& st : sugarcane_) st.made = 0;
   if (const ParticleManager* pm = particles_.get()) cubeCursorSeen_ = pm->cubeParticleCounter;
   staging_.ResetCounts();
   return true;
@@ -119,6 +120,7 @@ void FarmWatch::FindFieldsAndZones(Transform& t) {
   }
   FindCornStation(o);
   staging_.Find(o);
+  FindSugarcaneStation(o);
   for (Transform* child : t.children()) FindFieldsAndZones(*child);
 }
 
@@ -134,6 +136,7 @@ void FarmWatch::Observe() {
   ObserveCamera();
   ObserveCornStation();
   staging_.Observe();
+  ObserveSugarcaneStations();
 }
 
 void FarmWatch::ObserveFields() {

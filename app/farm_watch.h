@@ -14,7 +14,9 @@
 //   follow camera is back on with the character shown;
 //   a corn is peeled when one of a peeler's corn copies is hidden again, and a corn cube has
 //   dropped each time the pickup manager's cube cursor moves on (fewer drops in one frame than
-//   the pool holds).
+//   the pool holds);
+//   a cane is crushed when one of a crusher's canes (either stage) stops moving forward, a sugar
+//   block is made when one of a sugar maker's blocks comes to rest at the end of the belt.
 #include <array>
 #include <string>
 #include <vector>
@@ -40,6 +42,8 @@ class SimpleTriggerHandler;
 class TriggerAbleObjects;
 class PlayerLumberCraftSystem;
 class CornPeelingScript;
+class SugarcaneBigMachineManager;
+class BigSugarMakerMachine;
 
 // Sugarcane and corn, the two crops that have counters, pickups and deliveries.
 constexpr int kCropKinds = 2;
@@ -83,6 +87,22 @@ struct FarmCounts {
   // The corn station.
   int cornPeeled = 0;
   int cubesDropped = 0;
+  // The crushers and the sugar makers, all together; per station in sugarcaneStations().
+  int canesCrushed = 0;
+  int sugarBlocksMade = 0;
+};
+
+// A crusher or a sugar maker: its machine, named after the station's root object, and what it
+// turned out.
+struct WatchedSugarcaneStation {
+  bool isCrusher = false;
+  Ref<SugarcaneBigMachineManager> crusher;
+  Ref<BigSugarMakerMachine> sugarMaker;
+  Ref<Transform> root;
+  std::string name;
+  std::vector<bool> moving;  // each pooled piece as last seen
+  int made = 0;              // canes crushed or sugar blocks made
+  int barsShown = 0;
 };
 
 class FarmWatch {
@@ -115,6 +135,11 @@ class FarmWatch {
   bool cornPeeling() const;
   // The customer staging and the material effects.
   const StagingWatch& staging() const { return staging_; }
+  const std::vector<WatchedSugarcaneStation>& sugarcaneStations() const { return sugarcane_; }
+  // The crusher or sugar maker that zone `z` delivers to (its target lies in the station), or
+  // null; and whether one of its pieces is still on its way.
+  const WatchedSugarcaneStation* SugarcaneStationOf(const WatchedZone& z) const;
+  bool SugarcaneStationAtWork(const WatchedSugarcaneStation& s) const;
 
  private:
   struct CarriedModel {
@@ -129,6 +154,8 @@ class FarmWatch {
   void ObserveCamera();
   void FindCornStation(GameObject& o);
   void ObserveCornStation();
+  void FindSugarcaneStation(GameObject& o);
+  void ObserveSugarcaneStations();
 
   Ref<GameManager> manager_;
   Ref<UiManager> ui_;
@@ -149,6 +176,7 @@ class FarmWatch {
   std::vector<WatchedPeeler> peelers_;
   int cubeCursorSeen_ = 0;
   StagingWatch staging_;
+  std::vector<WatchedSugarcaneStation> sugarcane_;
 };
 
 }  // namespace sc

@@ -15,8 +15,13 @@ namespace {
 // The end margin each reached point sets: a cane stops at the second-to-last point.
 constexpr float kEndMargin = 2;
 
+// Canes reach their machine through the game manager, as every cane shares its speed.
 SugarcaneBigMachineManager& Machine(Scene& scene) {
-  return *GameManager::instance(scene)->sugarcaneBigMachineManager;
+  Ref<GameManager> gm = GameManager::instance(scene);
+  if (!gm) throw SceneFault("a cane needs the scene's GameManager to reach its machine");
+  SugarcaneBigMachineManager* machine = gm->sugarcaneBigMachineManager.get();
+  if (!machine) throw SceneFault("the GameManager's sugarcaneBigMachineManager is not set");
+  return *machine;
 }
 
 }  // namespace

@@ -9,6 +9,19 @@
 
 namespace sc {
 
+namespace {
+
+// Blocks reach their machine through the game manager, as every block shares its speed.
+BigSugarMakerMachine& Machine(Scene& scene) {
+  Ref<GameManager> gm = GameManager::instance(scene);
+  if (!gm) throw SceneFault("a sugar block needs the scene's GameManager to reach its machine");
+  BigSugarMakerMachine* machine = gm->sugarMakerMachine.get();
+  if (!machine) throw SceneFault("the GameManager's sugarMakerMachine is not set");
+  return *machine;
+}
+
+}  // namespace
+
 void SugarBlockScript::CustomUpdate() {
   if (currentState == CurrentState::MovingForward) MoveForward();
 }
@@ -27,7 +40,7 @@ void SugarBlockScript::MoveForward() {
 void SugarBlockScript::Move(Ref<Transform> target) {
   Transform& self = transform();
   Vec3 goal = PathGoal(self.position(), target->position());
-  float speed = GameManager::instance(scene())->sugarMakerMachine->speed;
+  float speed = Machine(scene()).speed;
   self.SetPosition(
       MoveTowards(self.position(), goal, speed * static_cast<float>(scene().time().deltaTime)));
 }

@@ -138,4 +138,54 @@ TEST(FarmScene, ACornDeliveryIsPeeledIntoACubeOnTheTray) {
 }
 
 }  // namespace
+// Ten canes on the counter and a walk into the zone of a sugarcane station: the fill ends at
+// about 1.9 s, the camera is at the station and the machine wakes at about 2.4 s, and the
+// carried cane lands at about 2.9 s.
+std::string DeliverSugarcaneTo(float zoneX) {
+  std::string steps =
+      R"({"at": 0, "set": "Player.position", "value": [)" + std::to_string(zoneX) + R"(, 0, 11]},)";
+  for (int i = 0; i < 10; ++i)
+    steps += R"({"at": 0.1, "call": "Canvas:UiManager.UpdateText", "arg": 0},)";
+  return steps + R"({"at": 0.2, "joystick": [0, 1], "for": 0.8},)";
+}
+
+TEST(FarmScene, ACrusherDeliveryReleasesCanesIntoLanesAndMovesTheBlades) {
+  FileFolder folder;
+  RunResult r =
+      RunFarm(folder, R"({"dt": 0.02, "duration": 8, "steps": [)" + DeliverSugarcaneTo(-13) + R"(
+    {"at": 2.0, "expect": "Crusher/Station/Machine.active", "equals": false},
+    {"at": 2.6, "expect": "Crusher/Station/Machine.active", "equals": true},
+    {"at": 2.6, "expect": "Crusher/Station/Machine:SugarcaneBigMachineManager.spawnedSugarCaneObjects.count", "equals": 6},
+    {"at": 2.6, "expect": "Crusher/Stage1/#0.active", "equals": true},
+    {"at": 2.6, "expect": "Crusher/Stage1/#0.localPosition.z", "notEquals": 20.4},
+    {"at": 3.5, "expect": "Crusher/Station/Machine/Stage2/#0.active", "equals": true},
+    {"at": 3.5, "expect": "CameraRig.position", "near": [-13, 6, 14], "tolerance": 0.01},
+    {"at": 3.5, "expect": "Crusher/Station/Machine/Blades/Blade0:BladeScript.currentBladeState", "equals": "MovingUp"},
+    {"at": 3.5, "expect": "Crusher/Station/Machine/Blades/Blade2:BladeScript.currentBladeState", "equals": "None"},
+    {"at": 5.0, "expect": "Crusher/Station/Machine/Stage2/#0.active", "equals": false},
+    {"at": 5.0, "expect": "Crusher/Station/Machine/LeftOvers/#0.active", "equals": true},
+    {"at": 5.0, "expect": "Crusher/Station/Machine/Blades/Blade2:BladeScript.currentBladeState", "notEquals": "None"},
+    {"every": 0.5, "from": 3, "to": 8, "expect": "Crusher/Station/Machine/Blades/Blade0.localPosition.y", "atLeast": 1.5, "atMost": 2.2}]})",
+              Strict());
+  EXPECT_EQ(r.status, 0) << r.messages;
+}
+
+TEST(FarmScene, ASugarMakerDeliverySendsBlocksDownTheBeltAndMShowsTheBars) {
+  FileFolder folder;
+  RunResult r =
+      RunFarm(folder, R"({"dt": 0.02, "duration": 9, "steps": [)" + DeliverSugarcaneTo(13) + R"(
+    {"at": 2.0, "expect": "SugarMaker/Station/Machine.active", "equals": false},
+    {"at": 2.6, "expect": "SugarMaker/Station/Machine/Blocks.childCount", "equals": 4},
+    {"at": 2.6, "expect": "SugarMaker/Station/Machine/Blocks/#1.active", "equals": false},
+    {"at": 4.0, "expect": "SugarMaker/Station/Machine/Belts/Belt0:MeshRenderer.materials[1]._MainTex.offset.y", "near": 2, "tolerance": 0.02},
+    {"at": 4.0, "expect": "material:BeltMoving._MainTex.offset.y", "equals": 0},
+    {"at": 8.0, "expect": "SugarMaker/Station/Machine/Blocks/#0.position", "near": [15, 1.25, 21], "tolerance": 0.2},
+    {"at": 8.0, "expect": "SugarMaker/Station/Machine/Bars/#0.active", "equals": false},
+    {"at": 8.0, "press": "M"},
+    {"at": 8.1, "expect": "SugarMaker/Station/Machine/Bars/#0.active", "equals": true},
+    {"at": 8.1, "expect": "SugarMaker/Station/Machine/Bars/#2.position", "near": [14, 1.1, 19.4], "tolerance": 0.001}]})",
+              Strict());
+  EXPECT_EQ(r.status, 0) << r.messages;
+}
+
 }  // namespace sc::test

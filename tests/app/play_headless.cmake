@@ -1,8 +1,9 @@
 # `sugarcorn play --headless` from the source folder: the autopilot must finish the farm with
-# its exit status 0, and the summary must show each field harvested twice, both zones
-# delivered, the delivered corn peeled into one cube, the staging keys pressed while harvesting
-# (two bombs, three demands popping out, the rim light on and off), the camera back from every
-# visit and no fault.
+# its exit status 0, and the summary must show each field harvested (sugarcane once more for
+# its third zone), every zone delivered, the delivered corn peeled into one cube, canes
+# crushed and sugar blocks made, the staging keys pressed while harvesting (two bombs, three
+# demands popping out, the rim light on and off), the camera back from every visit and no
+# fault.
 #   cmake -DSUGARCORN=path/to/sugarcorn -P play_headless.cmake
 execute_process(COMMAND ${SUGARCORN} play --headless
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -11,14 +12,16 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "sugarcorn play --headless ended with status ${status}")
 endif()
 foreach(wanted
-    "fields harvested +SugarCaneField 2, CornField 2\n"
-    "deliveries +sugarcane 1, corn 1 \\(zones delivered 2\\)"
+    "fields harvested +SugarCaneField 3, CornField 2\n"
+    "deliveries +sugarcane 3, corn 1 \\(zones delivered 4\\)"
     "corn peeled +1\n"
     "cubes dropped +1\n"
     "bombs exploded +2\n"
     "demands popped +3 \\(shown 3\\)"
     "rim light switched +2 \\(staging keys pressed 12\\)"
-    "camera visits +2 \\(came back 2\\)"
+    "canes crushed +[1-9][0-9]* \\(Crusher\\)\n"
+    "sugar blocks made +[1-9][0-9]* \\(SugarMaker, bars shown 3\\)\n"
+    "camera visits +4 \\(came back 4\\)"
     "faults +0\n"
     "goals +reached\n")
   if(NOT out MATCHES "${wanted}")

@@ -1,0 +1,106 @@
+// The farm watch's look at the crushers and sugar makers.
+#include "farm_watch.h"
+
+#include "delivery/simple_trigger_handler.h"
+#include "machines/big_sugar_maker_machine.h"
+#include "machines/big_sugarcane_script.h"
+#include "machines/sugar_block_script.h"
+#include "machines/sugarcane_big_machine_manager.h"
+#include "platform/game_object.h"
+
+namespace sc {
+
+namespace {
+
+Transform& RootOf(Transform& t) {
+  Transform* r = &t;
+  while (r->parent()) r = r->parent();
+  return *r;
+}
+
+template <class Piece>
+void AppendMoving(const List<Ref<Piece>>& pool, std::vector<bool>& out) {
+  for (const Ref<Piece>& p : pool) {
+    const Piece* piece = p.get();
+    out.push_back(piece && piece->gameObject().activeSelf() &&
+                  piece->currentState == Piece::CurrentState::MovingForward);
+  }
+}
+
+// Each piece of the station, in pool order: whether it is moving forward now. A crusher's
+// canes of both stages; a sugar maker's blocks.
+std::vector<bool> MovingNow(const WatchedSugarcaneStation& s) {
+  std::vector<bool> now;
+  if (const SugarcaneBigMachineManager* m = s.crusher.get()) {
+    AppendMoving(m->spawnedSugarCaneObjects, now);
+    AppendMoving(m->spawnedSugarCaneObjects2, now);
+  } else if (const BigSugarMakerMachine* m = s.sugarMaker.get()) {
+    AppendMoving(m->spawnedSugarBlocks, now);
+  }
+  return now;
+}
+
+int BarsShown(const WatchedSugarcaneStation& s) {
+  const BigSugarMakerMachine* m = s.sugarMaker.get();
+  int n = 0;
+  if (!m) return n;
+  for (const Ref<SugarBlockScript>& bar : m->spawnedSugarBars) {
+    if (const SugarBlockScript* b = bar.get(); b && b->gameObject().activeSelf()) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+void FarmWatch::FindSugarcaneStation(GameObject& o) {
+  WatchedSugarcaneStation s;
+  if (auto* crusher = o.GetComponent<SugarcaneBigMachineManager>()) {
+    s.crusher = Ref<SugarcaneBigMachineManager>(crusher);
+    s.isCrusher = true;
+  } else if (auto* maker = o.GetComponent<BigSugarMakerMachine>()) {
+    s.sugarMaker = Ref<BigSugarMakerMachine>(maker);
+  } else {
+    return;
+  }
+  Transform& root = RootOf(o.transform());
+  s.root = Ref<Transform>(root);
+  s.name = root.gameObject().name();
+  sugarcane_.push_back(std::move(s));
+}
+
+void FarmWatch::ObserveSugarcaneStations() {
+  for (WatchedSugarcaneStation& s : sugarcane_) {
+    // The pools are made on the machine's start, which may come late: the station wakes when
+    // the camera first arrives.
+    std::vector<bool> now = MovingNow(s);
+    s.moving.resize(now.size(), false);
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (s.moving[i] && !now[i]) {
+        ++s.made;
+        ++(s.isCrusher ? counts_.canesCrushed : counts_.sugarBlocksMade);
+      }
+    }
+    s.moving = std::move(now);
+    s.barsShown = BarsShown(s);
+  }
+}
+
+const WatchedSugarcaneStation* FarmWatch::SugarcaneStationOf(const WatchedZone& z) const {
+  const SimpleTriggerHandler* zone = z.zone.get();
+  const Transform* target = zone ? zone->target.get() : nullptr;
+  if (!target) return nullptr;
+  for (const WatchedSugarcaneStation& s : sugarcane_) {
+    const Transform* root = s.root.get();
+    if (root && (target == root || target->IsChildOf(*root))) return &s;
+  }
+  return nullptr;
+}
+
+bool FarmWatch::SugarcaneStationAtWork(const WatchedSugarcaneStation& s) const {
+  for (bool moving : s.moving) {
+    if (moving) return true;
+  }
+  return false;
+}
+
+}  // namespace sc
