@@ -1,5 +1,7 @@
 #include "delivery/delivery_types.h"
 
+#include "delivery/my_custom_trigger_manager.h"
+#include "delivery/my_sugar_maker_trigger_manager.h"
 #include "delivery/simple_trigger_handler.h"
 #include "delivery/trigger_able_objects.h"
 #include "platform/registry.h"
@@ -9,6 +11,8 @@ namespace sc {
 void RegisterDeliveryTypes(Registry& registry) {
   TriggerAbleObjects::Register(registry);
   SimpleTriggerHandler::Register(registry);
+  MyCustomTriggerManager::Register(registry);
+  MySugarMakerTriggerManager::Register(registry);
 }
 
 }  // namespace sc

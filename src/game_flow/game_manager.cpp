@@ -43,7 +43,7 @@ void GameManager::SwitchCropType(int num) {
   cropType = static_cast<CropType>(num);
 }
 
-void GameManager::ActivateParticles(List<Ref<ParticleEmitter>> particles, bool temp) {
+void GameManager::ActivateParticles(const List<Ref<ParticleEmitter>>& particles, bool temp) {
   for (int i = 0; i < particles.Count(); ++i) {
     if (temp) {
       particles[i]->Play();

@@ -72,7 +72,7 @@ class GameManager : public Component {
   void SwitchCropType(int num);
   // Routes an arrived pickup into the current player's basket or stack.
   void ActivateObjectInBasket(CropType type);
-  void ActivateParticles(List<Ref<ParticleEmitter>> particles, bool temp);
+  void ActivateParticles(const List<Ref<ParticleEmitter>>& particles, bool temp);
   void MoveCamera(int index);
   void MoveCamBack();
   void ActivePopcornStove();

@@ -1,0 +1,136 @@
+#include "delivery/my_custom_trigger_manager.h"
+
+#include "effects/pingpong_dissolve.h"
+#include "effects/pingpong_dissolve_custom.h"
+#include "game_flow/game_manager.h"
+#include "machines/liquid_scaler.h"
+#include "machines/morpher.h"
+#include "machines/sugar_cane_machine.h"
+#include "machines/sugarcane_big_machine_manager.h"
+#include "platform/animation.h"
+#include "platform/game_object.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "platform/tween.h"
+
+namespace sc {
+
+namespace {
+
+// What the shrinking point flattens an arriving piece to.
+constexpr float kFlatHeight = 0.1f;
+
+}  // namespace
+
+void MyCustomTriggerManager::Register(Registry& r) {
+  using M = MyCustomTriggerManager;
+  using T = MachineTypes;
+  r.Enum<T>("MyCustomTriggerManager.MachineTypes", {{"cornMachine", T::cornMachine},
+                                                    {"SugarCaneMachine", T::SugarCaneMachine},
+                                                    {"BigSugarCaneMachine", T::BigSugarCaneMachine},
+                                                    {"morpher", T::morpher},
+                                                    {"scaler", T::scaler}});
+  r.Component<M>("MyCustomTriggerManager")
+      .Field("machineTypes", &M::machineTypes)
+      .Field("rigidbodies", &M::rigidbodies)
+      .Field("sugarMachine", &M::sugarMachine)
+      .Field("sugarcaneBigMachineManager", &M::sugarcaneBigMachineManager)
+      .Field("liquid", &M::liquid);
+}
+
+void MyCustomTriggerManager::OnTriggerEnter(Collider& other) {
+  GameObject& piece = other.gameObject();
+  switch (machineTypes) {
+    case MachineTypes::cornMachine:
+      CatchCornCube(piece);
+      break;
+    case MachineTypes::SugarCaneMachine:
+      PressJuiceCane(piece);
+      break;
+    case MachineTypes::BigSugarCaneMachine:
+      FeedCrusher(piece);
+      break;
+    case MachineTypes::morpher:
+      Squeeze(piece);
+      break;
+    case MachineTypes::scaler:
+      Flatten(piece);
+      break;
+  }
+}
+
+void MyCustomTriggerManager::CatchCornCube(GameObject& piece) {
+  if (!piece.CompareTag("CornCubes")) return;
+  auto* body = piece.GetComponent<RigidBody>();
+  // A hole in the list would stop every later catch at the same entry.
+  if (!body) {
+    scene().ReportFault("a piece tagged \"CornCubes\" (" + piece.Path() + ") has no RigidBody",
+                        gameObject().Path(), "MyCustomTriggerManager", "rigidbodies");
+    return;
+  }
+  rigidbodies.push_back(Ref<RigidBody>(body));
+  // Every catch holds all the cubes caught so far again, in the order they came.
+  Transform* self = &transform();
+  for (int i = 0; i < rigidbodies.Count(); ++i) {
+    RigidBody& cube = *rigidbodies[i];
+    cube.isKinematic = true;
+    cube.transform().SetParent(self, true);
+  }
+}
+
+void MyCustomTriggerManager::PressJuiceCane(GameObject& piece) {
+  auto* cane = piece.GetComponent<PingpongDissolve>();
+  if (!cane) return;
+  cane->SetValue();
+  sugarMachine->JuiceUp();
+}
+
+void MyCustomTriggerManager::FeedCrusher(GameObject& piece) {
+  auto* cane = piece.GetComponent<PingpongDissolveCustom>();
+  if (!cane) return;
+  if (!cane->isComing) {
+    cane->SetValue();
+    return;
+  }
+  SugarcaneBigMachineManager& crusher = *sugarcaneBigMachineManager;
+  crusher.ActivateMachines2(Ref<Transform>(piece.transform()));
+  cane->SetValue();
+  GameManager& manager = *GameManager::instance(scene());
+  manager.ActivateParticles(manager.particleGarbage, true);
+  liquid->ScaleLiquidVolume();
+}
+
+void MyCustomTriggerManager::Squeeze(GameObject& piece) {
+  auto* morph = piece.GetComponent<Morpher>();
+  if (!morph) return;
+  morph->DoAction();
+  if (auto* anim = piece.GetComponentInParent<AnimationController>()) {
+    anim->Play("Jerk");
+  } else {
+    scene().ReportFault("the squeezed piece " + piece.Path() +
+                            " has no AnimationController on it or above it to play \"Jerk\"",
+                        gameObject().Path(), "MyCustomTriggerManager", "machineTypes");
+  }
+  GameManager& manager = *GameManager::instance(scene());
+  manager.ActivateParticles(manager.particleWater, true);
+  manager.sugarcaneBigMachineManager->EnableDisableParticles(true);
+}
+
+void MyCustomTriggerManager::Flatten(GameObject& piece) {
+  auto* dissolve = piece.GetComponent<PingpongDissolveCustom>();
+  if (!dissolve || !dissolve->isComing) return;
+  float duration = GameManager::instance(scene())->sugarCaneDownScaleTime;
+  Ref<Transform> body(piece.transform());
+  scene().tweens().To(
+      piece.handle(), [body] { return body->localScale().y; },
+      [body](float y) {
+        Vec3 s = body->localScale();
+        s.y = y;
+        body->SetLocalScale(s);
+      },
+      kFlatHeight, duration);
+}
+
+}  // namespace sc

@@ -1,0 +1,29 @@
+#include "delivery/my_sugar_maker_trigger_manager.h"
+
+#include "effects/pingpong_dissolve_custom.h"
+#include "platform/game_object.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+
+namespace sc {
+
+void MySugarMakerTriggerManager::Register(Registry& r) {
+  using M = MySugarMakerTriggerManager;
+  using T = MachineTypes;
+  r.Enum<T>("MySugarMakerTriggerManager.MachineTypes",
+            {{"Culling", T::Culling}, {"BarMaker", T::BarMaker}, {"CubeMaker", T::CubeMaker}});
+  r.Component<M>("MySugarMakerTriggerManager").Field("machineTypes", &M::machineTypes);
+}
+
+void MySugarMakerTriggerManager::OnTriggerEnter(Collider& other) {
+  if (machineTypes == MachineTypes::CubeMaker) return;
+  auto* piece = other.gameObject().GetComponent<PingpongDissolveCustom>();
+  if (!piece || piece->isComing) return;
+  if (machineTypes == MachineTypes::Culling) {
+    piece->SetValue();
+  } else {
+    piece->SetValueToZeroCustom();
+  }
+}
+
+}  // namespace sc
