@@ -137,6 +137,35 @@ TEST(FarmScene, ACornDeliveryIsPeeledIntoACubeOnTheTray) {
   EXPECT_EQ(r.status, 0) << r.messages;
 }
 
+// The staging keys on the farm: the counter's rim light, a demand popping in and out, and the
+// bomb going off; the run quits while the bomb is dissolved, and its shared materials and the
+// counter's rim light are put back.
+TEST(FarmScene, TheStagingKeysRunAndQuittingMidBombPutsTheMaterialsBack) {
+  FileFolder folder;
+  RunResult r = RunFarm(folder, R"({"dt": 0.02, "duration": 10, "steps": [
+    {"at": 0.5, "press": "Space"},
+    {"at": 0.6, "expect": "material:CounterRim._Enablerimlight", "equals": 1},
+    {"at": 0.6, "expect": "Staging/Counter/Top:MeshRenderer.material._Enablerimlight", "equals": 1},
+    {"at": 0.6, "press": "Keypad1"},
+    {"at": 1.0, "expect": "Staging/Customer/Demands/Juice.localScale", "near": [0.2, 0.2, 0.2], "tolerance": 0.001},
+    {"at": 1.0, "press": "Q"},
+    {"at": 1.1, "press": "Q"},
+    {"at": 3.0, "expect": "material:BombFuse._Fill", "atLeast": 1.2, "atMost": 1.35},
+    {"at": 6.0, "expect": "Staging/Customer/Demands/Juice.active", "equals": false},
+    {"at": 6.3, "expect": "Staging/Bomb/Explosion:ParticleEmitter.isPlaying", "equals": true},
+    {"at": 6.3, "expect": "material:BombBody._Fill", "atLeast": 0},
+    {"at": 6.3, "expect": "material:BombBody._Rimlightscale", "near": 0.4},
+    {"at": 6.8, "expect": "material:BombBody._Fill", "near": 1.6},
+    {"at": 7.0, "quit": true},
+    {"after": "quit", "expect": "material:BombFuse._Fill", "equals": 1.6},
+    {"after": "quit", "expect": "material:BombBody._Fill", "equals": -0.15},
+    {"after": "quit", "expect": "material:BombBody._Rimlightscale", "equals": 0},
+    {"after": "quit", "expect": "material:BombPlate._Fill", "equals": -0.15},
+    {"after": "quit", "expect": "material:CounterRim._Enablerimlight", "equals": 0}]})",
+                        Strict());
+  EXPECT_EQ(r.status, 0) << r.messages;
+}
+
 }  // namespace
 // Ten canes on the counter and a walk into the zone of a sugarcane station: the fill ends at
 // about 1.9 s, the camera is at the station and the machine wakes at about 2.4 s, and the
