@@ -1,6 +1,7 @@
 #pragma once
-// The egg station: the sandwich, frying pan and flame controllers its animations call into,
-// and the egg material it darkens step by step.
+// The egg station: the hooks its animations and event lists call (flame, pan, sandwich), the
+// E and S keys while it is enabled, and the egg material darkened in three steps, once in the
+// component's life.
 #include "platform/component.h"
 #include "platform/material.h"
 
@@ -18,6 +19,15 @@ class EggSystemManager : public Component {
   Ref<Material> eggMat;
 
   static void Register(Registry& r);
+
+  void Update() override;
+
+  void ChangeFire();
+  void OnEggFry();
+  void ChangeEggColor();
+  void OffFryEgg();
+  void SwitchToSandwich();
+  void OnPlate();
 
  private:
   int counter = 0;

@@ -17,7 +17,7 @@ const Registered kTypes[] = {
      {"cornInitialPos", "popCornPos", "count", "counter", "once"}},
     {"EggSystemManager",
      {"animSandwich", "animFrypan", "animFire", "plate", "eggMat", "counter"},
-     {},
+     {"ChangeFire", "OnEggFry", "ChangeEggColor", "OffFryEgg", "SwitchToSandwich", "OnPlate"},
      {"counter"}},
     {"CustomerCenimaticManager",
      {"emojis", "things", "demand", "popTime", "easeType", "counter"},
