@@ -155,10 +155,23 @@ int Session::Run(Window& window) {
 
 void Session::Draw(Window& window, bool overlay, Viewport vp, int pixelWidth, int pixelHeight) {
   maker_.Make(*runner_->scene(), picture_);
+  // The picked object glows, so the overlay's fields can be matched to what is seen.
+  if (const GameObject* picked = overlay ? inspector_.picked() : nullptr) {
+    for (DrawItem& d : picture_.items) {
+      if (d.object == picked) d.rim = std::max(d.rim, 1.5f);
+    }
+  }
   renderer_.Draw(picture_, {static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)});
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
+  // The back-end reads the mouse only while the window has the keyboard; a window without it
+  // (no window manager, a test's virtual display) still knows where the mouse is over it.
+  int mx = 0, my = 0;
+  if (SDL_GetMouseFocus() == window.sdl()) {
+    SDL_GetMouseState(&mx, &my);
+    io.MousePos = {static_cast<float>(mx), static_cast<float>(my)};
+  }
   io.DisplaySize = {vp.width, vp.height};
   io.DisplayFramebufferScale = {static_cast<float>(pixelWidth) / vp.width,
                                 static_cast<float>(pixelHeight) / vp.height};

@@ -195,5 +195,61 @@ TEST_F(ViewerWindow, PicturesNeedTheirTimesAndAFrameThatComes) {
   }
 }
 
+// Runs `command` through the shell without waiting; its process id.
+pid_t Launch(const std::string& command) {
+  std::string shell = "/bin/sh";
+  std::vector<std::string> args = {shell, "-c", command};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, shell.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+int Wait(pid_t pid) {
+  int raw = 0;
+  if (::waitpid(pid, &raw, 0) != pid) return -1;
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST_F(ViewerWindow, APlayRecordedByHandReplaysToTheSameTrace) {
+  if (FindProgram("xdotool").empty()) Unavailable("xdotool is not installed");
+  if (IsSkipped() || HasFailure()) return;
+  std::string watch = folder.Write("watch.script.json", R"({"steps": [
+    {"every": 0.1, "from": 0, "to": 60, "query": "Player.position"},
+    {"every": 0.1, "from": 0, "to": 60, "query": "Canvas/SugarCaneCount:TextLabel.text"}]})");
+  std::string record = folder.Path("played.script.json");
+  std::string viewTrace = folder.Path("view.trace.jsonl");
+  pid_t viewer = Launch(std::string(SC_BINARY) + " view scenes/farm.json --seconds 6 --script " +
+                        watch + " --record " + record + " --trace " + viewTrace + " >" +
+                        folder.Path("view.out") + " 2>" + folder.Path("view.err"));
+  ASSERT_GT(viewer, 0);
+  // A person: walks up with W, taps B, then drags the joystick to the lower right.
+  std::string hands =
+      "set -e; w=$(timeout 20 xdotool search --sync --name 'sugarcorn: ' | head -n 1); "
+      "xdotool windowfocus --sync \"$w\"; xdotool mousemove --window \"$w\" 480 300; "
+      "sleep 0.3; xdotool keydown w; sleep 0.5; xdotool keyup w; xdotool key b; "
+      "xdotool mousedown 1; for i in 1 2 3 4 5 6 7 8; do xdotool mousemove_relative -- 8 3; "
+      "sleep 0.05; done; sleep 0.3; xdotool mouseup 1";
+  int handsStatus = std::system(hands.c_str());
+  int viewStatus = Wait(viewer);
+  ASSERT_EQ(handsStatus, 0) << "xdotool could not reach the window";
+  ASSERT_EQ(viewStatus, 0) << ReadAll(folder.Path("view.err"));
+
+  std::string played = ReadAll(record);
+  EXPECT_NE(played.find(R"("hold":"W")"), std::string::npos) << played;
+  EXPECT_NE(played.find(R"("B")"), std::string::npos) << played;
+  EXPECT_NE(played.find(R"("joystick":[0,1])"), std::string::npos) << played;  // W's stick
+  EXPECT_NE(played.find(R"("joystick":[0.)"), std::string::npos) << played;    // the drag
+  RunResult replay =
+      RunBinary(folder, "run scenes/farm.json --settings :memory: --script " + record +
+                            " --trace " + folder.Path("replay.trace.jsonl"));
+  ASSERT_EQ(replay.status, 0) << replay.messages;
+  std::string live = ReadAll(viewTrace);
+  EXPECT_NE(live.find(R"("frame":360,"query":"Player.position")"), std::string::npos);
+  EXPECT_EQ(ReadAll(folder.Path("replay.trace.jsonl")), live);
+}
+
 }  // namespace
 }  // namespace sc::test
