@@ -159,12 +159,19 @@ TEST_F(ViewerWindow, PicturesShowTheFarmAsItPlays) {
   Box sugarCounter{408, 30, 428, 48}, cornCounter{531, 30, 551, 48};
   EXPECT_GT(MeanDifference(im[0], im[1], sugarCounter), 4);
   EXPECT_LT(MeanDifference(im[0], im[1], cornCounter), 1);
-  // At the station: a different picture, with sky above its grey machine and no player.
-  EXPECT_GT(MeanDifference(im[1], im[2], {0, 80, 960, 540}), 25);
-  EXPECT_GT(
-      Count(im[2], {0, 80, 960, 180}, [](int r, int, int b) { return b > 200 && b > r + 40; }),
-      20000);
+  // At the station: its grey machine fills the middle, the player is gone, and the back
+  // button has come up at the top.
+  auto machineGrey = [](int r, int g, int b) {
+    return r > 70 && r < 170 && std::abs(r - g) < 15 && b >= g && b - g < 25;
+  };
+  Box station{360, 200, 600, 370}, backButton{255, 24, 335, 55};
+  auto white = [](int r, int g, int b) { return r > 225 && g > 225 && b > 215; };
+  EXPECT_GT(MeanDifference(im[1], im[2], station), 25);
+  EXPECT_GT(Count(im[2], station, machineGrey), 20000);
+  EXPECT_LT(Count(im[1], station, machineGrey), 2000);
   EXPECT_LT(Count(im[2], {0, 0, 960, 540}, playerBlue), 50);
+  EXPECT_GT(Count(im[2], backButton, white), 1000);
+  EXPECT_LT(Count(im[1], backButton, white), 100);
   // The window ran the same run as the headless runner would.
   RunResult headless = RunBinary(folder, "run scenes/farm.json --settings :memory: --script " +
                                              script + " --trace " + folder.Path("run.trace.jsonl"));
