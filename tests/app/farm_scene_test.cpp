@@ -167,7 +167,9 @@ TEST(FarmScene, TheStagingKeysRunAndQuittingMidBombPutsTheMaterialsBack) {
 }
 
 }  // namespace
-// Ten canes on the counter and a walk into the zone of a sugarcane station: the fill ends at
+// Ten canes on the counter and a walk into the zone of a sugarcane station (the crusher's
+// canes then dissolve at its mouth, raise the tank, are flattened and squeezed; the sugar
+// maker's blocks dissolve in at the press and turn into bars at the belt's end): the fill ends at
 // about 1.9 s, the camera is at the station and the machine wakes at about 2.4 s, and the
 // carried cane lands at about 2.9 s.
 std::string DeliverSugarcaneTo(float zoneX) {
@@ -194,6 +196,15 @@ TEST(FarmScene, ACrusherDeliveryReleasesCanesIntoLanesAndMovesTheBlades) {
     {"at": 5.0, "expect": "Crusher/Station/Machine/Stage2/#0.active", "equals": false},
     {"at": 5.0, "expect": "Crusher/Station/Machine/LeftOvers/#0.active", "equals": true},
     {"at": 5.0, "expect": "Crusher/Station/Machine/Blades/Blade2:BladeScript.currentBladeState", "notEquals": "None"},
+    {"at": 3.0, "expect": "Crusher/Station/Machine/Tank:LiquidRenderer.level", "equals": 0.1},
+    {"at": 5.0, "expect": "Crusher/Stage1/#0/Body:MeshRenderer.material._Fill", "equals": 1.2},
+    {"at": 5.0, "expect": "material:CaneDissolve._Fill", "equals": -0.2},
+    {"at": 5.0, "expect": "Crusher/Stage1/#0.localScale.y", "near": 0.1, "tolerance": 1e-4},
+    {"at": 5.0, "expect": "Crusher/Station/Machine/Garbage:ParticleEmitter.isPlaying", "equals": true},
+    {"at": 5.0, "expect": "Crusher/Station/Machine/Water:ParticleEmitter.isPlaying", "equals": true},
+    {"at": 5.0, "expect": "Crusher/Station/Machine/Steam:ParticleEmitter.isPlaying", "equals": true},
+    {"at": 8.0, "expect": "Crusher/Station/Machine/Tank:LiquidRenderer.level", "atLeast": 0.7},
+    {"at": 8.0, "expect": "Crusher/Station/Machine/Stage2/#0/Body:SkinnedMeshRenderer.weights[1]", "atLeast": 1},
     {"every": 0.5, "from": 3, "to": 8, "expect": "Crusher/Station/Machine/Blades/Blade0.localPosition.y", "atLeast": 1.5, "atMost": 2.2}]})",
               Strict());
   EXPECT_EQ(r.status, 0) << r.messages;
@@ -209,6 +220,8 @@ TEST(FarmScene, ASugarMakerDeliverySendsBlocksDownTheBeltAndMShowsTheBars) {
     {"at": 4.0, "expect": "SugarMaker/Station/Machine/Belts/Belt0:MeshRenderer.materials[1]._MainTex.offset.y", "near": 2, "tolerance": 0.02},
     {"at": 4.0, "expect": "material:BeltMoving._MainTex.offset.y", "equals": 0},
     {"at": 8.0, "expect": "SugarMaker/Station/Machine/Blocks/#0.position", "near": [15, 1.25, 21], "tolerance": 0.2},
+    {"at": 4.0, "expect": "SugarMaker/Station/Machine/Blocks/#0:MeshRenderer.material._Fill", "equals": 1.2},
+    {"at": 8.0, "expect": "SugarMaker/Station/Machine/Blocks/#0:MeshRenderer.material._Invertmask", "equals": 1},
     {"at": 8.0, "expect": "SugarMaker/Station/Machine/Bars/#0.active", "equals": false},
     {"at": 8.0, "press": "M"},
     {"at": 8.1, "expect": "SugarMaker/Station/Machine/Bars/#0.active", "equals": true},
