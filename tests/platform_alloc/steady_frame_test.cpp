@@ -12,6 +12,11 @@
 #include "effects/highlight.h"
 #include "effects/plane_mask.h"
 #include "effects/printer_controller.h"
+#include "machines/big_sugar_maker_machine.h"
+#include "machines/blade_mover.h"
+#include "machines/blade_script.h"
+#include "machines/crusher_rig.h"
+#include "machines/sugar_block_script.h"
 #include "platform/event_list.h"
 #include "platform/input.h"
 #include "platform/material.h"
@@ -208,6 +213,64 @@ TEST(SteadyFrame, MaterialEffectsAllocateNothing) {
   EXPECT_EQ(allocations, 0);
   w.Collect();
   EXPECT_TRUE(w.faults.empty()) << w.FaultText();
+}
+
+// The crusher and the sugar maker in full swing: canes on long paths turning with a fresh
+// look-at tween every frame, blades going up and down, blocks on the belt and the belts'
+// texture scrolling.
+TEST(SteadyFrame, MachinesAtWorkAllocateNothing) {
+  CrusherRig rig;
+  Scene& scene = *rig.world.scene;
+  rig.machine->count = 8;
+  rig.machine->delay = 0.02f;
+  rig.machine->speed = 1;
+  rig.Path(rig.machine->forwardPath, {{1000, 0, 0}, {2000, 0, 0}, {3000, 0, 0}});
+  rig.Path(rig.machine->forwardPath2, {{-1000, 0, 0}, {-2000, 0, 0}});
+  auto& mover = rig.world.AddTo<BladeMover>("Blades");
+  mover.speed = 1;
+  for (int i = 0; i < 4; ++i) {
+    auto& blade = rig.world.AddTo<BladeScript>("Blade", &mover.gameObject());
+    blade.bladeMover = Ref<BladeMover>(mover);
+    blade.yVal = 0.5f;
+    mover.blades.push_back(Ref<BladeScript>(blade));
+  }
+  auto& maker = rig.world.AddTo<BigSugarMakerMachine>("SugarMaker");
+  rig.gm->sugarMakerMachine = Ref<BigSugarMakerMachine>(maker);
+  maker.speed = 1;
+  maker.sugarBlockSpawnCounter = 8;
+  maker.sugarBlockActivationDelay = 0.02f;
+  maker.spawnPoint = Ref<Transform>(rig.world.Object("Press").transform());
+  maker.parentSugarBlocks = Ref<Transform>(rig.world.Object("Blocks").transform());
+  auto& block = rig.world.Add<SugarBlockScript>(scene.CreateTemplate("Block"));
+  block.val = 1;
+  maker.sugarBlock = Ref<SugarBlockScript>(block);
+  rig.Path(maker.forwardPath, {{0, 1000, 0}, {0, 2000, 0}});
+  Material& frame = scene.CreateMaterial("Frame");
+  Material& belt = scene.CreateMaterial("Belt");
+  for (int i = 0; i < 3; ++i) {
+    auto& r = rig.world.AddTo<MeshRenderer>("Belt");
+    r.materials = {Ref<Material>(frame), Ref<Material>(belt)};
+    maker.rend.push_back(Ref<MeshRenderer>(r));
+  }
+  rig.Build();
+  GameObject& arrival = rig.world.Object("Arrival");
+  for (int i = 0; i < 8; ++i) rig.machine->ActivateMachines2(Ref<Transform>(arrival.transform()));
+  rig.world.Step(90, kCrusherDt);  // releases done, blades out, the tween pool warmed up
+  ASSERT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
+  Vec3 caneBefore = rig.First(7).transform().position();
+  size_t tweensBefore = scene.tweens().activeCount();
+  long allocations = 0;
+  {
+    AllocationCount count;
+    for (int i = 0; i < 60; ++i) scene.Frame(kCrusherDt);
+    allocations = count.now();
+  }
+  EXPECT_GT(rig.First(7).transform().position().x, caneBefore.x);
+  EXPECT_GE(scene.tweens().activeCount(), tweensBefore / 2);
+  EXPECT_GT(maker.rend[0]->ShownMaterial(1)->GetTextureOffset("_MainTex").y, 0);
+  EXPECT_EQ(allocations, 0);
+  rig.world.Collect();
+  EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
 }
 
 // The counter sees what it should, so a zero above means something.
