@@ -23,6 +23,8 @@ constexpr double kStationTimeLimit = 8;
 constexpr double kWatchAtStation = 0.5;
 // A station's own work after the crop has landed (the corn peeler's cycle is a few seconds).
 constexpr double kStationWorkLimit = 12;
+// A juice station's whole run: every glass in, filled, out, capped.
+constexpr double kJuiceRunLimit = 45;
 // The camera's flight back (1 s) and the character's return.
 constexpr double kReturnTimeLimit = 5;
 // Harvests again for one zone before giving it up: a field's harvest more than fills a zone.
@@ -236,6 +238,14 @@ void Autopilot::ShowSugarBars(Scene& scene, const WatchedZone& z) {
 }
 
 bool Autopilot::StationAtWork(const WatchedZone& z, double now) {
+  // A juice station fills its glasses one after another; a player watches the run through.
+  if (const WatchedJuiceStation* s = watch_.JuiceStationOf(z)) {
+    if (!watch_.JuiceStationAtWork(*s)) return false;
+    if (now - arrivedAt_ <= kJuiceRunLimit) return true;
+    GiveUp(z.name + ": " + s->name + " still had a glass without its lid and straw after " +
+           std::to_string(static_cast<int>(kJuiceRunLimit)) + " s");
+    return false;
+  }
   // A crusher's canes or a sugar maker's blocks on their way: a player watches them through.
   if (const WatchedSugarcaneStation* s = watch_.SugarcaneStationOf(z)) {
     if (!watch_.SugarcaneStationAtWork(*s)) return false;
@@ -293,6 +303,12 @@ bool Autopilot::goalsReached() const {
   // Each corn delivered to a farm with a peeler is peeled.
   if (watch_.hasCornPeeler() && c.cornPeeled < c.deliveries[CropIndex(CropType::Corn)])
     return false;
+  // Each juice station that had a delivery filled and capped all its glasses.
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    const WatchedJuiceStation* s = watch_.JuiceStationOf(watch_.zones()[i]);
+    if (s && tasks_[i].delivered && s->cappedCount < static_cast<int>(s->capped.size()))
+      return false;
+  }
   return c.cameraVisits >= zonesDelivered() && c.cameraReturns == c.cameraVisits;
 }
 

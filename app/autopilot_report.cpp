@@ -39,8 +39,9 @@ std::string ProgressLine(const Autopilot& pilot, double gameTime) {
          std::to_string(c.pickupsInFlight) + "  counters " + std::to_string(c.counters[0]) + "/" +
          std::to_string(c.counters[1]) + "  delivered " + std::to_string(c.deliveries[0]) + "/" +
          std::to_string(c.deliveries[1]) + "  crushed " + std::to_string(c.canesCrushed) +
-         "  sugar " + std::to_string(c.sugarBlocksMade) + "  camera visits " +
-         std::to_string(c.cameraVisits) + "  " + std::string(pilot.PhaseName());
+         "  sugar " + std::to_string(c.sugarBlocksMade) + "  glasses " +
+         std::to_string(c.glassesFilled) + "  camera visits " + std::to_string(c.cameraVisits) +
+         "  " + std::string(pilot.PhaseName());
 }
 
 void ProgressTicker::Tick(const Autopilot& pilot, double gameTime) {
@@ -77,6 +78,10 @@ void WriteSummary(std::ostream& out, const Autopilot& pilot, const PlayTotals& t
         << st.name;
     if (!st.isCrusher) out << ", bars shown " << st.barsShown;
     out << ")\n";
+  }
+  for (const WatchedJuiceStation& st : w.juiceStations()) {
+    out << "  glasses filled     " << st.filled << " (" << st.name << ", capped " << st.cappedCount
+        << ")\n";
   }
   out << "  camera visits      " << c.cameraVisits << " (came back " << c.cameraReturns << ")\n";
   out << "  faults             " << totals.faults << "\n";

@@ -91,6 +91,7 @@ bool FarmWatch::Find(Scene& scene, std::string* why) {
   counts_ = FarmCounts();
   for (WatchedField& f : fields_) f.cropsCut = f.harvests = f.regrowths = 0;
   for (WatchedSugarcaneStation& st : sugarcane_) st.made = 0;
+  for (WatchedJuiceStation& st : juice_) st.filled = st.cappedCount = 0;
   if (const ParticleManager* pm = particles_.get()) cubeCursorSeen_ = pm->cubeParticleCounter;
   staging_.ResetCounts();
   return true;
@@ -121,6 +122,7 @@ void FarmWatch::FindFieldsAndZones(Transform& t) {
   FindCornStation(o);
   staging_.Find(o);
   FindSugarcaneStation(o);
+  FindJuiceStation(o);
   for (Transform* child : t.children()) FindFieldsAndZones(*child);
 }
 
@@ -137,6 +139,7 @@ void FarmWatch::Observe() {
   ObserveCornStation();
   staging_.Observe();
   ObserveSugarcaneStations();
+  ObserveJuiceStations();
 }
 
 void FarmWatch::ObserveFields() {

@@ -16,7 +16,9 @@
 //   dropped each time the pickup manager's cube cursor moves on (fewer drops in one frame than
 //   the pool holds);
 //   a cane is crushed when one of a crusher's canes (either stage) stops moving forward, a sugar
-//   block is made when one of a sugar maker's blocks comes to rest at the end of the belt.
+//   block is made when one of a sugar maker's blocks comes to rest at the end of the belt;
+//   a glass is filled when a juice station's glass reaches its full height, and capped when it
+//   shows both its lid and its straw.
 #include <array>
 #include <string>
 #include <vector>
@@ -44,6 +46,7 @@ class PlayerLumberCraftSystem;
 class CornPeelingScript;
 class SugarcaneBigMachineManager;
 class BigSugarMakerMachine;
+class SugarCaneMachine;
 
 // Sugarcane and corn, the two crops that have counters, pickups and deliveries.
 constexpr int kCropKinds = 2;
@@ -90,6 +93,19 @@ struct FarmCounts {
   // The crushers and the sugar makers, all together; per station in sugarcaneStations().
   int canesCrushed = 0;
   int sugarBlocksMade = 0;
+  // The juice stations, all together; per station in juiceStations().
+  int glassesFilled = 0;
+  int glassesCapped = 0;
+};
+
+// A juice station: its machine, named after the station's group, and its glasses as last seen.
+struct WatchedJuiceStation {
+  Ref<SugarCaneMachine> machine;
+  std::string name;
+  std::vector<bool> full;    // each glass at its full height
+  std::vector<bool> capped;  // each glass shown with its lid and straw
+  int filled = 0;
+  int cappedCount = 0;
 };
 
 // A crusher or a sugar maker: its machine, named after the station's root object, and what it
@@ -140,6 +156,11 @@ class FarmWatch {
   // null; and whether one of its pieces is still on its way.
   const WatchedSugarcaneStation* SugarcaneStationOf(const WatchedZone& z) const;
   bool SugarcaneStationAtWork(const WatchedSugarcaneStation& s) const;
+  const std::vector<WatchedJuiceStation>& juiceStations() const { return juice_; }
+  // The juice station that zone `z` delivers to (its target lies in the station), or null;
+  // and whether one of its glasses is out but not yet capped.
+  const WatchedJuiceStation* JuiceStationOf(const WatchedZone& z) const;
+  bool JuiceStationAtWork(const WatchedJuiceStation& s) const;
 
  private:
   struct CarriedModel {
@@ -156,6 +177,8 @@ class FarmWatch {
   void ObserveCornStation();
   void FindSugarcaneStation(GameObject& o);
   void ObserveSugarcaneStations();
+  void FindJuiceStation(GameObject& o);
+  void ObserveJuiceStations();
 
   Ref<GameManager> manager_;
   Ref<UiManager> ui_;
@@ -177,6 +200,7 @@ class FarmWatch {
   int cubeCursorSeen_ = 0;
   StagingWatch staging_;
   std::vector<WatchedSugarcaneStation> sugarcane_;
+  std::vector<WatchedJuiceStation> juice_;
 };
 
 }  // namespace sc

@@ -230,4 +230,49 @@ TEST(FarmScene, ASugarMakerDeliverySendsBlocksDownTheBeltAndMShowsTheBars) {
   EXPECT_EQ(r.status, 0) << r.messages;
 }
 
+// Through the joystick alone: cut six canes, walk into the juice zone, and watch the first glass
+// slide in, fill while the rollers turn and the spout plays, move to its place and get its lid
+// and straw, while the next glass comes.
+TEST(FarmScene, ACaneHarvestWalkedToTheJuiceZoneEndsInAFilledCappedGlass) {
+  FileFolder folder;
+  const std::string glass = "{Juice/Station:SugarCaneMachine.glassWithJuices[0]}";
+  RunResult r = RunFarm(folder,
+                        R"({"dt": 0.02, "duration": 40, "steps": [
+    {"at": 0.0, "joystick": [-0.768221, 0.640184], "for": 1.562},
+    {"at": 5.562, "joystick": [-1.0, 0.0], "for": 0.4},
+    {"at": 9.962, "joystick": [-1.0, 0.0], "for": 0.4},
+    {"at": 14.362, "joystick": [0.0, 1.0], "for": 0.4},
+    {"at": 18.762, "joystick": [1.0, 0.0], "for": 0.4},
+    {"at": 23.162, "joystick": [1.0, 0.0], "for": 0.4},
+    {"at": 28.562, "joystick": [-0.991228, -0.132164], "for": 1.5133},
+    {"at": 28.5, "expect": "Canvas:UiManager.sugarCaneTextCounter", "atLeast": 10},
+    {"at": 28.5, "expect": ")" +
+                            glass + R"(.active", "equals": false},
+    {"at": 30.5, "expect": "Player.active", "equals": true},
+    {"at": 32.5, "expect": "CameraRig.position", "near": [-17.5, 5.5, 4.5], "tolerance": 0.001},
+    {"at": 32.5, "expect": "Player.active", "equals": false},
+    {"at": 32.5, "expect": "Juice/Zone:SimpleTriggerHandler.counter", "equals": 1},
+    {"at": 34, "expect": ")" +
+                            glass + R"(.position", "near": [-17.5, 1.3, 9.3], "tolerance": 0.001},
+    {"at": 34, "expect": ")" +
+                            glass + R"(/Juice.localScale.y", "atLeast": 0.05, "atMost": 0.5},
+    {"at": 34, "expect": "Juice/Station/Roller0:AutoMoveAndRotate.enabled", "equals": true},
+    {"at": 34, "expect": "Juice/Station/Spout:ParticleEmitter.isPlaying", "equals": true},
+    {"at": 36, "expect": "Juice/Station/Roller0:AutoMoveAndRotate.enabled", "equals": false},
+    {"at": 36, "expect": "Juice/Station/Spout:ParticleEmitter.isPlaying", "equals": false},
+    {"at": 38.5, "expect": ")" +
+                            glass + R"(.position", "near": [-16.5, 1.3, 9.3], "tolerance": 0.001},
+    {"at": 38.5, "expect": ")" +
+                            glass + R"(/Juice.localScale.y", "equals": 0.55},
+    {"at": 38.5, "expect": ")" +
+                            glass + R"(/Cap.active", "equals": true},
+    {"at": 38.5, "expect": ")" +
+                            glass + R"(/Straw.active", "equals": true},
+    {"at": 38.5, "expect": "Juice/Station:SugarCaneMachine.spawnedGlassCounter", "equals": 1},
+    {"at": 38.5, "expect": "Juice/Station/Waiting0.active", "equals": false},
+    {"at": 38.5, "expect": "Juice/Station/Waiting1.active", "equals": false}]})",
+                        Strict());
+  EXPECT_EQ(r.status, 0) << r.messages << r.TraceText();
+}
+
 }  // namespace sc::test

@@ -1,6 +1,7 @@
 # `sugarcorn play --headless` from the source folder: the autopilot must finish the farm with
 # its exit status 0, and the summary must show each field harvested (sugarcane once more for
-# its third zone), every zone delivered, the delivered corn peeled into one cube, canes
+# its third and fourth zones), every zone delivered, the juice station's three glasses filled and
+# capped, the delivered corn peeled into one cube, canes
 # crushed and sugar blocks made, the staging keys pressed while harvesting (two bombs, three
 # demands popping out, the rim light on and off), the camera back from every visit and no
 # fault.
@@ -12,8 +13,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "sugarcorn play --headless ended with status ${status}")
 endif()
 foreach(wanted
-    "fields harvested +SugarCaneField 3, CornField 2\n"
-    "deliveries +sugarcane 3, corn 1 \\(zones delivered 4\\)"
+    "fields harvested +SugarCaneField 4, CornField 2\n"
+    "deliveries +sugarcane 4, corn 1 \\(zones delivered 5\\)"
     "corn peeled +1\n"
     "cubes dropped +1\n"
     "bombs exploded +2\n"
@@ -21,7 +22,8 @@ foreach(wanted
     "rim light switched +2 \\(staging keys pressed 12\\)"
     "canes crushed +[1-9][0-9]* \\(Crusher\\)\n"
     "sugar blocks made +[1-9][0-9]* \\(SugarMaker, bars shown 3\\)\n"
-    "camera visits +4 \\(came back 4\\)"
+    "glasses filled +3 \\(Juice, capped 3\\)\n"
+    "camera visits +5 \\(came back 5\\)"
     "faults +0\n"
     "goals +reached\n")
   if(NOT out MATCHES "${wanted}")
