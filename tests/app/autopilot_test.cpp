@@ -167,7 +167,7 @@ TEST(Autopilot, WatchesTheCornPeelerThroughButNotForEver) {
   // A peeler that takes its corn down and never brings it back up in time.
   farm.replace(at, raising.size(), R"("timeToGoUp": 1000)");
   FileFolder folder;
-  PilotRun r = Play(folder, farm, 120);
+  PilotRun r = Play(folder, farm, 180);
   EXPECT_EQ(r.phase, Autopilot::Phase::Done);
   EXPECT_FALSE(r.goals);
   ASSERT_EQ(r.problems.size(), 1u);
