@@ -16,9 +16,13 @@
 #include "machines/blade_mover.h"
 #include "machines/blade_script.h"
 #include "machines/crusher_rig.h"
+#include "machines/juice_rig.h"
+#include "machines/liquid_scaler.h"
+#include "machines/morpher.h"
 #include "machines/sugar_block_script.h"
 #include "platform/event_list.h"
 #include "platform/input.h"
+#include "platform/liquid.h"
 #include "platform/material.h"
 #include "platform/particles.h"
 #include "platform/probe.h"
@@ -268,6 +272,53 @@ TEST(SteadyFrame, MachinesAtWorkAllocateNothing) {
   EXPECT_GT(rig.First(7).transform().position().x, caneBefore.x);
   EXPECT_GE(scene.tweens().activeCount(), tweensBefore / 2);
   EXPECT_GT(maker.rend[0]->ShownMaterial(1)->GetTextureOffset("_MainTex").y, 0);
+  EXPECT_EQ(allocations, 0);
+  rig.world.Collect();
+  EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
+}
+
+// The juice station in full flow: a glass filling while the rollers turn and the spout plays,
+// beside a liquid rising and a cane being squeezed, each driven by its tween every frame.
+TEST(SteadyFrame, JuiceLiquidAndSqueezeAllocateNothing) {
+  JuiceRig rig(2);
+  Scene& scene = *rig.world.scene;
+  rig.station->timeToFill = 100;
+  rig.manager->sugarCaneMorphTime = 100;
+  GameObject& tank = rig.world.Object("Tank");
+  auto& level = rig.world.Add<LiquidRenderer>(tank);
+  auto& liquid = rig.world.Add<LiquidScaler>(tank);
+  liquid.liquid = &level;
+  liquid.divVal = 4;
+  liquid._time = 100;
+  GameObject& cane = rig.world.Object("Squeezed");
+  auto& skin = rig.world.Add<SkinnedMeshRenderer>(cane);
+  skin.blendShapes = {"a", "b"};
+  auto& morph = rig.world.Add<Morpher>(cane);
+  morph.skinnedMesh = &skin;
+  morph.maxValue = {0, 0};
+  morph.index = 1;
+  morph.randomMin = 40;
+  morph.RandomMax = 60;
+  rig.Begin();
+  rig.StartRun();
+  rig.Run(1.5);  // the glass is in, the cane pressed, the juice flowing
+  liquid.ScaleLiquidVolume();
+  morph.DoAction();
+  rig.Run(0.5);  // the tween pool warmed up
+  ASSERT_TRUE(rig.PartsOn());
+  ASSERT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
+  float juiceBefore = rig.Level(0);
+  float levelBefore = level.level;
+  float weightBefore = skin.GetBlendShapeWeight(1);
+  long allocations = 0;
+  {
+    AllocationCount count;
+    for (int i = 0; i < 60; ++i) scene.Frame(kJuiceDt);
+    allocations = count.now();
+  }
+  EXPECT_GT(rig.Level(0), juiceBefore);
+  EXPECT_GT(level.level, levelBefore);
+  EXPECT_GT(skin.GetBlendShapeWeight(1), weightBefore);
   EXPECT_EQ(allocations, 0);
   rig.world.Collect();
   EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
