@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "effects/auto_move_and_rotate.h"
 #include "effects/bomb_controller.h"
 #include "effects/dissolve_control.h"
 #include "effects/highlight.h"
@@ -27,8 +28,14 @@
 #include "platform/particles.h"
 #include "platform/probe.h"
 #include "platform/renderer.h"
+#include "platform/spline.h"
 #include "platform/tween.h"
 #include "platform/value_context.h"
+#include "stations/big_container_manager.h"
+#include "stations/corn_peeling_script.h"
+#include "stations/corn_script.h"
+#include "stations/corn_trigger.h"
+#include "stations/cube_pool.h"
 #include "support/allocation_counter.h"
 
 namespace sc::test {
@@ -322,6 +329,71 @@ TEST(SteadyFrame, JuiceLiquidAndSqueezeAllocateNothing) {
   EXPECT_EQ(allocations, 0);
   rig.world.Collect();
   EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
+}
+
+// The corn station in full swing: a corn going down into the peeler with its roller turning,
+// a pool cube falling onto the tray, and a corn of the container on its path.
+TEST(SteadyFrame, CornStationAtWorkAllocatesNothing) {
+  TestWorld w({.fixedTimestep = 0.02});
+  Scene& scene = *w.scene;
+  ParticleManager& pm = AddCubePool(w, 3);
+  GameObject& peelerObject = w.Object("Peeler");
+  auto& peeler = w.Add<CornPeelingScript>(peelerObject);
+  GameObject& cob = scene.CreateTemplate("Cob");
+  cob.SetActive(false);
+  peeler.cornPrefab = Ref<CornScript>(w.Add<CornScript>(cob));
+  peeler.spawnPoint = Ref<Transform>(w.Object("Spawn", &peelerObject).transform());
+  peeler.spawnPoint->SetLocalPosition({0, 3, 0});
+  auto& roller = w.Add<AutoMoveAndRotate>(w.Object("Roller", &peelerObject));
+  roller.rotateDegreesPerSecond.value = {0, 360, 0};
+  peeler._autoMoveAndRotate = Ref<AutoMoveAndRotate>(roller);
+  GameObject& husk = w.Object("Husk", &peelerObject);
+  husk.SetTag("CornCubes");
+  husk.SetActive(false);
+  w.Add<BoxCollider>(husk).size = {0.3f, 0.3f, 0.3f};
+  peeler.colliderParent = Ref<GameObject>(husk);
+  GameObject& chute = w.Object("Chute", &peelerObject);
+  auto& chuteBox = w.Add<BoxCollider>(chute);
+  chuteBox.isTrigger = true;
+  chuteBox.SetEnabled(false);
+  peeler.col = Ref<Collider>(chuteBox);
+  auto& trigger = w.Add<CornTrigger>(chute);
+  GameObject& drop = w.Object("Drop");
+  drop.transform().SetPosition({5, 20, 0});
+  trigger.targets.push_back(Ref<Transform>(drop.transform()));
+  peeler.rigidBodyCollider = Ref<Collider>(w.Add<BoxCollider>(w.Object("Lid")));
+  peeler.time = 10;
+  peeler._yVal = 0;
+  GameObject& bin = w.Object("Bin");
+  auto& container = w.Add<BigContainerManager>(bin);
+  container.cornOnTime = 0.1f;
+  auto& path = w.Add<SplinePath>(w.Object("Path", &bin));
+  path.points = {{0, 0, 0}, {0, 0, 100}};
+  container.pathManagers.push_back(Ref<SplinePath>(path));
+  GameObject& corn = w.Object("Corn", &bin);
+  corn.SetActive(false);
+  w.Add<SplineWalker>(corn).speed = 1;
+  container.corns.push_back(Ref<GameObject>(corn));
+  scene.tweens().SetCapacity(20000, 100);
+  w.Step(30, 0.02);  // the ring made, the corn sent out
+  peeler.MoveObject();
+  w.Step(5, 0.02);  // the lowering started, the husk turned into a falling cube
+  ASSERT_TRUE(w.faults.empty()) << w.FaultText();
+  Transform& copy = *peeler.cornObject;
+  Transform& cube = pm._spawnedcubeParticles[0]->transform();
+  Vec3 before[] = {copy.position(), cube.position(), corn.transform().position()};
+  long allocations = 0;
+  {
+    AllocationCount count;
+    for (int i = 0; i < 60; ++i) scene.Frame(0.02);
+    allocations = count.now();
+  }
+  EXPECT_LT(copy.position().y, before[0].y);
+  EXPECT_LT(cube.position().y, before[1].y);
+  EXPECT_GT(corn.transform().position().z, before[2].z);
+  EXPECT_EQ(allocations, 0);
+  w.Collect();
+  EXPECT_TRUE(w.faults.empty()) << w.FaultText();
 }
 
 // The counter sees what it should, so a zero above means something.
