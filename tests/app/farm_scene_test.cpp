@@ -100,7 +100,7 @@ TEST(FarmScene, AZoneWaitsForItsCropThenSendsItToTheStation) {
   EXPECT_EQ(r.status, 0) << r.messages;
 }
 
-TEST(FarmScene, ACornDeliveryIsPeeledIntoACubeOnTheTray) {
+TEST(FarmScene, ACornDeliveryIsPeeledIntoACubeCaughtInTheTray) {
   FileFolder folder;
   std::string tenCorns;
   for (int i = 0; i < 10; ++i) {
@@ -125,7 +125,9 @@ TEST(FarmScene, ACornDeliveryIsPeeledIntoACubeOnTheTray) {
     {"at": 8.0, "expect": "Stations/CornStation/Peeler/Chute:CornTrigger.index", "equals": 1},
     {"at": 8.0, "expect": "Stations/CornStation/Tray/Cubes/#0.active", "equals": true},
     {"at": 8.0, "expect": "Stations/CornStation/Tray/Cubes/#0.position.x", "near": 6, "tolerance": 0.001},
-    {"at": 9.5, "expect": "Stations/CornStation/Tray/Cubes/#0.position", "near": [6, 0.575, 21], "tolerance": 0.01},
+    {"at": 9.5, "expect": "Stations/CornStation/Tray/Input:MyCustomTriggerManager.rigidbodies.count", "equals": 1},
+    {"at": 9.5, "expect": "Stations/CornStation/Tray/Input/#0:RigidBody.isKinematic", "equals": true},
+    {"at": 9.5, "expect": "Stations/CornStation/Tray/Input/#0.position", "near": [6, 0.85, 21], "tolerance": 0.05},
     {"at": 9.5, "expect": "Stations/CornStation/CornBin/Corn2.active", "equals": true},
     {"at": 10.3, "expect": "Stations/CornStation/Peeler/CornCob.active", "equals": false},
     {"at": 10.3, "expect": "Stations/CornStation/Peeler:CornPeelingScript.index", "equals": 1},
