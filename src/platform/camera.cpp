@@ -1,30 +1,91 @@
 #include "platform/camera.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/scene.h"
 
 namespace sc {
 
-namespace {
-Camera* FindMain(const GameObject& o) {
-  if (!o.activeInHierarchy()) return nullptr;
-  for (auto& c : o.components()) {
-    auto* cam = dynamic_cast<Camera*>(c.get());
-    if (cam && cam->main && cam->enabled()) return cam;
+// The cameras that may be main, in the order they joined. One that leaves makes a hole; holes
+// are squeezed out once they outnumber the cameras, so joining, leaving and finding the first
+// cost a constant on average. One found switched off leaves: enabling it again brings it back.
+class MainCameras : public SceneSystem {
+ public:
+  explicit MainCameras(Scene& scene) : scene_(&scene) {}
+
+  void Join(Camera& c) {
+    if (Listed(c)) return;
+    c.listed_ = static_cast<int>(order_.size());
+    order_.push_back(c.handle());
   }
-  for (Transform* child : o.transform().children()) {
-    if (Camera* cam = FindMain(child->gameObject())) return cam;
+  void Leave(Camera& c) {
+    if (!Listed(c)) return;
+    Hole(static_cast<size_t>(c.listed_), &c);
+    SqueezeIfHoley();
   }
-  return nullptr;
-}
-}  // namespace
+  Camera* First() {
+    Camera* found = nullptr;
+    for (size_t i = head_; i < order_.size() && !found; ++i) {
+      auto* cam = static_cast<Camera*>(scene_->slots().Get(order_[i], SlotTable::Kind::Component));
+      if (!cam || !cam->isActiveAndEnabled()) {
+        Hole(i, cam);
+      } else if (cam->main) {
+        found = cam;
+      }
+    }
+    SqueezeIfHoley();
+    return found;
+  }
+
+ private:
+  // A copy comes with its original's place; only the camera's own handle there counts.
+  bool Listed(const Camera& c) const {
+    auto at = static_cast<size_t>(c.listed_);
+    return c.listed_ >= 0 && at < order_.size() && order_[at] == c.handle();
+  }
+  // `c` is null for a camera destroyed without leaving (one that was never enabled).
+  void Hole(size_t at, Camera* c) {
+    if (order_[at].IsNull()) return;
+    order_[at] = Handle{};
+    if (c) c->listed_ = -1;
+    ++holes_;
+    while (head_ < order_.size() && order_[head_].IsNull()) ++head_;
+  }
+  void SqueezeIfHoley() {
+    if (holes_ * 2 <= order_.size()) return;
+    size_t out = 0;
+    for (Handle h : order_) {
+      auto* cam = static_cast<Camera*>(scene_->slots().Get(h, SlotTable::Kind::Component));
+      if (!cam) continue;
+      cam->listed_ = static_cast<int>(out);
+      order_[out++] = h;
+    }
+    order_.resize(out);
+    holes_ = head_ = 0;
+  }
+
+  Scene* scene_;
+  std::vector<Handle> order_;
+  size_t holes_ = 0;
+  size_t head_ = 0;  // holes before it only
+};
 
 Camera* Camera::Main(Scene& scene) {
-  for (GameObject* r : scene.roots()) {
-    if (Camera* cam = FindMain(*r)) return cam;
-  }
-  return nullptr;
+  auto* cameras = scene.FindSystem<MainCameras>();
+  return cameras ? cameras->First() : nullptr;
+}
+
+void Camera::Added(Camera& camera) {
+  camera.scene().System<MainCameras>().Join(camera);
+}
+
+void Camera::OnEnable() {
+  scene().System<MainCameras>().Join(*this);
+}
+
+void Camera::OnDisable() {
+  if (listed_ >= 0) scene().System<MainCameras>().Leave(*this);
 }
 
 // Switched back on after a station visit, it eases from rest rather than with old speed.

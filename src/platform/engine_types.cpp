@@ -90,6 +90,7 @@ void RegisterUiTypes(Registry& r) {
       .Op("SetFillAmount", &UiImage::SetFillAmount);
   r.Component<Button>("Button").Field("onClick", &Button::onClick).Op("Click", &Button::Click);
   r.Component<Camera>("Camera")
+      .OnAdded(&Camera::Added)
       .Field("main", &Camera::main)
       .Field("fieldOfView", &Camera::fieldOfView);
   r.Component<FollowCamera>("FollowCamera")

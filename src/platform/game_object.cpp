@@ -7,14 +7,28 @@ namespace sc {
 GameObject::GameObject(Scene& scene, std::string name)
     : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
-const SlotTable& GameObject::slots() const { return scene_->slots(); }
+const SlotTable& GameObject::slots() const {
+  return scene_->slots();
+}
 
-GameObject* RefTraits<GameObject>::Cast(void* p) { return static_cast<GameObject*>(p); }
-Handle RefTraits<GameObject>::HandleOf(const GameObject& g) { return g.handle(); }
-const SlotTable* RefTraits<GameObject>::TableOf(const GameObject& g) { return &g.slots(); }
-Transform* RefTraits<Transform>::Cast(void* p) { return &static_cast<GameObject*>(p)->transform(); }
-Handle RefTraits<Transform>::HandleOf(const Transform& t) { return t.gameObject().handle(); }
-const SlotTable* RefTraits<Transform>::TableOf(const Transform& t) { return &t.gameObject().slots(); }
+GameObject* RefTraits<GameObject>::Cast(void* p) {
+  return static_cast<GameObject*>(p);
+}
+Handle RefTraits<GameObject>::HandleOf(const GameObject& g) {
+  return g.handle();
+}
+const SlotTable* RefTraits<GameObject>::TableOf(const GameObject& g) {
+  return &g.slots();
+}
+Transform* RefTraits<Transform>::Cast(void* p) {
+  return &static_cast<GameObject*>(p)->transform();
+}
+Handle RefTraits<Transform>::HandleOf(const Transform& t) {
+  return t.gameObject().handle();
+}
+const SlotTable* RefTraits<Transform>::TableOf(const Transform& t) {
+  return &t.gameObject().slots();
+}
 
 void GameObject::SetActive(bool on) {
   if (active_ == on) return;
@@ -24,20 +38,21 @@ void GameObject::SetActive(bool on) {
 
 std::string GameObject::Path() const {
   // Name[k] when earlier siblings share the name, so the path finds this very object.
-  const std::vector<Transform*>* siblings = nullptr;
-  std::vector<Transform*> rootTransforms;
   const Transform* parent = transform_.parent();
-  if (parent) {
-    siblings = &parent->children();
-  } else {
-    const auto& list = template_ ? scene_->templates() : scene_->roots();
-    for (GameObject* r : list) rootTransforms.push_back(&r->transform());
-    siblings = &rootTransforms;
-  }
   int index = 0;
-  for (const Transform* s : *siblings) {
-    if (s == &transform_) break;
-    if (s->gameObject().name() == name_) ++index;
+  auto count = [&](const GameObject& sibling) {
+    if (&sibling == this) return false;
+    if (sibling.name_ == name_) ++index;
+    return true;
+  };
+  if (parent) {
+    for (const Transform* s : parent->children()) {
+      if (!count(s->gameObject())) break;
+    }
+  } else {
+    for (const GameObject* r : template_ ? scene_->templates() : scene_->roots()) {
+      if (!count(*r)) break;
+    }
   }
   std::string own = index > 0 ? name_ + "[" + std::to_string(index) + "]" : name_;
   if (parent) return parent->gameObject().Path() + "/" + own;

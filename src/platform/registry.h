@@ -70,6 +70,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<sc::Component>(const sc::Component&)> clone;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // Called when a component of this type is made or copied into a scene, before its life cycle
+  // (for engine types that keep a book of their kind, such as the main camera).
+  std::function<void(sc::Component&)> added;
   uint32_t phases = 0;
   bool isEngine = false;  // engine components: their fields are the engine's, not the game's
   std::string group;        // the folder it is registered from, for the reference
@@ -205,6 +208,10 @@ class TypeBuilder : public FieldListBuilder<C> {
   }
   TypeBuilder& Computed(std::string name, std::function<Json(const C&, ReadContext&)> get) {
     FieldListBuilder<C>::Computed(std::move(name), std::move(get));
+    return *this;
+  }
+  TypeBuilder& OnAdded(void (*fn)(C&)) {
+    info_->added = [fn](sc::Component& c) { fn(static_cast<C&>(c)); };
     return *this;
   }
   // A public operation. Its arguments convert from JSON through FieldTraits; a result is

@@ -79,6 +79,7 @@ Component& Scene::AddComponent(GameObject& o, const TypeInfo& type) {
   ref.type_ = &type;
   ref.handle_ = slots_.Add(&ref, SlotTable::Kind::Component);
   o.components_.push_back(std::move(c));
+  if (type.added) type.added(ref);
   if (type.phases) joining_.push_back(&ref);
   if (begun_ && o.activeInHierarchy_) {
     Guard(&ref, [&] { ref.Awake(); });
@@ -128,6 +129,7 @@ GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, H
     ref.handle_ = slots_.Add(&ref, SlotTable::Kind::Component);
     map.Add(c->handle_, ref.handle_);
     o.components_.push_back(std::move(copy));
+    if (ref.type_->added) ref.type_->added(ref);
     if (ref.type_->phases) joining_.push_back(&ref);
     clones.push_back(&ref);
   }

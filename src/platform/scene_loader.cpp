@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/material.h"
+#include "platform/scene_path.h"
 #include "platform/value_context.h"
 
 namespace sc {
@@ -137,6 +138,7 @@ class ContentLoader {
   size_t count_ = 0;
   std::vector<PendingComponent> pending_;
   std::set<std::string> templateNames_;
+  NameIndex names_;  // the tree stands still while fields are written
 };
 
 void ContentLoader::Materials(const Json& j) {
@@ -352,6 +354,7 @@ void ContentLoader::Fields() {
   for (const PendingComponent& p : pending_) {
     SceneValueContext ctx(scene_, p.path);
     ctx.SetTemplateRoot(p.templateRoot);
+    ctx.SetNameIndex(&names_);
     const TypeInfo& type = p.component->type();
     for (auto it = p.json->begin(); it != p.json->end(); ++it) {
       const std::string& key = it.key();

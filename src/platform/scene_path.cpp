@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/material.h"
 #include "platform/scene.h"
 
 namespace sc {
@@ -27,19 +28,39 @@ bool SplitIndexed(std::string_view step, std::string_view* name, int* index) {
   return !name->empty();
 }
 
-GameObject* Step(const std::vector<Transform*>& children, std::string_view step, std::string* error) {
+// The objects of one level of the tree: an object's children, the roots or the templates.
+struct Level {
+  const GameObject* parent = nullptr;
+  bool templates = false;
+
+  size_t size(const Scene& scene) const {
+    if (parent) return parent->transform().children().size();
+    return templates ? scene.templates().size() : scene.roots().size();
+  }
+  GameObject* at(const Scene& scene, size_t i) const {
+    if (parent) return &parent->transform().children()[i]->gameObject();
+    return templates ? scene.templates()[i] : scene.roots()[i];
+  }
+};
+
+// Small levels are read as they stand; an index pays for itself only where many children are.
+constexpr size_t kIndexFrom = 16;
+
+GameObject* Step(Scene& scene, Level level, std::string_view step, NameIndex* index,
+                 std::string* error) {
+  size_t count = level.size(scene);
   if (!step.empty() && step[0] == '#') {
     int k;
     if (!ParseIndex(step.substr(1), &k)) {
       *error = "\"" + std::string(step) + "\" is not a child index (#k)";
       return nullptr;
     }
-    if (static_cast<size_t>(k) >= children.size()) {
-      *error = "no child at index " + std::to_string(k) + " (there are " +
-               std::to_string(children.size()) + ")";
+    if (static_cast<size_t>(k) >= count) {
+      *error =
+          "no child at index " + std::to_string(k) + " (there are " + std::to_string(count) + ")";
       return nullptr;
     }
-    return &children[static_cast<size_t>(k)]->gameObject();
+    return level.at(scene, static_cast<size_t>(k));
   }
   std::string_view name;
   int k;
@@ -48,8 +69,13 @@ GameObject* Step(const std::vector<Transform*>& children, std::string_view step,
     return nullptr;
   }
   int seen = 0;
-  for (Transform* c : children) {
-    if (c->gameObject().name() == name && seen++ == k) return &c->gameObject();
+  if (index && count >= kIndexFrom) {
+    if (GameObject* o = index->Find(scene, level.parent, level.templates, name, k, &seen)) return o;
+  } else {
+    for (size_t i = 0; i < count; ++i) {
+      GameObject* o = level.at(scene, i);
+      if (o->name() == name && seen++ == k) return o;
+    }
   }
   *error = k == 0 ? "no object named \"" + std::string(name) + "\""
                   : "no object \"" + std::string(name) + "\" number " + std::to_string(k) +
@@ -57,17 +83,44 @@ GameObject* Step(const std::vector<Transform*>& children, std::string_view step,
   return nullptr;
 }
 
-std::vector<Transform*> TransformsOf(const std::vector<GameObject*>& objects) {
-  std::vector<Transform*> out;
-  out.reserve(objects.size());
-  for (GameObject* o : objects) out.push_back(&o->transform());
-  return out;
-}
-
 }  // namespace
 
+GameObject* NameIndex::Find(Scene& scene, const GameObject* parent, bool templates,
+                            std::string_view name, int k, int* seen) {
+  auto& levels = templates ? templateLevels_ : levels_;
+  auto [it, fresh] = levels.try_emplace(parent);
+  Names& names = it->second;
+  if (fresh) {
+    Level level{parent, templates};
+    size_t count = level.size(scene);
+    for (size_t i = 0; i < count; ++i) {
+      GameObject* o = level.at(scene, i);
+      names[o->name()].push_back(o);
+    }
+  }
+  auto found = names.find(name);
+  if (found == names.end()) {
+    *seen = 0;
+    return nullptr;
+  }
+  *seen = static_cast<int>(found->second.size());
+  return static_cast<size_t>(k) < found->second.size() ? found->second[static_cast<size_t>(k)]
+                                                       : nullptr;
+}
+
+Material* NameIndex::FindMaterial(Scene& scene, std::string_view name) {
+  if (!materialsRead_) {
+    materialsRead_ = true;
+    for (const auto& m : scene.materials()) {
+      if (!m->isInstance()) materials_.try_emplace(m->name(), m.get());
+    }
+  }
+  auto it = materials_.find(name);
+  return it == materials_.end() ? nullptr : it->second;
+}
+
 GameObject* FindObject(Scene& scene, std::string_view path, GameObject* templateRoot,
-                       std::string* error) {
+                       std::string* error, NameIndex* index) {
   std::string ignored;
   if (!error) error = &ignored;
   if (path.empty()) {
@@ -75,8 +128,7 @@ GameObject* FindObject(Scene& scene, std::string_view path, GameObject* template
     return nullptr;
   }
   GameObject* current = nullptr;
-  std::vector<Transform*> level;
-  bool first = true;
+  Level level;
   if (path == ".") {
     if (!templateRoot) *error = "\".\" is only meaningful inside a template";
     return templateRoot;
@@ -86,23 +138,18 @@ GameObject* FindObject(Scene& scene, std::string_view path, GameObject* template
       *error = "a path starting with ./ is only meaningful inside a template";
       return nullptr;
     }
-    current = templateRoot;
+    level.parent = current = templateRoot;
     path.remove_prefix(2);
-    first = false;
   } else if (path.substr(0, 9) == "template:") {
-    level = TransformsOf(scene.templates());
+    level.templates = true;
     path.remove_prefix(9);
-  } else {
-    level = TransformsOf(scene.roots());
   }
   while (!path.empty()) {
     size_t slash = path.find('/');
     std::string_view step = path.substr(0, slash);
-    const std::vector<Transform*>& children = first ? level : current->transform().children();
-    GameObject* next = Step(children, step, error);
+    GameObject* next = Step(scene, level, step, index, error);
     if (!next) return nullptr;
-    current = next;
-    first = false;
+    level = Level{current = next, false};
     if (slash == std::string_view::npos) break;
     path.remove_prefix(slash + 1);
     if (path.empty()) {

@@ -7,16 +7,40 @@
 //   "Player:CharacterMover" or ":CharacterMover[1]" after an object path: a component
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace sc {
 
 class Scene;
 class GameObject;
 class Component;
+class Material;
 
-// Null with `error` set (naming the step that failed) when the path leads nowhere.
+// Children by name for a tree that stands still while many paths are read (a load's second
+// pass): a level with many children is indexed the first time a path steps into it, so a file
+// of many references among many siblings loads in linear time. Objects made, renamed, moved or
+// destroyed after a level was indexed are not seen: drop the index first.
+// Shared materials are indexed by name the same way.
+class NameIndex {
+ public:
+  // The k-th child of `level` (null for the roots, `templates` for the templates) named `name`;
+  // `seen` is how many children have that name.
+  GameObject* Find(Scene& scene, const GameObject* level, bool templates, std::string_view name,
+                   int k, int* seen);
+  Material* FindMaterial(Scene& scene, std::string_view name);
+
+ private:
+  using Names = std::unordered_map<std::string_view, std::vector<GameObject*>>;
+  std::unordered_map<const GameObject*, Names> levels_, templateLevels_;
+  std::unordered_map<std::string_view, Material*> materials_;
+  bool materialsRead_ = false;
+};
+
+// Null with `error` set (naming the step that failed) when the path leads nowhere. With an
+// index, steps by name are looked up there.
 GameObject* FindObject(Scene& scene, std::string_view path, GameObject* templateRoot,
-                       std::string* error);
+                       std::string* error, NameIndex* index = nullptr);
 // `typeSpec` is "Type" or "Type[k]".
 Component* FindComponent(Scene& scene, GameObject& object, std::string_view typeSpec,
                          std::string* error);

@@ -10,8 +10,12 @@ SceneValueContext::SceneValueContext(Scene& scene, std::string basePath) : scene
   if (!basePath.empty()) path_.push_back(std::move(basePath));
 }
 
-const Registry& SceneValueContext::registry() const { return scene_->registry(); }
-const SlotTable* SceneValueContext::slots() const { return &scene_->slots(); }
+const Registry& SceneValueContext::registry() const {
+  return scene_->registry();
+}
+const SlotTable* SceneValueContext::slots() const {
+  return &scene_->slots();
+}
 
 std::string SceneValueContext::CurrentPath() const {
   std::string out;
@@ -22,14 +26,20 @@ std::string SceneValueContext::CurrentPath() const {
   return out;
 }
 
-void SceneValueContext::PushKey(const std::string& key) { path_.push_back(key); }
-void SceneValueContext::PushIndex(size_t index) { path_.push_back("[" + std::to_string(index) + "]"); }
+void SceneValueContext::PushKey(const std::string& key) {
+  path_.push_back(key);
+}
+void SceneValueContext::PushIndex(size_t index) {
+  path_.push_back("[" + std::to_string(index) + "]");
+}
 
 void SceneValueContext::Error(const std::string& message) {
   problems_.push_back({CurrentPath(), message});
 }
 
-Json SceneValueContext::Resolved(Handle h) { return SceneValueContextResolved(h); }
+Json SceneValueContext::Resolved(Handle h) {
+  return SceneValueContextResolved(h);
+}
 
 Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::type_index type,
                                      bool (*isA)(const void*)) {
@@ -62,7 +72,8 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
       Error("expected a material {\"material\": NAME}, found " + j.dump());
       return {};
     }
-    Material* m = scene_->FindMaterial(j["material"].get<std::string>());
+    const std::string& name = j["material"].get_ref<const std::string&>();
+    Material* m = index_ ? index_->FindMaterial(*scene_, name) : scene_->FindMaterial(name);
     if (!m) {
       Error("unknown material \"" + j["material"].get<std::string>() + "\"");
       return {};
@@ -76,14 +87,17 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
       Error("expected a template name, found " + j["template"].dump());
       return {};
     }
-    object = scene_->FindTemplate(j["template"].get<std::string>());
+    const std::string& name = j["template"].get_ref<const std::string&>();
+    int seen = 0;
+    object =
+        index_ ? index_->Find(*scene_, nullptr, true, name, 0, &seen) : scene_->FindTemplate(name);
     if (!object) error = "unknown template \"" + j["template"].get<std::string>() + "\"";
   } else if (j.contains("ref")) {
     if (!j["ref"].is_string()) {
       Error("expected a path text in \"ref\", found " + j["ref"].dump());
       return {};
     }
-    object = FindObject(*scene_, j["ref"].get<std::string>(), templateRoot_, &error);
+    object = FindObject(*scene_, j["ref"].get<std::string>(), templateRoot_, &error, index_);
   } else {
     Error("expected {\"ref\": PATH} or {\"template\": NAME}, found " + j.dump());
     return {};

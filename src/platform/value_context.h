@@ -14,6 +14,7 @@
 namespace sc {
 
 class GameObject;
+class NameIndex;
 
 struct ValueProblem {
   std::string path;  // JSON path, e.g. objects[2].components[0]._camera
@@ -40,6 +41,8 @@ class SceneValueContext : public ValueContext {
   void ClearProblems() { problems_.clear(); }
   // Inside a template, "./" paths start at its root.
   void SetTemplateRoot(GameObject* root) { templateRoot_ = root; }
+  // While the tree stands still (a load's second pass), names are looked up in `index`.
+  void SetNameIndex(NameIndex* index) { index_ = index; }
 
   // Turns scene-form references in an argument into the resolved form (for event lists).
   static Json Resolved(Handle h);
@@ -47,6 +50,7 @@ class SceneValueContext : public ValueContext {
  private:
   Scene* scene_;
   GameObject* templateRoot_ = nullptr;
+  NameIndex* index_ = nullptr;
   std::vector<std::string> path_;
   std::vector<ValueProblem> problems_;
 };

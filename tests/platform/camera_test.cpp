@@ -141,5 +141,65 @@ TEST(Camera, MainIsTheFirstShownEnabledCameraMarkedMain) {
   EXPECT_EQ(Camera::Main(*w.scene), nullptr);
 }
 
+// Asks for the main camera in its Awake, as a floating text does.
+class CameraAsker : public Component {
+ public:
+  Camera* seen = nullptr;
+  void Awake() override { seen = Camera::Main(scene()); }
+};
+
+TEST(Camera, MainIsFoundFromAnAwakeWhereverTheCameraStandsInTheScene) {
+  for (bool cameraFirst : {true, false}) {
+    SCOPED_TRACE(cameraFirst);
+    TestWorld w([](Registry& r) { r.Component<CameraAsker>("CameraAsker"); });
+    Camera* cam = nullptr;
+    if (cameraFirst) cam = &w.AddTo<Camera>("Cam");
+    auto& early = w.AddTo<CameraAsker>("Early");
+    if (!cameraFirst) cam = &w.AddTo<Camera>("Cam");
+    cam->main = true;  // set after the camera was made, as a scene file's fields are
+    w.Begin();
+    EXPECT_EQ(early.seen, cam);
+  }
+}
+
+TEST(Camera, MainFollowsCamerasSwitchedOffOnDestroyedAndCopied) {
+  TestWorld w;
+  GameObject& tmpl = w.scene->CreateTemplate("CamTemplate");
+  w.Add<Camera>(tmpl).main = true;
+  std::vector<Camera*> cams;
+  for (int i = 0; i < 40; ++i) {
+    cams.push_back(&w.AddTo<Camera>("Cam" + std::to_string(i)));
+    cams.back()->main = i % 2 == 0;  // the odd ones are plain cameras
+  }
+  w.Begin();
+  // Switching them off in turn (holes squeezed out on the way) hands the role on in order.
+  for (int i = 0; i < 40; i += 2) {
+    ASSERT_EQ(Camera::Main(*w.scene), cams[static_cast<size_t>(i)]) << i;
+    if (i % 4 == 0) {
+      cams[static_cast<size_t>(i)]->gameObject().SetActive(false);
+    } else {
+      cams[static_cast<size_t>(i)]->SetEnabled(false);
+    }
+    cams[static_cast<size_t>(i) + 1]->gameObject().SetActive(false);
+  }
+  EXPECT_EQ(Camera::Main(*w.scene), nullptr);  // the template's camera is never main
+  // One enabled again comes back; a copy of the template joins after it.
+  cams[6]->SetEnabled(true);
+  EXPECT_EQ(Camera::Main(*w.scene), cams[6]);
+  GameObject& copy = w.scene->Instantiate(tmpl);
+  auto* copied = copy.GetComponent<Camera>();
+  cams[6]->main = false;  // a flag cleared on a live camera counts at once
+  EXPECT_EQ(Camera::Main(*w.scene), copied);
+  cams[6]->main = true;
+  EXPECT_EQ(Camera::Main(*w.scene), cams[6]);
+  w.scene->Destroy(cams[6]->gameObject());
+  w.Step();
+  EXPECT_EQ(Camera::Main(*w.scene), copied);
+  w.scene->Destroy(copy);
+  w.Step();
+  EXPECT_EQ(Camera::Main(*w.scene), nullptr);
+  EXPECT_TRUE(w.faults.empty()) << w.FaultText();
+}
+
 }  // namespace
 }  // namespace sc::test

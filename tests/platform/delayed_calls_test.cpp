@@ -2,9 +2,14 @@
 // targets, and names that do not lead to an operation without arguments.
 #include "platform/delayed_calls.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/random.h"
 #include "probe.h"
 
 namespace sc::test {
@@ -70,7 +75,8 @@ TEST_F(DelayedCallTest, CallsRunByDueTimeThenByScheduling) {
   barn.Invoke("Ping", 0.2);  // the same call twice runs twice
   barn.Invoke("Pong", 0.1);
   Frames(1, 0.5);
-  EXPECT_THAT(Calls(), ElementsAre("Barn.Pong", "Barn.Ping", "Mill.Ping", "Barn.Ping", "Mill.Pong"));
+  EXPECT_THAT(Calls(),
+              ElementsAre("Barn.Pong", "Barn.Ping", "Mill.Ping", "Barn.Ping", "Mill.Pong"));
 }
 
 TEST_F(DelayedCallTest, CancelledCallsDoNotRun) {
@@ -156,5 +162,81 @@ TEST_F(DelayedCallTest, ACallScheduledDuringThePhaseWaitsForTheNextOne) {
   EXPECT_THAT(Calls(), ElementsAre("Mill.Ping", "Mill.Pong"));
 }
 
+// Many owners scheduling, cancelling and calling each other, against a plain list kept beside
+// them: every call runs when and in the order the list says, whatever the heap and the owner
+// index do with cancelled places meanwhile.
+TEST(DelayedCallModel, ManyOwnersScheduleAndCancelAsAPlainListWould) {
+  struct Planned {
+    int owner;
+    std::string op;
+    double due;
+    uint64_t order;
+  };
+  constexpr int kOwners = 12;
+  const char* kOps[] = {"Ping", "Pong"};
+  for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    ProbeWorld w({.fixedTimestep = 10});
+    std::vector<Probe*> owners;
+    for (int i = 0; i < kOwners; ++i) owners.push_back(&w.Make("P" + std::to_string(i)));
+    w.world.Begin();
+    w.world.Step(1, 0.1);
+    CallLog ran;
+    for (Probe* p : owners) p->log = &ran;
+    std::vector<Planned> plan;
+    uint64_t order = 0;
+    Random dice(seed);
+    double now = w.scene().time().time;
+    for (int frame = 0; frame < 200; ++frame) {
+      for (int k = dice.Range(0, 6); k > 0; --k) {
+        int owner = dice.Range(0, kOwners);
+        const char* op = kOps[dice.Range(0, 2)];
+        switch (dice.Range(0, 5)) {
+          case 0:
+            owners[static_cast<size_t>(owner)]->CancelInvoke();
+            std::erase_if(plan, [&](const Planned& p) { return p.owner == owner; });
+            break;
+          case 1:
+            owners[static_cast<size_t>(owner)]->CancelInvoke(op);
+            std::erase_if(plan, [&](const Planned& p) { return p.owner == owner && p.op == op; });
+            break;
+          default: {
+            double delay = 0.05 * dice.Range(0, 20);
+            owners[static_cast<size_t>(owner)]->Invoke(op, delay);
+            plan.push_back({owner, op, now + delay, order++});
+          }
+        }
+      }
+      for (int owner = 0; owner < kOwners; ++owner) {
+        for (const char* op : kOps) {
+          bool planned = std::any_of(plan.begin(), plan.end(), [&](const Planned& p) {
+            return p.owner == owner && p.op == op;
+          });
+          ASSERT_EQ(owners[static_cast<size_t>(owner)]->IsInvoking(op), planned) << owner << op;
+        }
+      }
+      ASSERT_EQ(w.scene().delayedCalls().size(), plan.size());
+      ran.clear();
+      w.world.Step(1, 0.05);
+      now = w.scene().time().time;
+      std::vector<Planned> due;
+      for (const Planned& p : plan) {
+        if (p.due <= now + kTimeEpsilon) due.push_back(p);
+      }
+      std::erase_if(plan, [&](const Planned& p) { return p.due <= now + kTimeEpsilon; });
+      std::sort(due.begin(), due.end(), [](const Planned& a, const Planned& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+      });
+      CallLog wanted;
+      for (const Planned& p : due) wanted.push_back("P" + std::to_string(p.owner) + "." + p.op);
+      CallLog got;
+      for (const std::string& c : ran) {
+        if (c.ends_with(".Ping") || c.ends_with(".Pong")) got.push_back(c);
+      }
+      ASSERT_EQ(got, wanted) << "frame " << frame;
+    }
+    EXPECT_TRUE(w.world.faults.empty()) << w.world.FaultText();
+  }
+}
 }  // namespace
 }  // namespace sc::test
