@@ -28,7 +28,8 @@ void GlassWithJuice::Register(Registry& r) {
 namespace {
 
 // The juice's level is its vertical scale alone; the tween belongs to the juice's object.
-TweenHandle TweenLevel(Transform& juice, float to, float duration) {
+// The level comes first, apart from the duration, so the two cannot be swapped unseen.
+TweenHandle TweenLevel(float to, Transform& juice, float duration) {
   Ref<Transform> body(juice);
   return juice.gameObject()
       .scene()
@@ -60,13 +61,13 @@ void GlassWithJuice::JuiceUp() {
   SugarCaneMachine& station = *machine;
   station.JerkCurrentCane();
   Ref<SugarCaneMachine> self(station);
-  TweenLevel(*juice, station.scaleVals[0], station.timeToFill)
+  TweenLevel(station.scaleVals[0], *juice, station.timeToFill)
       .OnStart([self] { self->EnableDisableThings(true); })
       .OnComplete([self] { self->Guarded(&SugarCaneMachine::FillComplete); });
 }
 
 void GlassWithJuice::JuiceDown() {
-  TweenLevel(*juice, 0, 0);
+  TweenLevel(0, *juice, 0);
 }
 
 void GlassWithJuice::EnableDisableObjects(bool temp) {

@@ -69,7 +69,7 @@ struct JuiceRig {
     station->glassFinalPoint = &Point("GlassFill", st, {0, 0, -1});
     for (int i = 0; i < glasses; ++i) {
       station->finalPointsAfterJuice.push_back(
-          &Point("SetDown" + std::to_string(i), st, {1.0f + i, 0, -1}));
+          &Point("SetDown" + std::to_string(i), st, {1.0f + static_cast<float>(i), 0, -1}));
     }
     for (int i = 0; i < waitingCanes; ++i) {
       station->sugarCanes.push_back(Ref<GameObject>(world.Object("Waiting", &st)));

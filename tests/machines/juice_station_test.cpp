@@ -61,7 +61,7 @@ TEST(SugarCaneMachine, RunFillsEveryGlassInOrderAndSetsItDownAtItsPlace) {
       SCOPED_TRACE("glass " + std::to_string(i));
       GlassWithJuice& g = rig.Glass(i);
       EXPECT_TRUE(g.gameObject().activeSelf());
-      ExpectNear(g.transform().position(), {1.0f + i, 0, -1});
+      ExpectNear(g.transform().position(), {1.0f + static_cast<float>(i), 0, -1});
       EXPECT_FLOAT_EQ(rig.Level(i), 0.8f);
       EXPECT_TRUE(g.cap->gameObject().activeSelf());
       EXPECT_TRUE(g.straw->gameObject().activeSelf());
