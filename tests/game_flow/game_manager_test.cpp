@@ -14,6 +14,7 @@
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "stations/egg_system_manager.h"
 #include "support/expect_near.h"
 #include "support/farm_parts.h"
 #include "support/test_world.h"
@@ -78,8 +79,7 @@ struct Rig {
     GameObject& egg = world.Object("EggStation");
     eggAnim = &world.Add<AnimationController>(egg);
     eggAnim->SetEnabled(false);
-    // The egg station's own component comes with the station; any component shows the switch.
-    eggStand = &world.Add<StateManager>(egg);
+    eggStand = &world.Add<EggSystemManager>(egg);
     eggStand->SetEnabled(false);
     eggCamera = &world.Object("EggCamera");
     eggCamera->SetActive(false);
@@ -94,7 +94,7 @@ struct Rig {
     gm->mainCam = mainCam;
     gm->popCornToSpawn = popcornTemplate;
     gm->popCornTemp = popcornRest;
-    gm->eggSystemManager = Ref<EggSystemManager>(&world.scene->slots(), eggStand->handle());
+    gm->eggSystemManager = eggStand;
     gm->eggSystemAnim = eggAnim;
     gm->eggCamera = eggCamera;
     world.Step(1, kDt);
@@ -134,7 +134,7 @@ struct Rig {
   GameObject* popcornTemplate = nullptr;
   GameObject* popcornRest = nullptr;
   AnimationController* eggAnim = nullptr;
-  StateManager* eggStand = nullptr;
+  EggSystemManager* eggStand = nullptr;
   GameObject* eggCamera = nullptr;
   ArrivalProbe* probe = nullptr;
 };
