@@ -5,7 +5,9 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "viewer/gl_api.h"
 
@@ -33,10 +35,23 @@ bool Window::Open(const std::string& title, bool hidden, std::string* error) {
     if (error) *error = what;
     return false;
   };
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!(x11 && *x11) && !(wayland && *wayland)) {
+    if (!hidden) return fail("no display ($DISPLAY and $WAYLAND_DISPLAY are not set)");
+    // Pictures need no screen: SDL draws them off the screen, without probing for one.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     return fail(std::string("no display: ") + SDL_GetError());
   }
   sdlUp_ = true;
+  // SDL falls back to drivers that draw nowhere; a person would face an invisible game.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!hidden && (driver == "offscreen" || driver == "dummy" || driver.empty())) {
+    return fail("no display (only SDL's " + (driver.empty() ? "unnamed" : driver) +
+                " video driver, which shows nothing)");
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -126,6 +126,20 @@ TEST_F(HandsReplay, AStickLetGoBeforeItsFrameStillHadItsFirstFrame) {
   EXPECT_EQ(record["steps"][1].dump(), R"({"at":0,"joystick":[0,1],"for":0.02})");
 }
 
+TEST(RecordedScript, KeepsTheViewedScriptWithItsScenesFoundFromTheRecord) {
+  Json base = Json::parse(R"({"dt": 0.02, "store": {"TutorialStarted": 1}, "steps": [
+    {"at": 1, "loadScene": "again.scene.json"}, {"at": 2, "query": "time.frame"}]})");
+  view::Recorder recorder(0.02);
+  view::OrderedJson script =
+      recorder.Script(50, &base, "/work/scripts", "/work/records/today", "note");
+  EXPECT_EQ(script["dt"], 0.02);
+  EXPECT_EQ(script["duration"], 1);
+  EXPECT_EQ(script["store"].dump(), R"({"TutorialStarted":1})");
+  ASSERT_EQ(script["steps"].size(), 2u);
+  EXPECT_EQ(script["steps"][0]["loadScene"], "../../scripts/again.scene.json");
+  EXPECT_EQ(script["steps"][1].dump(), R"({"at":2,"query":"time.frame"})");
+}
+
 TEST(RecordedNumbers, TimesAndSticksReadBackAsTheRunnerNeedsThem) {
   // Frame edges at 1/60 s: short where the runner cannot tell the difference.
   double dt = 1.0 / 60;
