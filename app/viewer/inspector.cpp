@@ -51,10 +51,11 @@ void Inspector::Draw(Runner& runner, Hands& hands, RunControls& controls) {
       controls.paused = true;
       controls.stepOnce = true;
     }
-    timeScale_ = time.timeScale;
-    if (ImGui::SliderFloat("game speed", &timeScale_, 0, 4, "%.2f")) {
-      // Only where the slider comes to rest goes to the game, so a record stays short.
-    }
+    // The slider shows the game's speed, except while a hand is on it; only where it comes to
+    // rest goes to the game, so a record stays short.
+    if (!slidingSpeed_) timeScale_ = time.timeScale;
+    ImGui::SliderFloat("game speed", &timeScale_, 0, 4, "%.2f");
+    slidingSpeed_ = ImGui::IsItemActive();
     if (ImGui::IsItemDeactivatedAfterEdit()) {
       hands.SetTimeScale(std::round(static_cast<double>(timeScale_) * 100) / 100);
     }

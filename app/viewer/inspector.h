@@ -48,6 +48,7 @@ class Inspector {
   size_t rowsComponents_ = 0;
   std::vector<Row> rows_;
   float timeScale_ = 1;
+  bool slidingSpeed_ = false;
 };
 
 }  // namespace sc::view
