@@ -87,6 +87,11 @@ class ViewerWindow : public ::testing::Test {
     if (IsSkipped() || HasFailure()) return;
     ::setenv("DISPLAY", display_->name().c_str(), 1);
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);  // Mesa's own renderer: the same on any machine
+    // In a sanitizer build, the window's libraries (the bus SDL talks to, the GL driver) keep
+    // a few blocks past exit that the leak checker would count against the viewer; its other
+    // checks stay on, and the viewer's own parts are leak-checked in this process.
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    ::setenv("ASAN_OPTIONS", (asan.empty() ? "" : asan + ":").append("detect_leaks=0").c_str(), 1);
   }
   // Where the viewer cannot run, say why; the project's CI must run it, so there it fails.
   void Unavailable(const std::string& why) {
