@@ -74,9 +74,11 @@ const WatchedJuiceStation* FarmWatch::JuiceStationOf(const WatchedZone& z) const
 bool FarmWatch::JuiceStationAtWork(const WatchedJuiceStation& s) const {
   const SugarCaneMachine* m = s.machine.get();
   if (!m) return false;
+  // Glasses made since the last look have not been seen capped.
   for (size_t i = 0; i < m->glassWithJuices.size(); ++i) {
     const GlassWithJuice* g = m->glassWithJuices[static_cast<long long>(i)].get();
-    if (g && g->gameObject().activeSelf() && !s.capped[i]) return true;
+    bool capped = i < s.capped.size() && s.capped[i];
+    if (g && g->gameObject().activeSelf() && !capped) return true;
   }
   return false;
 }
