@@ -16,7 +16,9 @@ namespace {
 constexpr float kWorldTextScale = 0.04f;
 
 ImU32 ToColor(Color c, float alpha = 1) {
-  auto byte = [](float f) { return static_cast<int>(std::clamp(f, 0.0f, 1.0f) * 255 + 0.5f); };
+  auto byte = [](float f) {
+    return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255));
+  };
   return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
 }
 

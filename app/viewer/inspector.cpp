@@ -53,7 +53,7 @@ void Inspector::Draw(Runner& runner, Hands& hands, RunControls& controls) {
     }
     // The slider shows the game's speed, except while a hand is on it; only where it comes to
     // rest goes to the game, so a record stays short.
-    if (!slidingSpeed_) timeScale_ = time.timeScale;
+    if (!slidingSpeed_) timeScale_ = static_cast<float>(time.timeScale);
     ImGui::SliderFloat("game speed", &timeScale_, 0, 4, "%.2f");
     slidingSpeed_ = ImGui::IsItemActive();
     if (ImGui::IsItemDeactivatedAfterEdit()) {

@@ -385,7 +385,7 @@ bool Session::TakePicture(Window& window, const std::string& file) {
     for (int y = 0; y < h; ++y) {
       const uint8_t* src = &rgba[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4];
       uint8_t* dst = &image.rgb[static_cast<size_t>(y) * static_cast<size_t>(w) * 3];
-      for (int x = 0; x < w; ++x) {
+      for (size_t x = 0; x < static_cast<size_t>(w); ++x) {
         dst[x * 3] = src[x * 4];
         dst[x * 3 + 1] = src[x * 4 + 1];
         dst[x * 3 + 2] = src[x * 4 + 2];

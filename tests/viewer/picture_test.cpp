@@ -32,6 +32,10 @@ constexpr const char* kScene = R"({
     { "name": "Off", "components": [ { "type": "MeshRenderer", "enabled": false } ] },
     { "name": "Squashed", "position": [0, 5, 0], "components": [
       { "type": "SkinnedMeshRenderer", "blendShapes": ["Squash"], "weights": [100] } ] },
+    { "name": "Juice", "position": [0, -5, 0], "components": [
+      { "type": "LiquidRenderer", "level": 0.4 } ] },
+    { "name": "Puffs", "position": [0, -8, 0], "components": [
+      { "type": "ParticleEmitter", "rate": 20, "lifetime": 1, "color": [1, 1, 0, 1] } ] },
     { "name": "Sign", "position": [0, 2, 0], "components": [
       { "type": "TextLabel", "text": "+1", "world": true },
       { "type": "UiImage", "fillAmount": 0.5 } ] },
@@ -84,6 +88,23 @@ TEST_F(PictureOfAScene, ShownRenderersAreDrawnAsTheirMaterialsSay) {
   ASSERT_NE(ItemOf("Belt"), nullptr);
   EXPECT_TRUE(ItemOf("Belt")->stripes);
   EXPECT_EQ(ItemOf("Belt")->stripeOffset, (Vec2{0.5f, 0}));
+  // A liquid fills a cylinder to its level.
+  ASSERT_NE(ItemOf("Juice"), nullptr);
+  EXPECT_EQ(ItemOf("Juice")->mesh, MeshKind::cylinder);
+  EXPECT_FLOAT_EQ(ItemOf("Juice")->cut, 0.4f);
+  // A playing emitter gives off more puffs as it goes, `rate` a second, up to its lifetime's.
+  auto puffs = [&] {
+    int n = 0;
+    for (const DrawItem& d : picture.items) n += !d.object && d.color == Color{1, 1, 0, d.color.a};
+    return n;
+  };
+  EXPECT_EQ(puffs(), 1);
+  for (int i = 0; i < 30; ++i) runner->Advance();  // half a second
+  maker.Make(*runner->scene(), picture);
+  EXPECT_EQ(puffs(), 10);
+  for (int i = 0; i < 60; ++i) runner->Advance();
+  maker.Make(*runner->scene(), picture);
+  EXPECT_EQ(puffs(), 20);
   // Full blend-shape weight: squashed down, spread out.
   ASSERT_NE(ItemOf("Squashed"), nullptr);
   EXPECT_LT(ItemOf("Squashed")->scale.y, 1);
