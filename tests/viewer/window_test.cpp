@@ -239,11 +239,12 @@ TEST_F(ViewerWindow, APlayRecordedByHandReplaysToTheSameTrace) {
   ASSERT_GT(viewer, 0);
   // A person: walks up with W, taps B, then drags the joystick to the lower right.
   std::string hands =
-      "set -e; w=$(timeout 20 xdotool search --sync --name 'sugarcorn: ' | head -n 1); "
-      "xdotool windowfocus --sync \"$w\"; xdotool mousemove --window \"$w\" 480 300; "
-      "sleep 0.3; xdotool keydown w; sleep 0.5; xdotool keyup w; xdotool key b; "
-      "xdotool mousedown 1; for i in 1 2 3 4 5 6 7 8; do xdotool mousemove_relative -- 8 3; "
-      "sleep 0.05; done; sleep 0.3; xdotool mouseup 1";
+      "set -e; x() { timeout 20 xdotool \"$@\"; }; "
+      "w=$(x search --sync --name 'sugarcorn: ' | head -n 1); "
+      "x windowfocus --sync \"$w\"; x mousemove --window \"$w\" 480 300; "
+      "sleep 0.3; x keydown w; sleep 0.5; x keyup w; x key b; "
+      "x mousedown 1; for i in 1 2 3 4 5 6 7 8; do x mousemove_relative -- 8 3; "
+      "sleep 0.05; done; sleep 0.3; x mouseup 1";
   int handsStatus = std::system(hands.c_str());
   int viewStatus = Wait(viewer);
   ASSERT_EQ(handsStatus, 0) << "xdotool could not reach the window";
