@@ -61,9 +61,10 @@ void PrinterController::MoveStep() {
 Routine PrinterController::doLoop() {
   co_await Wait(waitTimeAfterErasing);
   for (;;) {
-    double started = scene().time().time;
-    timePrintStarted = static_cast<float>(started);
-    while (scene().time().time - started < backToPositionTime) {
+    // The start time is the component's, not this routine's: a later request restarts the
+    // clock of every cycle under way.
+    timePrintStarted = static_cast<float>(scene().time().time);
+    while (scene().time().time - timePrintStarted < backToPositionTime) {
       MoveStep();
       co_await NextFixedStep();
     }

@@ -3,7 +3,8 @@
 // wait and a timed stretch of movement, one step per physics step. The progress along the line
 // only grows, so a cycle too short to reach the far end stops part-way and the next goes on
 // from there; once at the end the frame stays there. Each start request (`isTrue`, or
-// `StartMasking` from an event list) adds one more cycling routine.
+// `StartMasking` from an event list) adds one more cycling routine; they share one start
+// time, so a routine that starts moving lengthens the stretch of those already moving.
 #include "platform/component.h"
 #include "platform/math.h"
 
