@@ -50,7 +50,8 @@ void BladeScript::Register(Registry& r) {
       .Private("pos", &BladeScript::pos)
       .Op("CustomUpdate", &BladeScript::CustomUpdate)
       .Op("MovingUp", &BladeScript::MovingUp)
-      .Op("MovingDown", &BladeScript::MovingDown);
+      .Op("MovingDown", &BladeScript::MovingDown)
+      .Op("IsReachedPosition", &BladeScript::IsReachedPosition);
 }
 
 }  // namespace sc

@@ -24,7 +24,7 @@ constexpr double kColliderBackAfter = 1;
 void CornPeelingScript::Register(Registry& r) {
   using C = CornPeelingScript;
   r.Component<C>("CornPeelingScript")
-      .Field("cornObject", &C::cornObject)
+      .Private("cornObject", &C::cornObject)
       .Field("col", &C::col)
       .Field("time", &C::time)
       .Field("_yVal", &C::_yVal)

@@ -93,7 +93,7 @@ const Registered kTypes[] = {
     {"BladeMover", {"blades", "delay", "speed"}, {}, {}},
     {"BladeScript",
      {"bladeMover", "yVal", "yStartVal", "currentBladeState", "pos"},
-     {"CustomUpdate", "MovingUp", "MovingDown"},
+     {"CustomUpdate", "MovingUp", "MovingDown", "IsReachedPosition"},
      {"pos"}},
     {"BigSugarMakerMachine",
      {"scrollSpeed", "rend", "parentSugarBlocks", "spawnPoint", "forwardPath", "sugarBlock",

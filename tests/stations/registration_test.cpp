@@ -24,7 +24,7 @@ const Registered kTypes[] = {
       "spawnPoint", "index", "origY", "timeToGoUp", "delayToGoUp", "rigidBodyCollider",
       "_autoMoveAndRotate"},
      {"MoveObject", "EnableCollider", "DeactivateCubes"},
-     {"origY"}},
+     {"cornObject", "origY"}},
     {"CornScript", {"cornPieces", "parent", "validate", "cube"}, {}, {}},
     {"CornTrigger", {"cube", "targets", "index"}, {"Instantiate"}, {}},
     {"BigContainerManager", {"corns", "pathManagers", "cornOnTime"}, {"ThrowCorns"}, {}},
