@@ -51,11 +51,9 @@ void BigSugarcaneScript::End() {
 // Canes keep their lane depth; each frame of motion starts a fresh turning tween, and the
 // earlier ones run on.
 void BigSugarcaneScript::Move(Ref<Transform> target) {
-  Transform& self = transform();
-  Vec3 goal = PathGoal(self.position(), target->position());
   float step = Machine(scene()).speed * static_cast<float>(scene().time().deltaTime);
-  self.SetPosition(MoveTowards(self.position(), goal, step));
-  scene().tweens().LookAt(self, goal, timeToLook, AxisConstraint::Z).SetEase(Ease::Linear);
+  Vec3 goal = StepAlongPath(transform(), *target, step).goal;
+  scene().tweens().LookAt(transform(), goal, timeToLook, AxisConstraint::Z).SetEase(Ease::Linear);
 }
 
 bool BigSugarcaneScript::IsReachedTarget(Ref<Transform> target) {

@@ -38,11 +38,8 @@ void SugarBlockScript::MoveForward() {
 }
 
 void SugarBlockScript::Move(Ref<Transform> target) {
-  Transform& self = transform();
-  Vec3 goal = PathGoal(self.position(), target->position());
-  float speed = Machine(scene()).speed;
-  self.SetPosition(
-      MoveTowards(self.position(), goal, speed * static_cast<float>(scene().time().deltaTime)));
+  float step = Machine(scene()).speed * static_cast<float>(scene().time().deltaTime);
+  StepAlongPath(transform(), *target, step);
 }
 
 bool SugarBlockScript::IsReachedTarget(Ref<Transform> target) {

@@ -15,11 +15,17 @@ constexpr int kLanes = 4;
 // A left-over piece lies this far below where its cane ended.
 constexpr float kLeftOverDrop = 0.1f;
 
-// Whether [min, max) holds a value other than `a` and `b`.
-bool HasOtherValue(int min, int max, int a, int b) {
+// The lanes a draw must avoid: the last one chosen, kept in two fields.
+struct TakenLanes {
+  int last;
+  int previous;
+};
+
+// Whether [min, max) holds a lane other than the taken ones.
+bool HasOtherLane(int min, int max, TakenLanes taken) {
   // Of any three values one differs from both, so three looks are enough.
   for (int v = min; v < max && v < min + 3; ++v) {
-    if (v != a && v != b) return true;
+    if (v != taken.last && v != taken.previous) return true;
   }
   return false;
 }
@@ -102,7 +108,7 @@ void SugarcaneBigMachineManager::EnableDisableParticles(bool temp) {
 // A lane never repeats the one before; the first draw avoids lane 0, the fields' start value.
 // A range with no other value would draw for ever: that is a fault, not a hang.
 int SugarcaneBigMachineManager::generateRandomNumber(int min, int max) {
-  if (!HasOtherValue(min, max, lastRandomNumber, prevRandomNo)) {
+  if (!HasOtherLane(min, max, {lastRandomNumber, prevRandomNo})) {
     throw SceneFault("generateRandomNumber(" + std::to_string(min) + ", " + std::to_string(max) +
                      ") has no lane other than the last one");
   }
