@@ -183,3 +183,39 @@ TEST(PictureOfTheFarm, AClickOnThePlayerPicksPartOfIt) {
 
 }  // namespace
 }  // namespace sc::test
+
+namespace sc::test {
+namespace {
+
+TEST(PictureOfATrail, AMovingTrailLeavesAStreakThatFades) {
+  FileFolder folder;
+  std::ostringstream messages;
+  RunOptions o;
+  o.scene = folder.Write("trail.scene.json", R"({ "objects": [
+    { "name": "Tool", "components": [ { "type": "TrailEffect", "time": 0.2 } ] } ] })");
+  o.settings = ":memory:";
+  Runner runner(GameRegistry(), o, messages);
+  ASSERT_TRUE(runner.Start()) << messages.str();
+  view::PictureMaker maker;
+  view::Picture picture;
+  Transform& tool = runner.scene()->roots()[0]->transform();
+  maker.Make(*runner.scene(), picture);
+  EXPECT_TRUE(picture.items.empty());  // standing still: nothing behind it
+  for (int i = 1; i <= 3; ++i) {
+    runner.Advance();
+    tool.SetPosition({static_cast<float>(i), 0, 0});
+    maker.Make(*runner.scene(), picture);
+  }
+  ASSERT_EQ(picture.items.size(), 3u);  // a piece for each stretch moved
+  EXPECT_EQ(picture.items.back().object, nullptr);
+  EXPECT_NEAR(picture.items.back().position.x, 2.5f, 1e-5);
+  EXPECT_NEAR(picture.items.back().scale.z, 1, 1e-5);
+  EXPECT_LT(picture.items.front().color.a, picture.items.back().color.a);  // older, fainter
+  for (int i = 0; i < 30; ++i) runner.Advance();  // longer than its time, standing still
+  maker.Make(*runner.scene(), picture);
+  EXPECT_TRUE(picture.items.empty());
+  runner.Finish();
+}
+
+}  // namespace
+}  // namespace sc::test
