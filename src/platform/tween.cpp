@@ -112,7 +112,6 @@ TweenHandle Tweens::Add(Kind kind, Handle target, float duration) {
   s.kind = kind;
   s.target = target;
   s.duration = std::max(0.0f, duration);
-  s.seed = static_cast<uint64_t>(scene_->random().Next());
   active_.push_back(index);
   ++live_;
   return TweenHandle(this, index, gen);
@@ -181,6 +180,8 @@ TweenHandle Tweens::ShakeRotation(Transform& t, float d, Vec3 strength, int vibr
   s.vibrato = vibrato;
   s.randomness = std::clamp(randomness, 0.0f, 180.0f);
   s.fadeOut = fadeOut;
+  // Only a shake needs a seed: other tweens leave the scene's random stream alone.
+  s.seed = static_cast<uint64_t>(scene_->random().Next());
   return h;
 }
 TweenHandle Tweens::To(Handle target, std::function<float()> get, std::function<void(float)> set,

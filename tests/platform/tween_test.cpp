@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/random.h"
+#include "platform/scene.h"
 #include "probe.h"
 
 namespace sc::test {
@@ -412,6 +414,21 @@ TEST_F(TweenTest, ShakingEndsWhereItStarted) {
   tweens().ShakeRotation(box, 1, {5, 5, 5}, -3, -20, true);
   Frames(2);
   EXPECT_EQ(tweens().activeCount(), 2u);
+}
+
+// Only a shake draws its seed from the scene's stream, so starting any other tween leaves the
+// game's random choices where they were.
+TEST_F(TweenTest, OnlyAShakeDrawsFromTheScenesRandomStream) {
+  Random expected = w.scene->random();
+  tweens().Move(box, {1, 0, 0}, 1);
+  tweens().ScaleTo(box, {2, 2, 2}, 1);
+  tweens().To(
+      box.gameObject().handle(), nullptr, [](float) {}, 1, 1);
+  Random afterPlain = w.scene->random();
+  EXPECT_EQ(afterPlain.Next(), expected.Next());
+  tweens().ShakeRotation(box, 1, {5, 0, 0});
+  Random afterShake = w.scene->random();
+  EXPECT_EQ(afterShake.Next(), expected.Next());
 }
 
 }  // namespace
