@@ -300,5 +300,34 @@ TEST(Blades, ABladeWithoutItsMoverIsItsOwnFault) {
   EXPECT_GT(rig.blade(1).transform().localPosition().y, 0);
 }
 
+// Reads a blade's height in its own frame step, as any other per-frame step would.
+class BladeWatcher : public Component {
+ public:
+  Ref<BladeScript> blade;
+  float seen = -1;
+  void Update() override { seen = blade->transform().localPosition().y; }
+};
+
+// The blades move after every per-frame step: a step that runs after the mover's in the frame
+// still sees where the blades stood at the end of the frame before.
+TEST(Blades, MoveInTheLateUpdateAfterEveryFrameStep) {
+  TestWorld world([](Registry& r) { r.Component<BladeWatcher>("BladeWatcher"); });
+  auto& mover = world.AddTo<BladeMover>("Blades");
+  mover.speed = 2;
+  auto& blade = world.AddTo<BladeScript>("Blade", &mover.gameObject());
+  blade.bladeMover = &mover;
+  blade.yVal = 1;
+  mover.blades.push_back(&blade);
+  auto& watcher = world.AddTo<BladeWatcher>("Watcher");
+  watcher.blade = &blade;
+  float before = blade.transform().localPosition().y;
+  for (int frame = 0; frame < 4; ++frame) {
+    world.Step(1, kCrusherDt);
+    EXPECT_FLOAT_EQ(watcher.seen, before) << "frame " << frame;
+    before = blade.transform().localPosition().y;
+  }
+  EXPECT_GT(before, 0);
+}
+
 }  // namespace
 }  // namespace sc::test
