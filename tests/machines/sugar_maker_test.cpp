@@ -54,6 +54,30 @@ class SugarMakerRig {
   }
 };
 
+// Both pools are made at the spawn point, hidden, each under its own parent with its own path.
+TEST(SugarMaker, StartBuildsBothPoolsHiddenUnderTheirParentsWithTheirPaths) {
+  SugarMakerRig rig(2);
+  rig.machine->sugarBlockActivationDelay = 100;  // only block 0 sets off
+  rig.machine->SugarBarSpawnCounter = 3;
+  rig.machine->forwardPathSugarBar.push_back(&rig.Point({9, 9, 9}));
+  rig.world.Step(1, kDt);
+  ASSERT_EQ(rig.machine->spawnedSugarBlocks.Count(), 2);
+  ASSERT_EQ(rig.machine->spawnedSugarBars.Count(), 3);
+  SugarBlockScript& waiting = rig.Block(1);
+  EXPECT_FALSE(waiting.gameObject().activeSelf());
+  EXPECT_EQ(waiting.transform().parent(), rig.machine->parentSugarBlocks.get());
+  ExpectNear(waiting.transform().position(), {0, 1, 3});
+  EXPECT_EQ(waiting.forwardPath.Count(), 4);
+  for (int i = 0; i < 3; ++i) {
+    SugarBlockScript& bar = *rig.machine->spawnedSugarBars[i];
+    EXPECT_FALSE(bar.gameObject().activeSelf());
+    EXPECT_EQ(bar.transform().parent(), rig.machine->parentSugarBars.get());
+    ExpectNear(bar.transform().position(), {0, 1, 3});
+    ASSERT_EQ(bar.forwardPath.Count(), 1);
+    EXPECT_EQ(bar.forwardPath[0].get(), rig.machine->forwardPathSugarBar[0].get());
+  }
+}
+
 // The piece ends at the first reached point whose index is at least (length - margin); the
 // margin is a real number.
 TEST(SugarMaker, ABlockStopsWhereItsMarginSaysAndStaysInSight) {
