@@ -81,6 +81,8 @@ class GameManager : public Component {
   void ActiveEggStove();
   void DisableEggStove();
   void EggSetter();
+  // The working popcorn copy while one is on (for watchers; only the manager changes it).
+  const Ref<GameObject>& workingPopcorn() const { return obj; }
 
  private:
   Ref<GameObject> obj;

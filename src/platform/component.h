@@ -59,6 +59,8 @@ class Component {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
+  // Destroy was asked and the end of the frame has not yet come to take it away.
+  bool destroying() const { return destroyPending_; }
 
   // ---- Delayed calls by registered operation name, in game time
   void Invoke(std::string_view operation, double seconds);

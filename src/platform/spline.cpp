@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/game_object.h"
 #include "platform/scene.h"
 
 namespace sc {
@@ -97,6 +98,14 @@ void SplineWalker::Update() {
     finished_ = true;
   }
   transform().SetPosition(p->PointAt(distance_));
+}
+
+SplineWalker* LiveWalker(const GameObject& object) {
+  for (const auto& c : object.components()) {
+    auto* w = dynamic_cast<SplineWalker*>(c.get());
+    if (w && !w->destroying()) return w;
+  }
+  return nullptr;
 }
 
 }  // namespace sc

@@ -53,4 +53,8 @@ class SplineWalker : public Component {
   bool finished_ = false;
 };
 
+// The walker on `object`, or null when it has none or its walker is on its way out (destroyed
+// this frame): what "does it still have one" means to game logic.
+SplineWalker* LiveWalker(const GameObject& object);
+
 }  // namespace sc

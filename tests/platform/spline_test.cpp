@@ -253,5 +253,24 @@ TEST(SplineWalker, AddedAndRemovedWhileThePieceIsInPlay) {
   EXPECT_TRUE(world.faults.empty()) << world.FaultText();
 }
 
+// A walker destroyed this frame is still on its object until the frame ends, but the piece no
+// longer counts as having one; a second walker added meanwhile does count.
+TEST(SplineWalker, APieceWhoseWalkerIsOnItsWayOutHasNone) {
+  TestWorld world;
+  GameObject& piece = world.Object("Piece");
+  EXPECT_EQ(LiveWalker(piece), nullptr);
+  auto& first = world.Add<SplineWalker>(piece);
+  world.Step(1);
+  EXPECT_EQ(LiveWalker(piece), &first);
+  world.scene->Destroy(first);
+  EXPECT_NE(piece.GetComponent<SplineWalker>(), nullptr);
+  EXPECT_EQ(LiveWalker(piece), nullptr);
+  auto& second = world.Add<SplineWalker>(piece);
+  EXPECT_EQ(LiveWalker(piece), &second);
+  world.Step(1);
+  EXPECT_EQ(LiveWalker(piece), &second);
+  EXPECT_EQ(piece.GetComponents<SplineWalker>().size(), 1u);
+}
+
 }  // namespace
 }  // namespace sc::test

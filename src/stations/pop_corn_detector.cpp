@@ -1,0 +1,29 @@
+#include "stations/pop_corn_detector.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/spline.h"
+#include "stations/pop_cron_manager.h"
+
+namespace sc {
+
+void PopCornDetector::Register(Registry& r) {
+  r.Component<PopCornDetector>("PopCornDetector").Field("manager", &PopCornDetector::manager);
+}
+
+// A piece that comes back in (its walker already gone) is only taken off the list again.
+void PopCornDetector::OnTriggerEnter(Collider& other) {
+  GameObject& piece = other.gameObject();
+  if (!piece.CompareTag("popcorn")) return;
+  if (SplineWalker* walker = LiveWalker(piece)) scene().Destroy(*walker);
+  List<Ref<GameObject>>& list = manager->popCorn;
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&](const Ref<GameObject>& p) { return p.get() == &piece; });
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace sc
