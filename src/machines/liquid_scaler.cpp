@@ -14,7 +14,7 @@ void LiquidScaler::Register(Registry& r) {
   r.Component<L>("LiquidScaler")
       .Field("liquid", &L::liquid)
       .Field("valueToMove", &L::valueToMove)
-      .Field("fromValue", &L::fromValue)
+      .Private("fromValue", &L::fromValue)
       .Field("_time", &L::_time)
       .Field("divVal", &L::divVal)
       .Op("ScaleLiquidVolume", &L::ScaleLiquidVolume);

@@ -13,7 +13,7 @@ void Morpher::Register(Registry& r) {
   using M = Morpher;
   r.Component<M>("Morpher")
       .Field("skinnedMesh", &M::skinnedMesh)
-      .Field("fromValue", &M::fromValue)
+      .Private("fromValue", &M::fromValue)
       .Field("maxValue", &M::maxValue)
       .Field("index", &M::index)
       .Field("randomMin", &M::randomMin)
