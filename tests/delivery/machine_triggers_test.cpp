@@ -338,6 +338,22 @@ TEST(MyCustomTriggerManager, APieceEnteringAgainActsAgain) {
   EXPECT_FLOAT_EQ(rig.liquid->liquid->level, 0.5f);
 }
 
+// The shrinking point eases the height out (quadratic) over the manager's time and leaves
+// the width and depth alone.
+TEST(MyCustomTriggerManager, TheShrinkingPointEasesTheHeightOutOverTheManagersTime) {
+  TriggerRig rig;
+  rig.trigger->machineTypes = Role::scaler;
+  rig.manager->sugarCaneDownScaleTime = 0.25f;
+  TriggerRig::Piece piece = rig.Make(Kind::Arriving);
+  piece.object->transform().SetLocalScale({2, 1, 3});
+  rig.world.Step(1, kDt);
+  rig.Enter(piece);
+  rig.world.RunFor(0.125, kDt);
+  EXPECT_NEAR(piece.object->transform().localScale().y, 0.325f, 1e-3f);  // linear: 0.55
+  rig.world.RunFor(0.125, kDt);
+  ExpectNear(piece.object->transform().localScale(), {2, 0.1f, 3});
+}
+
 // Each catch makes every cube caught so far kinematic again and puts it under the trigger,
 // where it stays in place and moves with the trigger from then on.
 TEST(MyCustomTriggerManager, TheThirdCornCubeHoldsAllThreeAgain) {

@@ -233,6 +233,40 @@ TEST(SugarCaneMachine, ResetMidRunStopsTheRunUnderWay) {
   EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
 }
 
+// Where the first glass and its cane stand along a cycle: the moves and the rise ease out
+// (quadratic), the fill is linear, and the full glass waits 1 s before it moves on.
+TEST(SugarCaneMachine, EachStepOfACycleHasItsEaseAndItsWait) {
+  using Read = float (*)(JuiceRig&);
+  const Read glassX = [](JuiceRig& r) { return r.Glass(0).transform().position().x; };
+  const Read caneY = [](JuiceRig& r) { return r.Cane(0).transform().position().y; };
+  const Read level = [](JuiceRig& r) { return r.Level(0); };
+  struct Check {
+    double at;  // seconds since MoveGlass
+    const char* what;
+    Read read;
+    float want;
+  };
+  const Check checks[] = {
+      {0.25, "sliding in", glassX, -0.75f},   // linear would be -1.5
+      {0.625, "cane rising", caneY, 0.875f},  // linear would be 0.5
+      {1.25, "filling", level, 0.4f},         // eased out it would be 0.6
+      {2.5, "waiting full", glassX, 0},       // without the wait it would stand at 1
+      {3.0, "moving out", glassX, 0.75f},     // linear would be 0.5
+      {3.5, "set down", glassX, 1},
+  };
+  JuiceRig rig(2);
+  rig.Begin();
+  rig.StartRun();
+  double now = 0;
+  for (const Check& c : checks) {
+    SCOPED_TRACE(c.what);
+    rig.Run(c.at - now);
+    now = c.at;
+    EXPECT_NEAR(c.read(rig), c.want, 1e-3f);
+  }
+  EXPECT_TRUE(rig.world.faults.empty()) << rig.world.FaultText();
+}
+
 // Lists shorter than the run needs, an empty height list, a cane with no controller: each is a
 // fault reported against its field, and nothing crashes.
 TEST(SugarCaneMachine, ShortListsAreFaultsNotCrashes) {

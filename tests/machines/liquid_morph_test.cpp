@@ -179,6 +179,23 @@ TEST(Morpher, ChainTakesOneMorphTimePerShape) {
   EXPECT_EQ(rig.world.scene->tweens().activeCount(), 0u);
 }
 
+// Each step follows the easing the designer chose, not the tween system's default.
+TEST(Morpher, EachStepFollowsItsChosenEase) {
+  struct Case {
+    Ease ease;
+    float shareAtHalfTime;
+  };
+  for (Case c : {Case{Ease::Linear, 0.5f}, Case{Ease::InQuad, 0.25f}, Case{Ease::OutQuad, 0.75f}}) {
+    SCOPED_TRACE(static_cast<int>(c.ease));
+    MorphRig rig(0);
+    rig.morpher->ease = c.ease;
+    rig.morpher->DoAction();
+    rig.world.RunFor(0.25, kDt);
+    EXPECT_NEAR(rig.mesh->GetBlendShapeWeight(0), c.shareAtHalfTime * rig.morpher->maxValue[0],
+                1e-3f);
+  }
+}
+
 // Resting at 0, every later call squeezes shape 0 alone, again from weight 0, and the other
 // shapes keep what they reached.
 TEST(Morpher, AtIndexZeroEachCallMorphsShapeZeroOnceFromZero) {
