@@ -1,6 +1,6 @@
 #include "machines/big_sugarcane_script.h"
 
-#include "game_flow/game_manager.h"
+#include "machines/machine_of.h"
 #include "machines/sugarcane_big_machine_manager.h"
 #include "platform/path_follower.h"
 #include "platform/physics.h"
@@ -15,13 +15,8 @@ namespace {
 // The end margin each reached point sets: a cane stops at the second-to-last point.
 constexpr float kEndMargin = 2;
 
-// Canes reach their machine through the game manager, as every cane shares its speed.
 SugarcaneBigMachineManager& Machine(Scene& scene) {
-  Ref<GameManager> gm = GameManager::instance(scene);
-  if (!gm) throw SceneFault("a cane needs the scene's GameManager to reach its machine");
-  SugarcaneBigMachineManager* machine = gm->sugarcaneBigMachineManager.get();
-  if (!machine) throw SceneFault("the GameManager's sugarcaneBigMachineManager is not set");
-  return *machine;
+  return MachineOf(scene, &GameManager::sugarcaneBigMachineManager, "sugarcaneBigMachineManager");
 }
 
 }  // namespace

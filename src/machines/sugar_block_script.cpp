@@ -1,7 +1,7 @@
 #include "machines/sugar_block_script.h"
 
-#include "game_flow/game_manager.h"
 #include "machines/big_sugar_maker_machine.h"
+#include "machines/machine_of.h"
 #include "platform/path_follower.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
@@ -11,13 +11,8 @@ namespace sc {
 
 namespace {
 
-// Blocks reach their machine through the game manager, as every block shares its speed.
 BigSugarMakerMachine& Machine(Scene& scene) {
-  Ref<GameManager> gm = GameManager::instance(scene);
-  if (!gm) throw SceneFault("a sugar block needs the scene's GameManager to reach its machine");
-  BigSugarMakerMachine* machine = gm->sugarMakerMachine.get();
-  if (!machine) throw SceneFault("the GameManager's sugarMakerMachine is not set");
-  return *machine;
+  return MachineOf(scene, &GameManager::sugarMakerMachine, "sugarMakerMachine");
 }
 
 }  // namespace

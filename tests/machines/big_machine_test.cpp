@@ -219,6 +219,27 @@ TEST(BigMachine, ARangeWithNoOtherLaneIsAFaultNotAHang) {
   EXPECT_EQ(rig.machine->generateRandomNumber(0, 2), 0);
 }
 
+// Canes take their speed from the machine the game manager points at: left unset, each moving
+// cane reports it against itself and stays where it was released.
+TEST(BigMachine, ACaneThatCannotReachItsMachineIsAFault) {
+  CrusherRig rig;
+  rig.Path(rig.machine->forwardPath, CrusherRig::Straight(3));
+  rig.Path(rig.machine->forwardPath2, CrusherRig::Straight(2));
+  rig.machine->delay = 0;
+  rig.gm->sugarcaneBigMachineManager = nullptr;
+  rig.Build();
+  Vec3 released = rig.First(0).transform().position();
+  rig.world.Step(3, kCrusherDt);
+  // Once per cane, both out by now.
+  ASSERT_EQ(rig.world.faults.size(), 2u) << rig.world.FaultText();
+  EXPECT_NE(rig.world.faults[0].object, rig.world.faults[1].object);
+  for (const auto& f : rig.world.faults) {
+    EXPECT_EQ(f.component, "BigSugarcaneScript");
+    EXPECT_EQ(f.message, "the GameManager's sugarcaneBigMachineManager is not set");
+  }
+  ExpectNear(rig.First(0).transform().position(), released);
+}
+
 TEST(BigMachine, AnEmptySecondStageIsAFaultOnArrival) {
   CrusherRig rig;
   rig.machine->count = 0;

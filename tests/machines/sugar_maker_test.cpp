@@ -19,10 +19,10 @@ using State = SugarBlockScript::CurrentState;
 class SugarMakerRig {
  public:
   explicit SugarMakerRig(int blocks = 1, float margin = 1, int pathPoints = 4) {
-    auto& gm = world.AddTo<GameManager>("GameManager");
+    gm = &world.AddTo<GameManager>("GameManager");
     GameObject& m = world.Object("SugarMaker");
     machine = &world.Add<BigSugarMakerMachine>(m);
-    gm.sugarMakerMachine = machine;
+    gm->sugarMakerMachine = machine;
     machine->speed = 4;
     machine->spawnPoint = &world.Object("Spawn", &m).transform();
     machine->spawnPoint->SetPosition({0, 1, 3});
@@ -44,6 +44,7 @@ class SugarMakerRig {
   SugarBlockScript& Block(int i) { return *machine->spawnedSugarBlocks[i]; }
 
   TestWorld world;
+  GameManager* gm;
   BigSugarMakerMachine* machine;
 
  private:
@@ -186,6 +187,40 @@ TEST(SugarMaker, ABlockSentAgainGoesStraightToItsOldStop) {
   rig.world.RunFor(3, kDt);
   EXPECT_NEAR(rig.Block(0).transform().position().x, 4, 0.2f);
   EXPECT_EQ(rig.Block(0).currentState, State::idle);
+}
+
+// Blocks take their speed from the machine the game manager points at: without it every
+// moving block reports the fault, against itself, and stays where it is.
+TEST(SugarMaker, ABlockThatCannotReachItsMachineIsAFault) {
+  struct Case {
+    const char* what;
+    void (*breakIt)(SugarMakerRig&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"reference unset", [](SugarMakerRig& r) { r.gm->sugarMakerMachine = nullptr; },
+       "the GameManager's sugarMakerMachine is not set"},
+      {"no game manager", [](SugarMakerRig& r) { r.world.scene->Destroy(r.gm->gameObject()); },
+       "a machine's piece needs the scene's GameManager to reach its sugarMakerMachine"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SugarMakerRig rig(2);
+    rig.machine->sugarBlockActivationDelay = 0;
+    c.breakIt(rig);
+    rig.world.Step(1, kDt);  // a destroyed manager is gone at the end of this frame
+    Vec3 at = rig.Block(0).transform().position();
+    rig.world.Step(3, kDt);
+    // Once per block, both out by now.
+    ASSERT_EQ(rig.world.faults.size(), 2u) << rig.world.FaultText();
+    EXPECT_NE(rig.world.faults[0].object, rig.world.faults[1].object);
+    for (const auto& f : rig.world.faults) {
+      EXPECT_EQ(f.component, "SugarBlockScript");
+      EXPECT_EQ(f.message, c.message);
+    }
+    ExpectNear(rig.Block(0).transform().position(), at);
+    EXPECT_EQ(rig.Block(0).currentState, State::MovingForward);
+  }
 }
 
 TEST(SugarMaker, SendingABlockFromAnEmptyPoolIsAFault) {
