@@ -15,10 +15,6 @@ namespace {
 // The end margin each reached point sets: a cane stops at the second-to-last point.
 constexpr float kEndMargin = 2;
 
-SugarcaneBigMachineManager& Machine(Scene& scene) {
-  return MachineOf(scene, &GameManager::sugarcaneBigMachineManager, "sugarcaneBigMachineManager");
-}
-
 }  // namespace
 
 void BigSugarcaneScript::CustomUpdate() {
@@ -39,14 +35,14 @@ void BigSugarcaneScript::MoveForward() {
 
 void BigSugarcaneScript::End() {
   gameObject().SetActive(false);
-  if (isGoingSugarcane) Machine(scene()).ActivateObjs(Ref<Transform>(transform()));
+  if (isGoingSugarcane) BigMachineOf(scene()).ActivateObjs(Ref<Transform>(transform()));
   currentState = CurrentState::idle;
 }
 
 // Canes keep their lane depth; each frame of motion starts a fresh turning tween, and the
 // earlier ones run on.
 void BigSugarcaneScript::Move(Ref<Transform> target) {
-  float step = Machine(scene()).speed * static_cast<float>(scene().time().deltaTime);
+  float step = BigMachineOf(scene()).speed * static_cast<float>(scene().time().deltaTime);
   Vec3 goal = StepAlongPath(transform(), *target, step).goal;
   scene().tweens().LookAt(transform(), goal, timeToLook, AxisConstraint::Z).SetEase(Ease::Linear);
 }

@@ -9,14 +9,6 @@
 
 namespace sc {
 
-namespace {
-
-BigSugarMakerMachine& Machine(Scene& scene) {
-  return MachineOf(scene, &GameManager::sugarMakerMachine, "sugarMakerMachine");
-}
-
-}  // namespace
-
 void SugarBlockScript::CustomUpdate() {
   if (currentState == CurrentState::MovingForward) MoveForward();
 }
@@ -33,7 +25,7 @@ void SugarBlockScript::MoveForward() {
 }
 
 void SugarBlockScript::Move(Ref<Transform> target) {
-  float step = Machine(scene()).speed * static_cast<float>(scene().time().deltaTime);
+  float step = SugarMakerOf(scene()).speed * static_cast<float>(scene().time().deltaTime);
   StepAlongPath(transform(), *target, step);
 }
 
