@@ -206,6 +206,21 @@ TEST_F(Bomb, QBurnsTheFuseExplodesDissolvesWaitsAndComesBack) {
   EXPECT_TRUE(world.faults.empty()) << world.FaultText();
 }
 
+// While the fuse burns the pulse quickens from minFreq to maxFreq with the part burnt, its
+// phase counted from the key's frame: a fixed frequency or clock would drift off this.
+TEST_F(Bomb, TheRimPulseQuickensAsTheFuseBurns) {
+  PressAndStep(world, Key::Q);
+  double pressedAt = world.scene->time().time;
+  std::vector<Look> looks = Watch(4.9);
+  ASSERT_GT(looks.back().fuse, 0.88f);  // still burning
+  for (const Look& l : looks) {
+    float burnt = 1 - std::abs(l.fuse - 0.88f) / 0.72f;
+    float f = 2 + burnt * (8 - 2);
+    float want = 0.1f + 0.5f * 0.4f * static_cast<float>(std::sin(f * (l.t - pressedAt)));
+    ASSERT_NEAR(l.rim, want, 1e-4f) << l.t;
+  }
+}
+
 TEST_F(Bomb, QTwiceInQuickSuccessionStartsOneSequenceAndQAfterItStartsAnother) {
   const float fuseStep = static_cast<float>(kDt) * 0.72f / 5;
   PressAndStep(world, Key::Q);
