@@ -47,6 +47,12 @@ std::string_view Autopilot::PhaseName() const {
       return "at station";
     case Phase::Returning:
       return "returning";
+    case Phase::ToCooking:
+      return "to cooking";
+    case Phase::Cooking:
+      return "cooking";
+    case Phase::CookingBack:
+      return "back from cooking";
     case Phase::Done:
       return "done";
   }
@@ -87,6 +93,15 @@ void Autopilot::BeforeFrame(Scene& scene) {
       break;
     case Phase::Returning:
       Returning(now);
+      break;
+    case Phase::ToCooking:
+      stick = ToCooking(now);
+      break;
+    case Phase::Cooking:
+      AtCooking(scene, now);
+      break;
+    case Phase::CookingBack:
+      stick = CookingBack(now);
       break;
     case Phase::Lost:
     case Phase::Done:
@@ -156,7 +171,7 @@ Vec2 Autopilot::GoToZone(double now) {
                std::to_string(spots[i].have) + ", the zone asks for " +
                std::to_string(spots[i].need));
       }
-      Enter(Phase::Done, now);
+      NextCookingOrDone(now);
       return {};
     }
     zone_ = static_cast<int>(*best);
@@ -309,7 +324,8 @@ bool Autopilot::goalsReached() const {
     if (s && tasks_[i].delivered && s->cappedCount < static_cast<int>(s->capped.size()))
       return false;
   }
-  return c.cameraVisits >= zonesDelivered() && c.cameraReturns == c.cameraVisits;
+  return c.cameraVisits >= zonesDelivered() && c.cameraReturns == c.cameraVisits &&
+         CookingGoalsReached();
 }
 
 }  // namespace sc

@@ -14,6 +14,10 @@
 //   3. top up: a visit clears its crop's counter, so when the zones left wait for more than
 //      the counters hold, harvest that crop's fields again until the nearest such zone's
 //      counter is full, then deliver there (at most kTopUpsPerZone times a zone).
+//   4. cook: walk into the zone of each cooking station the game manager switches on (the
+//      popcorn maker, then the egg stove), watch it (the popcorn pop and land on the tray; at
+//      the egg stove press S to fry and E for the sandwich), press the back button, wait for
+//      the camera and the character to come back, and step out of the zone.
 // Each waiting step has a time limit (a harvest with no crop cut or regrown for 30 s, a zone
 // that sends no camera, a station that gets no crop, a camera that does not come back), so a
 // farm that cannot be played ends the plan rather than hanging; goalsReached() then says no.
@@ -32,7 +36,17 @@ struct ZoneSpot;
 
 class Autopilot {
  public:
-  enum class Phase { Lost, Harvest, ToZone, AtStation, Returning, Done };
+  enum class Phase {
+    Lost,
+    Harvest,
+    ToZone,
+    AtStation,
+    Returning,
+    ToCooking,
+    Cooking,
+    CookingBack,
+    Done
+  };
 
   explicit Autopilot(int harvestsPerField = 2) : harvestsPerField_(harvestsPerField) {}
 
@@ -51,6 +65,8 @@ class Autopilot {
   int zonesDelivered() const;
   // The staging and effect keys it pressed.
   const KeyShow& keys() const { return keys_; }
+  // The cooking stations visited and come back from.
+  int cookingVisited() const { return cookingDone_; }
 
  private:
   struct ZoneTask {
@@ -69,6 +85,14 @@ class Autopilot {
   void ShowSugarBars(Scene& scene, const WatchedZone& z);
   bool StationAtWork(const WatchedZone& z, double now);
   void Returning(double now);
+  // ---- Cooking stations (autopilot_cooking.cpp)
+  // After the deliveries: the next cooking station left, or Done.
+  void NextCookingOrDone(double now);
+  Vec2 ToCooking(double now);
+  void AtCooking(Scene& scene, double now);
+  Vec2 CookingBack(double now);
+  bool CookingGoalsReached() const;
+
   void Enter(Phase p, double now);
   void GiveUp(const std::string& why);
 
@@ -90,6 +114,13 @@ class Autopilot {
   std::vector<std::string> problems_;
   KeyShow keys_;
   bool barsAsked_ = false;  // M pressed at a sugar maker
+  // The cooking station being visited (0 popcorn, 1 egg), those finished, and the egg keys.
+  int cooking_ = -1;
+  int cookingDone_ = 0;
+  bool cookingTried_[2] = {};
+  bool cookingBack_ = false;  // came back; stepping out of the zone
+  int eggKeys_ = 0;
+  double eggKeyAt_ = 0;
 };
 
 }  // namespace sc

@@ -31,6 +31,23 @@ void WriteStaging(std::ostream& out, const Autopilot& pilot) {
       << pilot.keys().pressed() << ")\n";
 }
 
+// The popcorn maker and the egg stove, in farms that have them.
+void WriteCooking(std::ostream& out, const Autopilot& pilot) {
+  const CookingWatch& w = pilot.watch().cooking();
+  const CookingCounts& c = w.counts();
+  if (w.has(Cooking::Popcorn)) {
+    out << "  popcorn popped     " << c.popcornPopped << " (landed " << c.popcornLanded << ")\n";
+  }
+  if (w.has(Cooking::Egg)) {
+    out << "  eggs cooked        " << c.eggsCooked << " (colour steps " << c.eggColourSteps
+        << ")\n";
+  }
+  if (!w.has(Cooking::Popcorn) && !w.has(Cooking::Egg)) return;
+  out << "  cooking visits     " << CookingLabel(Cooking::Popcorn) << " "
+      << c.visits[static_cast<int>(Cooking::Popcorn)] << ", " << CookingLabel(Cooking::Egg) << " "
+      << c.visits[static_cast<int>(Cooking::Egg)] << " (came back " << c.returns << ")\n";
+}
+
 }  // namespace
 
 std::string ProgressLine(const Autopilot& pilot, double gameTime) {
@@ -83,6 +100,7 @@ void WriteSummary(std::ostream& out, const Autopilot& pilot, const PlayTotals& t
     out << "  glasses filled     " << st.filled << " (" << st.name << ", capped " << st.cappedCount
         << ")\n";
   }
+  WriteCooking(out, pilot);
   out << "  camera visits      " << c.cameraVisits << " (came back " << c.cameraReturns << ")\n";
   out << "  faults             " << totals.faults << "\n";
   double fps = totals.realSeconds > 0 ? static_cast<double>(totals.frames) / totals.realSeconds : 0;

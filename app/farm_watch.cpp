@@ -94,6 +94,9 @@ bool FarmWatch::Find(Scene& scene, std::string* why) {
   for (WatchedJuiceStation& st : juice_) st.filled = st.cappedCount = 0;
   if (const ParticleManager* pm = particles_.get()) cubeCursorSeen_ = pm->cubeParticleCounter;
   staging_.ResetCounts();
+  std::vector<Ref<SimpleTriggerHandler>> zones;
+  for (const WatchedZone& z : zones_) zones.push_back(z.zone);
+  cooking_.Find(manager_, zones);
   return true;
 }
 
@@ -139,6 +142,7 @@ void FarmWatch::Observe() {
   ObserveCornStation();
   staging_.Observe();
   ObserveSugarcaneStations();
+  cooking_.Observe(playerActive(), followCameraOn());
   ObserveJuiceStations();
 }
 
@@ -216,6 +220,11 @@ void FarmWatch::ObserveCamera() {
 Vec3 FarmWatch::playerPosition() const {
   const PlayerLumberCraftSystem* p = player_.get();
   return p ? p->transform().position() : Vec3{};
+}
+
+bool FarmWatch::followCameraOn() const {
+  const FollowCamera* follow = follow_.get();
+  return follow && follow->enabled();
 }
 
 bool FarmWatch::playerActive() const {

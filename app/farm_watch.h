@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "cooking_watch.h"
 #include "game_common/crop_type.h"
 #include "platform/math.h"
 #include "platform/ref.h"
@@ -151,6 +152,9 @@ class FarmWatch {
   bool cornPeeling() const;
   // The customer staging and the material effects.
   const StagingWatch& staging() const { return staging_; }
+  // The popcorn maker and the egg stove.
+  const CookingWatch& cooking() const { return cooking_; }
+  bool followCameraOn() const;
   const std::vector<WatchedSugarcaneStation>& sugarcaneStations() const { return sugarcane_; }
   // The crusher or sugar maker that zone `z` delivers to (its target lies in the station), or
   // null; and whether one of its pieces is still on its way.
@@ -199,6 +203,7 @@ class FarmWatch {
   std::vector<WatchedPeeler> peelers_;
   int cubeCursorSeen_ = 0;
   StagingWatch staging_;
+  CookingWatch cooking_;
   std::vector<WatchedSugarcaneStation> sugarcane_;
   std::vector<WatchedJuiceStation> juice_;
 };

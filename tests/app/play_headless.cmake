@@ -3,8 +3,9 @@
 # its third and fourth zones), every zone delivered, the juice station's three glasses filled and
 # capped, the delivered corn peeled into one cube, canes
 # crushed and sugar blocks made, the staging keys pressed while harvesting (two bombs, three
-# demands popping out, the rim light on and off), the camera back from every visit and no
-# fault.
+# demands popping out, the rim light on and off), the popcorn maker's eleven pieces popped and
+# landed on the tray, one egg cooked through the stove's three colour steps, both cooking
+# stations visited and left, the camera back from every visit and no fault.
 #   cmake -DSUGARCORN=path/to/sugarcorn -P play_headless.cmake
 execute_process(COMMAND ${SUGARCORN} play --headless
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -23,7 +24,10 @@ foreach(wanted
     "canes crushed +[1-9][0-9]* \\(Crusher\\)\n"
     "sugar blocks made +[1-9][0-9]* \\(SugarMaker, bars shown 3\\)\n"
     "glasses filled +3 \\(Juice, capped 3\\)\n"
-    "camera visits +5 \\(came back 5\\)"
+    "popcorn popped +11 \\(landed 11\\)\n"
+    "eggs cooked +1 \\(colour steps 3\\)\n"
+    "cooking visits +popcorn 1, egg 1 \\(came back 2\\)\n"
+    "camera visits +7 \\(came back 7\\)"
     "faults +0\n"
     "goals +reached\n")
   if(NOT out MATCHES "${wanted}")
