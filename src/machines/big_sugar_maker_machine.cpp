@@ -54,11 +54,14 @@ Routine BigSugarMakerMachine::ActivateSugarBlocks() {
   }
 }
 
+// The cursor moves on once the block is out, so a call that fails on its place uses no block.
 void BigSugarMakerMachine::ActivateSugarBlock(Ref<Transform> pos) {
-  SugarBlockScript& block = CopyPool(spawnedSugarBlocks, currentSugarBlockIndex).Next();
+  CopyPool blocks(spawnedSugarBlocks, currentSugarBlockIndex);
+  SugarBlockScript& block = blocks.Current();
   block.transform().SetPosition(pos->position());
   block.gameObject().SetActive(true);
   block.currentState = SugarBlockScript::CurrentState::MovingForward;
+  blocks.Advance();
 }
 
 void BigSugarMakerMachine::ActivateSugarBar() {

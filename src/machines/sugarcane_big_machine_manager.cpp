@@ -82,17 +82,22 @@ void SugarcaneBigMachineManager::Update() {
   CustomUpdateEach(*this, spawnedSugarCaneObjects2);
 }
 
+// The cursors move on once the piece is out, so a call that fails on its place uses no piece.
 void SugarcaneBigMachineManager::ActivateMachines2(Ref<Transform> pos) {
-  BigSugarcaneScript& cane = CopyPool(spawnedSugarCaneObjects2, index).Next();
+  CopyPool canes(spawnedSugarCaneObjects2, index);
+  BigSugarcaneScript& cane = canes.Current();
   cane.transform().SetPosition(pos->position());
   cane.gameObject().SetActive(true);
   cane.currentState = BigSugarcaneScript::CurrentState::MovingForward;
+  canes.Advance();
 }
 
 void SugarcaneBigMachineManager::ActivateObjs(Ref<Transform> target) {
-  Transform& piece = CopyPool(spawnedObjs, objsIndex).Next();
+  CopyPool pieces(spawnedObjs, objsIndex);
+  Transform& piece = pieces.Current();
   piece.SetPosition(target->position() - Vec3{0, kLeftOverDrop, 0});
   piece.gameObject().SetActive(true);
+  pieces.Advance();
 }
 
 void SugarcaneBigMachineManager::EnableDisableParticles(bool temp) {

@@ -167,6 +167,27 @@ TEST(BigMachine, SecondStageCanesAreReusedInOrder) {
   EXPECT_EQ(rig.world.faults.size(), 0u) << rig.world.FaultText();
 }
 
+// A release or a left-over with no place to go is a fault that uses up no piece: the next call
+// still takes the first one.
+TEST(BigMachine, ACallWithNoPlaceUsesNoPiece) {
+  CrusherRig rig;
+  rig.Path(rig.machine->forwardPath, CrusherRig::Straight(1));
+  rig.Path(rig.machine->forwardPath2, CrusherRig::Straight(2));
+  rig.machine->delay = 100;
+  rig.Build();
+  EXPECT_THROW(rig.machine->ActivateMachines2(nullptr), SceneFault);
+  EXPECT_THROW(rig.machine->ActivateObjs(nullptr), SceneFault);
+  EXPECT_FALSE(rig.Second(0).gameObject().activeSelf());
+  GameObject& arrival = rig.world.Object("Arrival");
+  arrival.transform().SetPosition({-2, 1, 5});
+  rig.machine->ActivateMachines2(&arrival.transform());
+  rig.machine->ActivateObjs(&arrival.transform());
+  EXPECT_TRUE(rig.Second(0).gameObject().activeSelf());
+  EXPECT_FALSE(rig.Second(1).gameObject().activeSelf());
+  EXPECT_TRUE(rig.machine->spawnedObjs[0]->gameObject().activeSelf());
+  EXPECT_FALSE(rig.machine->spawnedObjs[1]->gameObject().activeSelf());
+}
+
 // A cane that carries sugarcane leaves a piece 0.1 below where it ended; pieces are reused.
 TEST(BigMachine, EndingCanesLeaveAPieceBelowThem) {
   CrusherRig rig;

@@ -229,5 +229,16 @@ TEST(SugarMaker, SendingABlockFromAnEmptyPoolIsAFault) {
   EXPECT_THROW(rig.machine->ActivateSugarBlock(rig.machine->spawnPoint), SceneFault);
 }
 
+// A block sent with no place to go is a fault that uses up no block.
+TEST(SugarMaker, SendingABlockWithNoPlaceUsesNoBlock) {
+  SugarMakerRig rig(2);
+  rig.world.Step(1, kDt);
+  EXPECT_THROW(rig.machine->ActivateSugarBlock(nullptr), SceneFault);
+  EXPECT_EQ(rig.machine->currentSugarBlockIndex, 0);
+  rig.machine->ActivateSugarBlock(&rig.Point({-3, 1, 0}));
+  EXPECT_EQ(rig.machine->currentSugarBlockIndex, 1);
+  ExpectNear(rig.Block(0).transform().position(), {-3, 1, 0});
+}
+
 }  // namespace
 }  // namespace sc::test
