@@ -8,12 +8,12 @@
 #include "machines/sugar_cane_machine.h"
 #include "machines/sugarcane_big_machine_manager.h"
 #include "platform/animation.h"
+#include "platform/float_tweens.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
-#include "platform/tween.h"
 
 namespace sc {
 
@@ -122,15 +122,7 @@ void MyCustomTriggerManager::Flatten(GameObject& piece) {
   auto* dissolve = piece.GetComponent<PingpongDissolveCustom>();
   if (!dissolve || !dissolve->isComing) return;
   float duration = GameManager::instance(scene())->sugarCaneDownScaleTime;
-  Ref<Transform> body(piece.transform());
-  scene().tweens().To(
-      piece.handle(), [body] { return body->localScale().y; },
-      [body](float y) {
-        Vec3 s = body->localScale();
-        s.y = y;
-        body->SetLocalScale(s);
-      },
-      kFlatHeight, duration);
+  TweenLocalScaleY(kFlatHeight, piece.transform(), duration);
 }
 
 }  // namespace sc

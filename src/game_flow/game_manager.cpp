@@ -44,13 +44,7 @@ void GameManager::SwitchCropType(int num) {
 }
 
 void GameManager::ActivateParticles(const List<Ref<ParticleEmitter>>& particles, bool temp) {
-  for (int i = 0; i < particles.Count(); ++i) {
-    if (temp) {
-      particles[i]->Play();
-    } else {
-      particles[i]->Stop();
-    }
-  }
+  PlayAll(particles, temp);
 }
 
 void GameManager::MoveCamera(int index) {

@@ -3,6 +3,7 @@
 #include "game_flow/game_manager.h"
 #include "machines/sugar_cane_machine.h"
 #include "platform/easing.h"
+#include "platform/float_tweens.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
@@ -27,22 +28,9 @@ void GlassWithJuice::Register(Registry& r) {
 
 namespace {
 
-// The juice's level is its vertical scale alone; the tween belongs to the juice's object.
-// The level comes first, apart from the duration, so the two cannot be swapped unseen.
+// The juice's level is its vertical scale alone; it fills and empties linearly.
 TweenHandle TweenLevel(float to, Transform& juice, float duration) {
-  Ref<Transform> body(juice);
-  return juice.gameObject()
-      .scene()
-      .tweens()
-      .To(
-          juice.gameObject().handle(), [body] { return body->localScale().y; },
-          [body](float y) {
-            Vec3 s = body->localScale();
-            s.y = y;
-            body->SetLocalScale(s);
-          },
-          to, duration)
-      .SetEase(Ease::Linear);
+  return TweenLocalScaleY(to, juice, duration).SetEase(Ease::Linear);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "machines/liquid_scaler.h"
 
 #include "platform/easing.h"
+#include "platform/float_tweens.h"
 #include "platform/game_object.h"
 #include "platform/liquid.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
-#include "platform/tween.h"
 
 namespace sc {
 
@@ -33,14 +33,7 @@ void LiquidScaler::ScaleLiquidVolume() {
   }
   valueToMove += 1 / divVal;
   Ref<LiquidScaler> self(this);
-  scene()
-      .tweens()
-      .To(
-          handle(), [self] { return self ? self->fromValue : 0.0f; },
-          [self](float v) {
-            if (self) self->fromValue = v;
-          },
-          valueToMove, _time)
+  TweenField<&LiquidScaler::fromValue>(valueToMove, *this, _time)
       .SetEase(Ease::Linear)
       .OnUpdate([self] {
         if (self) self->liquid->SetLevel(self->fromValue);

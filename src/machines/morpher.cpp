@@ -1,11 +1,11 @@
 #include "machines/morpher.h"
 
 #include "game_flow/game_manager.h"
+#include "platform/float_tweens.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/renderer.h"
 #include "platform/scene.h"
-#include "platform/tween.h"
 
 namespace sc {
 
@@ -34,14 +34,7 @@ void Morpher::DoAction() {
   maxValue[index] = target;
   float duration = GameManager::instance(scene())->sugarCaneMorphTime;
   Ref<Morpher> self(this);
-  scene()
-      .tweens()
-      .To(
-          handle(), [self] { return self ? self->fromValue : 0.0f; },
-          [self](float v) {
-            if (self) self->fromValue = v;
-          },
-          target, duration)
+  TweenField<&Morpher::fromValue>(target, *this, duration)
       .SetEase(ease)
       .OnUpdate([self] {
         if (self) self->skinnedMesh->SetBlendShapeWeight(self->index, self->fromValue);

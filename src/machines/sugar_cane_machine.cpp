@@ -149,13 +149,7 @@ void SugarCaneMachine::GlassSetDown() {
 
 void SugarCaneMachine::EnableDisableThings(bool temp) {
   for (int i = 0; i < autoMoveAndRotates.Count(); ++i) autoMoveAndRotates[i]->SetEnabled(temp);
-  for (int i = 0; i < particles.Count(); ++i) {
-    if (temp) {
-      particles[i]->Play();
-    } else {
-      particles[i]->Stop();
-    }
-  }
+  PlayAll(particles, temp);
 }
 
 void SugarCaneMachine::Guarded(void (SugarCaneMachine::*step)()) {

@@ -13,7 +13,9 @@ void ParticleEmitter::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void ParticleEmitter::OnDisable() { Stop(); }
+void ParticleEmitter::OnDisable() {
+  Stop();
+}
 
 void ParticleEmitter::Play() {
   if (playing_ || !isActiveAndEnabled()) return;
@@ -23,6 +25,16 @@ void ParticleEmitter::Play() {
 
 void ParticleEmitter::Stop() {
   playing_ = false;
+}
+
+void PlayAll(const List<Ref<ParticleEmitter>>& emitters, bool play) {
+  for (int i = 0; i < emitters.Count(); ++i) {
+    if (play) {
+      emitters[i]->Play();
+    } else {
+      emitters[i]->Stop();
+    }
+  }
 }
 
 }  // namespace sc

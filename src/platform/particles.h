@@ -5,6 +5,7 @@
 // and hiding one stops it. With playOnAwake it starts each time it is shown, as a pooled
 // effect that comes back expects.
 #include "platform/component.h"
+#include "platform/list.h"
 #include "platform/math.h"
 
 namespace sc {
@@ -31,5 +32,8 @@ class ParticleEmitter : public Component {
   bool playing_ = false;
   double since_ = 0;
 };
+
+// Starts (`play` true) or stops every emitter of a list, in list order.
+void PlayAll(const List<Ref<ParticleEmitter>>& emitters, bool play);
 
 }  // namespace sc

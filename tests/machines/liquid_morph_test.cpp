@@ -17,16 +17,24 @@ namespace {
 
 constexpr double kDt = 1.0 / 64;
 
+// The tank's shown level, the scaler's target, its steps to full and the time of a rise.
+struct Tank {
+  float level = 0;
+  float target = 0;
+  float steps = 4;
+  float time = 1;
+};
+
 struct LiquidRig {
-  LiquidRig(float level, float target, float steps, float time = 1) {
+  explicit LiquidRig(Tank t) {
     GameObject& tank = world.Object("Tank");
     liquid = &world.Add<LiquidRenderer>(tank);
-    liquid->level = level;
+    liquid->level = t.level;
     scaler = &world.Add<LiquidScaler>(tank);
     scaler->liquid = liquid;
-    scaler->valueToMove = target;
-    scaler->divVal = steps;
-    scaler->_time = time;
+    scaler->valueToMove = t.target;
+    scaler->divVal = t.steps;
+    scaler->_time = t.time;
     world.Step(1, kDt);
   }
   TestWorld world;
@@ -35,7 +43,7 @@ struct LiquidRig {
 };
 
 TEST(LiquidScaler, StartTakesTheShownLevel) {
-  LiquidRig rig(0.3f, 0, 4);
+  LiquidRig rig({.level = 0.3f, .target = 0, .steps = 4});
   EXPECT_FLOAT_EQ(rig.scaler->fromValue, 0.3f);
 }
 
@@ -55,7 +63,7 @@ TEST(LiquidScaler, EachCallRisesOneStepFromWhereTheLevelStands) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LiquidRig rig(c.level, c.target, c.steps);
+    LiquidRig rig({.level = c.level, .target = c.target, .steps = c.steps});
     for (float want : c.shown) {
       rig.scaler->ScaleLiquidVolume();
       rig.world.RunFor(1.1, kDt);
@@ -68,7 +76,7 @@ TEST(LiquidScaler, EachCallRisesOneStepFromWhereTheLevelStands) {
 }
 
 TEST(LiquidScaler, RiseIsLinearOverItsTime) {
-  LiquidRig rig(0, 0, 2, 2);
+  LiquidRig rig({.level = 0, .target = 0, .steps = 2, .time = 2});
   rig.scaler->ScaleLiquidVolume();
   rig.world.Step(1, kDt);  // the tween reads its start here
   rig.world.RunFor(1, kDt);
@@ -80,7 +88,7 @@ TEST(LiquidScaler, RiseIsLinearOverItsTime) {
 // A second call mid-rise starts from the level reached then, never from the old start, and
 // the first rise still runs to its own end underneath.
 TEST(LiquidScaler, SecondCallMidRiseClimbsOnWithoutFallingBack) {
-  LiquidRig rig(0, 0, 4, 1);
+  LiquidRig rig({.level = 0, .target = 0, .steps = 4, .time = 1});
   rig.scaler->ScaleLiquidVolume();
   rig.world.RunFor(0.5, kDt);
   float reached = rig.liquid->level;
@@ -98,7 +106,7 @@ TEST(LiquidScaler, SecondCallMidRiseClimbsOnWithoutFallingBack) {
 
 // A step of 1/0 would be infinite: the call is refused and reported, nothing moves.
 TEST(LiquidScaler, ZeroStepsIsReportedAndChangesNothing) {
-  LiquidRig rig(0.5f, 0.5f, 0);
+  LiquidRig rig({.level = 0.5f, .target = 0.5f, .steps = 0});
   rig.scaler->ScaleLiquidVolume();
   rig.world.RunFor(1.1, kDt);
   EXPECT_FLOAT_EQ(rig.scaler->valueToMove, 0.5f);
@@ -108,10 +116,18 @@ TEST(LiquidScaler, ZeroStepsIsReportedAndChangesNothing) {
   EXPECT_EQ(rig.world.faults[0].field, "divVal");
 }
 
+// The index a chain starts at and the shapes the mesh has; 0.5 s a shape.
+struct Chain {
+  int start = 0;
+  int shapes = 3;
+};
+
 struct MorphRig {
-  explicit MorphRig(int start, int shapes = 3, float morphTime = 0.5f) {
+  explicit MorphRig(Chain c) {
+    const int start = c.start;
+    const int shapes = c.shapes;
     manager = &world.AddTo<GameManager>("GameManager");
-    manager->sugarCaneMorphTime = morphTime;
+    manager->sugarCaneMorphTime = 0.5f;
     GameObject& cane = world.Object("Cane");
     mesh = &world.Add<SkinnedMeshRenderer>(cane);
     for (int i = 0; i < shapes; ++i) mesh->blendShapes.push_back("squeeze" + std::to_string(i));
@@ -138,7 +154,7 @@ struct MorphRig {
 // Shapes 2, 1, 0 in turn, one at a time, each to its own random weight kept in maxValue;
 // 1.5 s in all at 0.5 s a shape.
 TEST(Morpher, ChainMorphsShapesFromTheTopIndexDownOneAtATime) {
-  MorphRig rig(2);
+  MorphRig rig({.start = 2});
   rig.morpher->DoAction();
   std::vector<int> order;  // the shape that moved in each frame
   std::vector<float> before = rig.Weights();
@@ -167,7 +183,7 @@ TEST(Morpher, ChainMorphsShapesFromTheTopIndexDownOneAtATime) {
 }
 
 TEST(Morpher, ChainTakesOneMorphTimePerShape) {
-  MorphRig rig(2);
+  MorphRig rig({.start = 2});
   rig.morpher->DoAction();
   rig.world.RunFor(0.5 + 0.25 + kDt, kDt);  // shape 2 done, shape 1 halfway
   EXPECT_FLOAT_EQ(rig.mesh->GetBlendShapeWeight(2), rig.morpher->maxValue[2]);
@@ -187,7 +203,7 @@ TEST(Morpher, EachStepFollowsItsChosenEase) {
   };
   for (Case c : {Case{Ease::Linear, 0.5f}, Case{Ease::InQuad, 0.25f}, Case{Ease::OutQuad, 0.75f}}) {
     SCOPED_TRACE(static_cast<int>(c.ease));
-    MorphRig rig(0);
+    MorphRig rig({.start = 0});
     rig.morpher->ease = c.ease;
     rig.morpher->DoAction();
     rig.world.RunFor(0.25, kDt);
@@ -199,7 +215,7 @@ TEST(Morpher, EachStepFollowsItsChosenEase) {
 // Resting at 0, every later call squeezes shape 0 alone, again from weight 0, and the other
 // shapes keep what they reached.
 TEST(Morpher, AtIndexZeroEachCallMorphsShapeZeroOnceFromZero) {
-  MorphRig rig(0);
+  MorphRig rig({.start = 0});
   rig.morpher->DoAction();
   rig.world.RunFor(0.6, kDt);
   float first = rig.mesh->GetBlendShapeWeight(0);
@@ -226,7 +242,7 @@ TEST(Morpher, ChainOutsideItsListsIsAFaultNotACrash) {
                         {"mesh has fewer shapes", 2, 2, 3, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MorphRig rig(c.start, c.shapes);
+    MorphRig rig({.start = c.start, .shapes = c.shapes});
     rig.morpher->maxValue.resize(static_cast<size_t>(c.entries));
     rig.world.scene->Guard(rig.morpher, [&] { rig.morpher->DoAction(); });
     rig.world.RunFor(2, kDt);
@@ -239,7 +255,7 @@ TEST(Morpher, ChainOutsideItsListsIsAFaultNotACrash) {
 }
 
 TEST(Morpher, EditorStepTakesTheMeshOfItsOwnObjectWhenValidating) {
-  MorphRig rig(0);
+  MorphRig rig({.start = 0});
   rig.morpher->skinnedMesh = nullptr;
   rig.morpher->OnValidate();
   EXPECT_EQ(rig.morpher->skinnedMesh.get(), nullptr);

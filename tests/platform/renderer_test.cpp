@@ -277,6 +277,25 @@ TEST(ParticleEmitter, OnlyAShownEmitterPlays) {
   }
 }
 
+// A list starts or stops in its order; an unset entry is a fault once the ones before it
+// have acted.
+TEST(ParticleEmitter, PlayAllGoesThroughTheListInOrder) {
+  TestWorld w;
+  auto& a = w.AddTo<ParticleEmitter>("A");
+  auto& b = w.AddTo<ParticleEmitter>("B");
+  a.playOnAwake = b.playOnAwake = false;
+  w.Step();
+  List<Ref<ParticleEmitter>> list = {Ref<ParticleEmitter>(a), Ref<ParticleEmitter>(b)};
+  PlayAll(list, true);
+  EXPECT_TRUE(a.isPlaying() && b.isPlaying());
+  PlayAll(list, false);
+  EXPECT_FALSE(a.isPlaying() || b.isPlaying());
+  list.insert(list.begin() + 1, Ref<ParticleEmitter>());
+  EXPECT_THROW(PlayAll(list, true), SceneFault);
+  EXPECT_TRUE(a.isPlaying());
+  EXPECT_FALSE(b.isPlaying());
+}
+
 TEST(ParticleEmitter, PlayOnAwakeStartsEachTimeItIsShown) {
   TestWorld w;
   auto& puff = w.AddTo<ParticleEmitter>("Puff");
