@@ -92,14 +92,19 @@ void SugarCaneMachine::SpawnGlass(int counter) {
   Spawn(*this, glass, glassSpawnPoint, glassWithJuices, counter, "finalPointsAfterJuice");
 }
 
-void SugarCaneMachine::MoveGlass() {
+// Glass g is shown and slides to `to`; `Then` runs on arrival.
+template <void (SugarCaneMachine::*Then)()>
+TweenHandle SugarCaneMachine::SlideCurrentGlass(const Ref<Transform>& to) {
   GlassWithJuice& g = *glassWithJuices[spawnedGlassCounter];
   g.gameObject().SetActive(true);
   Ref<SugarCaneMachine> self(this);
-  scene()
-      .tweens()
-      .Move(g.transform(), glassFinalPoint->position(), glassMovementTime)
-      .OnComplete([self] { self->Guarded(&SugarCaneMachine::ActivateSugarCane); });
+  return scene().tweens().Move(g.transform(), to->position(), glassMovementTime).OnComplete([self] {
+    self->Guarded(Then);
+  });
+}
+
+void SugarCaneMachine::MoveGlass() {
+  SlideCurrentGlass<&SugarCaneMachine::ActivateSugarCane>(glassFinalPoint);
 }
 
 void SugarCaneMachine::ActivateSugarCane() {
@@ -117,15 +122,9 @@ void SugarCaneMachine::JuiceUp() {
 }
 
 void SugarCaneMachine::MoveGlassAfterJuiceUp() {
-  GlassWithJuice& g = *glassWithJuices[spawnedGlassCounter];
-  g.gameObject().SetActive(true);
-  Ref<SugarCaneMachine> self(this);
-  scene()
-      .tweens()
-      .Move(g.transform(), finalPointsAfterJuice[spawnedGlassCounter]->position(),
-            glassMovementTime)
-      .SetDelay(1)
-      .OnComplete([self] { self->Guarded(&SugarCaneMachine::GlassSetDown); });
+  // The full glass stands a second under the press before it moves on.
+  SlideCurrentGlass<&SugarCaneMachine::GlassSetDown>(finalPointsAfterJuice[spawnedGlassCounter])
+      .SetDelay(1);
 }
 
 void SugarCaneMachine::FillComplete() {

@@ -17,6 +17,7 @@ class PingpongDissolve;
 class GlassWithJuice;
 class ParticleEmitter;
 class AutoMoveAndRotate;
+class TweenHandle;
 
 class SugarCaneMachine : public Component {
  public:
@@ -71,6 +72,8 @@ class SugarCaneMachine : public Component {
   void FillComplete();
 
  private:
+  template <void (SugarCaneMachine::*Then)()>
+  TweenHandle SlideCurrentGlass(const Ref<Transform>& to);
   // The glass has reached its set-down place: its lid and straw drop, then the next glass.
   void GlassSetDown();
   // A reset in the middle of a run stops it: no old move, rise or fill goes on afterwards.
