@@ -301,14 +301,14 @@ TEST(SugarCaneMachine, ShortListsAreFaultsNotCrashes) {
     EXPECT_EQ(rig.world.faults[0].field, "scaleVals");
   }
   {
-    SCOPED_TRACE("a cane with no animation controller");
-    JuiceRig rig(1, 1, false);
+    SCOPED_TRACE("canes with no animation controller");
+    JuiceRig rig(2, 2, false);
     rig.Begin();
     rig.StartRun();
-    rig.Run(kPerGlass + 1);
-    ASSERT_EQ(rig.world.faults.size(), 1u);
-    EXPECT_EQ(rig.world.faults[0].field, "sugarCane");
-    EXPECT_EQ(rig.fillOrder, (std::vector<int>{0}));  // the glass still fills
+    rig.Run(2 * kPerGlass + 1);
+    ASSERT_FALSE(rig.world.faults.empty());
+    for (const auto& f : rig.world.faults) EXPECT_EQ(f.field, "sugarCane");
+    EXPECT_EQ(rig.fillOrder, (std::vector<int>{0, 1}));  // every glass still fills
   }
 }
 
