@@ -39,6 +39,10 @@ Bounds Collider::WorldBounds() const {
   return BoundsOf(SizeOf(*this, KindOf(*this), transform().lossyScale()), WorldPoseOf(*this));
 }
 
+void Collider::SettingChanged() {
+  if (world_) world_->Changed(*this);
+}
+
 void Collider::OnEnable() {
   scene().System<PhysicsWorld>().Add(*this);
 }

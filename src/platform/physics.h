@@ -11,7 +11,9 @@
 //
 // What the world promises, step by step (PhysicsWorld::PhysicsStep, after FixedUpdate):
 //   1. colliders take their transforms' world pose and lossy scale; a collider with no volume
-//      (scaled or sized to zero along an axis) touches nothing
+//      (scaled or sized to zero along an axis) touches nothing. Only colliders that joined,
+//      moved (their transform or an ancestor's), had a setting written or their body change
+//      are looked at; the world is told of each as it happens
 //   2. bodies: a kinematic body follows its transform; a simulated one picks up a transform the
 //      game moved (keeping its velocity), then gets gravity, forces and drag
 //   3. Bullet steps; simulated poses are written back to the transforms
@@ -38,6 +40,8 @@
 namespace sc {
 
 class RigidBody;
+class Collider;
+class PhysicsWorld;
 
 // An axis-aligned box in world space.
 struct Bounds {
@@ -45,10 +49,29 @@ struct Bounds {
   Vec3 extents;  // half sizes
 };
 
+// A collider's setting (trigger flag, centre, size): reads as its value; a write tells the
+// physics world, which looks again only at colliders that changed or moved.
+template <class T>
+class ColliderSetting {
+ public:
+  ColliderSetting(Collider& owner, T value) : value_(value), owner_(&owner) {}
+  ColliderSetting(const ColliderSetting&) = delete;  // a copied collider binds its own
+  ColliderSetting& operator=(const ColliderSetting& other) { return *this = other.value_; }
+  ColliderSetting& operator=(const T& value);
+  operator const T&() const { return value_; }
+  const T& value() const { return value_; }
+
+ private:
+  T value_;
+  Collider* owner_;
+};
+
 class Collider : public Component {
  public:
-  bool isTrigger = false;
-  Vec3 center;
+  ColliderSetting<bool> isTrigger{*this, false};
+  ColliderSetting<Vec3> center{*this, {}};
+
+  Collider& operator=(const Collider&) = delete;
 
   // The nearest enabled RigidBody on this object or an ancestor; null when the collider stands
   // alone.
@@ -61,23 +84,68 @@ class Collider : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ protected:
+  Collider() = default;
+  // A copy is out of the world until it is enabled.
+  Collider(const Collider& other)
+      : Component(other), isTrigger(*this, other.isTrigger), center(*this, other.center) {}
+
+ private:
+  friend class PhysicsWorld;
+  template <class T>
+  friend class ColliderSetting;
+  void SettingChanged();
+  PhysicsWorld* world_ = nullptr;  // while it is in the world
+};
+
+template <class T>
+ColliderSetting<T>& ColliderSetting<T>::operator=(const T& value) {
+  value_ = value;
+  owner_->SettingChanged();
+  return *this;
+}
+
+// Scene files, scripts and traces see the plain value.
+template <class T>
+struct FieldTraits<ColliderSetting<T>> {
+  static std::string Describe() { return FieldTraits<T>::Describe(); }
+  static void Load(ColliderSetting<T>& v, const Json& j, ValueContext& ctx) {
+    T value = v.value();
+    FieldTraits<T>::Load(value, j, ctx);
+    v = value;
+  }
+  static Json Save(const ColliderSetting<T>& v, ReadContext& ctx) {
+    return FieldTraits<T>::Save(v.value(), ctx);
+  }
+  static void Remap(ColliderSetting<T>&, const HandleMap&) {}
 };
 
 class BoxCollider : public Collider {
  public:
-  Vec3 size{1, 1, 1};
+  ColliderSetting<Vec3> size{*this, {1, 1, 1}};
+  BoxCollider() = default;
+  BoxCollider(const BoxCollider& other) : Collider(other), size(*this, other.size) {}
 };
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;
+  ColliderSetting<float> radius{*this, 0.5f};
+  SphereCollider() = default;
+  SphereCollider(const SphereCollider& other) : Collider(other), radius(*this, other.radius) {}
 };
 
 class CapsuleCollider : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2;
-  int direction = 1;  // 0 x, 1 y, 2 z; anything else counts as y
+  ColliderSetting<float> radius{*this, 0.5f};
+  ColliderSetting<float> height{*this, 2};
+  ColliderSetting<int> direction{*this, 1};  // 0 x, 1 y, 2 z; anything else counts as y
+  CapsuleCollider() = default;
+  CapsuleCollider(const CapsuleCollider& other)
+      : Collider(other),
+        radius(*this, other.radius),
+        height(*this, other.height),
+        direction(*this, other.direction) {}
 };
 
 enum class ForceMode { Force, Impulse, Acceleration, VelocityChange };
@@ -130,9 +198,11 @@ class PhysicsWorld : public SceneSystem {
 
   // ---- Membership (colliders and bodies call these from OnEnable and OnDisable)
   void Add(Collider& collider);
-  void Remove(const Collider& collider);
+  void Remove(Collider& collider);
   void Add(RigidBody& body);
   void Remove(const RigidBody& body);
+  // A collider's setting was written (ColliderSetting calls it).
+  void Changed(const Collider& collider);
 
   // ---- The step
   void PhysicsStep() override;
@@ -144,6 +214,9 @@ class PhysicsWorld : public SceneSystem {
   size_t contactCount() const;
   // True while the two hold a trigger contact (since the last step).
   bool InContact(const Collider& a, const Collider& b) const;
+  // How many colliders the last step looked at again (moved, changed, joined, or riding a
+  // simulated body); still ones cost nothing.
+  size_t lastStepRevisited() const;
 
   struct Impl;
 

@@ -79,9 +79,15 @@ void PhysicsWorld::Impl::SyncBodies() {
   auto dt = static_cast<float>(scene->time().fixedDeltaTime);
   Vec3 gravity = scene->settings().gravity;
   if (!Finite(gravity)) gravity = {};
+  simulatedBodies = 0;
   for (uint32_t slot = 0; slot < bodies.size(); ++slot) {
     BodyEntry& b = bodies[slot];
     if (b.leaving) {
+      // Its colliders moved on in this step's SyncColliders; none may point here after.
+      for (uint32_t member : b.members) {
+        colliders[member].body = kNoBody;
+        colliders[member].solidInBody = false;
+      }
       DropBody(b);
       b = BodyEntry{};
       freeBodies.push_back(slot);
@@ -104,6 +110,7 @@ void PhysicsWorld::Impl::SyncBodies() {
     }
     BodyMode mode = rb->isKinematic ? BodyMode::Kinematic : BodyMode::Simulated;
     float mass = SafeMass(rb->mass);
+    if (b.membersChanged) GatherFound(b);
     if (!b.rigid || mode != b.mode || (mode == BodyMode::Simulated && mass != b.mass) ||
         b.found != b.built) {
       Rebuild(slot, b, pose, mode, mass);
@@ -118,6 +125,7 @@ void PhysicsWorld::Impl::SyncBodies() {
       motion = {};
       continue;
     }
+    ++simulatedBodies;
     Vec3 v =
         motion.velocity +
         (gravity * (rb->useGravity ? 1.0f : 0.0f) + motion.acceleration + motion.force / mass) *
@@ -136,10 +144,15 @@ void PhysicsWorld::Impl::SyncBodies() {
 }
 
 void PhysicsWorld::Impl::Simulate() {
-  bool any = std::any_of(bodies.begin(), bodies.end(),
-                         [](const BodyEntry& b) { return b.rigid != nullptr; });
-  if (!any) return;
   auto dt = static_cast<btScalar>(scene->time().fixedDeltaTime);
+  if (simulatedBodies == 0) {
+    // Nothing for Bullet to move or push. Kinematic bodies still note where they are, as a
+    // step would, so one that stops reads at rest when a simulated body comes along.
+    for (BodyEntry& b : bodies) {
+      if (b.rigid && b.mode == BodyMode::Kinematic) b.rigid->saveKinematicState(dt);
+    }
+    return;
+  }
   bodyWorld->stepSimulation(dt, 0, dt);
 }
 

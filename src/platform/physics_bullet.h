@@ -27,6 +27,7 @@
 namespace sc {
 
 constexpr uint32_t kNoBody = UINT32_MAX;
+constexpr uint32_t kNoSlot = UINT32_MAX;
 
 inline btVector3 ToBt(Vec3 v) {
   return {v.x, v.y, v.z};
@@ -60,6 +61,8 @@ struct ColliderEntry {
   uint32_t serial = 0;   // handed out on joining, never reused
   bool leaving = false;  // removed; its Bullet objects go at the next step
   bool fresh = true;     // joined and not yet placed in Bullet
+  bool dirty = false;    // waiting to be looked at in the next step
+  uint32_t nextOnObject = kNoSlot;  // the next collider of its object in the world
   ShapeKind kind = ShapeKind::None;
   // What the Bullet side was last built from.
   bool trigger = false;
@@ -68,6 +71,7 @@ struct ColliderEntry {
   Handle owner;             // its body, or its object when it has none
   uint32_t body = kNoBody;  // slot of that body
   Pose inBody;              // pose in the body's frame
+  bool solidInBody = false;  // a solid with a shape: part of its body's compound
   bool inTriggerWorld = false, inBodyWorld = false;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> query;  // trigger world
@@ -89,6 +93,8 @@ struct BodyEntry {
   bool leaving = false;
   BodyMode mode = BodyMode::Simulated;
   float mass = 1;
+  std::vector<uint32_t> members;  // slots of the colliders riding it, in slot order
+  bool membersChanged = false;    // `found` is to be gathered again from the members
   std::vector<BodyChild> built, found;
   Pose written;  // the transform right after the last write-back (or the pose it was built at)
   Pose before;   // the pose at the start of this step
@@ -106,9 +112,24 @@ class TriggerPairFilter : public btOverlapFilterCallback {
   const std::vector<ColliderEntry>* entries_;
 };
 
-struct PhysicsWorld::Impl {
+// Transforms tell the world when they move (TransformWatcher); the tag of a watched transform
+// is the slot of the first of its object's colliders, the rest linked through nextOnObject.
+struct PhysicsWorld::Impl final : TransformWatcher {
   explicit Impl(Scene& scene);
   ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  // ---- What changed since the last step
+  void Moved(Transform& t) override;
+  void MarkDirty(uint32_t slot);
+  // Every collider in the world on `root` or below it, as a body there joins or leaves.
+  void MarkSubtree(const Transform& root);
+  void Link(uint32_t slot, Transform& t);
+  void Unlink(uint32_t slot, Transform& t);
+  void JoinBody(uint32_t slot, uint32_t body);
+  void LeaveBody(uint32_t slot);
+  void GatherFound(BodyEntry& b);
 
   // ---- The step, phase by phase (physics_world.cpp, physics_bodies.cpp)
   void SyncColliders();
@@ -128,8 +149,9 @@ struct PhysicsWorld::Impl {
   uint32_t FindBody(const Collider& c, Handle& owner, const Transform*& bodyTransform) const;
   Collider* ColliderAt(ColliderKey k) const;
   RigidBody* BodyAt(const BodyEntry& b) const;
-  void RemoveCollider(Handle h);
-  void RemoveBody(Handle h);
+  void RemoveCollider(Collider& c);
+  void FreeCollider(uint32_t slot);
+  void RemoveBody(const RigidBody& body);
   void DeliverTo(ContactEvent event, ColliderKey self, ColliderKey other);
   bool Alive(ColliderKey k) const { return ColliderAt(k) != nullptr; }
   void Retire(std::unique_ptr<btCollisionShape> shape);
@@ -161,11 +183,16 @@ struct PhysicsWorld::Impl {
   TriggerPairFilter filter{colliders};
 
   ContactTracker contacts;
+  // What the next step looks at: colliders that joined, moved or changed, and those that left.
+  std::vector<uint32_t> dirty, leaving;
+  size_t revisited = 0;         // colliders the last step looked at
+  uint32_t simulatedBodies = 0;  // in Bullet after the last SyncBodies
   // Reused from step to step.
+  std::vector<uint32_t> sweeping;
+  std::vector<const Transform*> walk;
   std::vector<Overlap> overlaps;
   std::vector<ContactReport> reports;
   std::vector<Handle> receivers;
-  std::vector<uint32_t> riders;  // colliders on bodies, to follow them after the step
   std::vector<std::unique_ptr<btCollisionShape>> retired;
 };
 

@@ -46,23 +46,24 @@ ShapeSize SizeOf(const Collider& c, ShapeKind kind, Vec3 lossyScale) {
       return out;
     case ShapeKind::Box: {
       auto* box = static_cast<const BoxCollider*>(&c);
-      out.halfExtents = Scale(Abs(box->size), s) * 0.5f;
+      out.halfExtents = Scale(Abs(box->size.value()), s) * 0.5f;
       out.touches =
           Finite(out.halfExtents) && Sound(MinOf(out.halfExtents), MaxOf(out.halfExtents));
       break;
     }
     case ShapeKind::Sphere: {
       auto* sphere = static_cast<const SphereCollider*>(&c);
-      out.radius = std::fabs(sphere->radius) * MaxOf(s);
+      out.radius = std::fabs(sphere->radius.value()) * MaxOf(s);
       out.touches = Sound(out.radius, out.radius);
       break;
     }
     case ShapeKind::Capsule: {
       auto* capsule = static_cast<const CapsuleCollider*>(&c);
-      out.axis = capsule->direction >= 0 && capsule->direction <= 2 ? capsule->direction : 1;
+      int direction = capsule->direction;
+      out.axis = direction >= 0 && direction <= 2 ? direction : 1;
       float across = std::max(s[(out.axis + 1) % 3], s[(out.axis + 2) % 3]);
-      out.radius = std::fabs(capsule->radius) * across;
-      float length = std::fabs(capsule->height) * s[out.axis];
+      out.radius = std::fabs(capsule->radius.value()) * across;
+      float length = std::fabs(capsule->height.value()) * s[out.axis];
       // A capsule shorter than its width is a sphere.
       out.halfHeight = std::max(0.0f, length * 0.5f - out.radius);
       out.touches = Sound(out.radius, std::max(out.radius, out.halfHeight));

@@ -125,10 +125,18 @@ void PhysicsWorld::Add(Collider& collider) {
   e.serial = w.nextSerial++;
   e.kind = KindOf(collider);
   w.colliderSlots[key] = slot;
+  collider.world_ = this;
+  w.Link(slot, collider.transform());
+  w.MarkDirty(slot);
 }
 
-void PhysicsWorld::Remove(const Collider& collider) {
-  impl_->RemoveCollider(collider.handle());
+void PhysicsWorld::Remove(Collider& collider) {
+  impl_->RemoveCollider(collider);
+}
+
+void PhysicsWorld::Changed(const Collider& collider) {
+  auto it = impl_->colliderSlots.find(KeyOf(collider.handle()));
+  if (it != impl_->colliderSlots.end()) impl_->MarkDirty(it->second);
 }
 
 void PhysicsWorld::Add(RigidBody& body) {
@@ -145,33 +153,121 @@ void PhysicsWorld::Add(RigidBody& body) {
   }
   w.bodies[slot].handle = body.handle();
   w.bodySlots[key] = slot;
+  // The colliders below may belong to it now.
+  w.MarkSubtree(body.transform());
 }
 
 void PhysicsWorld::Remove(const RigidBody& body) {
-  impl_->RemoveBody(body.handle());
+  impl_->RemoveBody(body);
 }
 
 void PhysicsWorld::ComponentGone(Component& c) {
-  impl_->RemoveCollider(c.handle());
-  impl_->RemoveBody(c.handle());
+  uint64_t key = KeyOf(c.handle());
+  // The handle names the component, so it is of the kind the book it is found in holds.
+  if (impl_->colliderSlots.count(key)) impl_->RemoveCollider(static_cast<Collider&>(c));
+  if (impl_->bodySlots.count(key)) impl_->RemoveBody(static_cast<const RigidBody&>(c));
 }
 
-void PhysicsWorld::Impl::RemoveCollider(Handle h) {
-  auto it = colliderSlots.find(KeyOf(h));
+void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
+  auto it = colliderSlots.find(KeyOf(c.handle()));
   if (it == colliderSlots.end()) return;
-  ColliderEntry& e = colliders[it->second];
+  uint32_t slot = it->second;
+  ColliderEntry& e = colliders[slot];
   // Its contacts end here, silently; its reports still waiting are skipped (the serial is gone).
   contacts.Forget(e.serial);
   e.serial = 0;
   e.leaving = true;
   colliderSlots.erase(it);
+  Unlink(slot, c.transform());
+  c.world_ = nullptr;
+  leaving.push_back(slot);
 }
 
-void PhysicsWorld::Impl::RemoveBody(Handle h) {
-  auto it = bodySlots.find(KeyOf(h));
+void PhysicsWorld::Impl::RemoveBody(const RigidBody& body) {
+  auto it = bodySlots.find(KeyOf(body.handle()));
   if (it == bodySlots.end()) return;
   bodies[it->second].leaving = true;
   bodySlots.erase(it);
+  // Its colliders go to the next body up, or stand alone.
+  MarkSubtree(body.transform());
+}
+
+// ---- What changed
+
+void PhysicsWorld::Impl::MarkDirty(uint32_t slot) {
+  ColliderEntry& e = colliders[slot];
+  if (e.dirty) return;
+  e.dirty = true;
+  dirty.push_back(slot);
+}
+
+void PhysicsWorld::Impl::Moved(Transform& t) {
+  for (uint32_t s = t.watchTag(); s != kNoSlot; s = colliders[s].nextOnObject) MarkDirty(s);
+}
+
+void PhysicsWorld::Impl::MarkSubtree(const Transform& root) {
+  walk.clear();
+  walk.push_back(&root);
+  while (!walk.empty()) {
+    const Transform* t = walk.back();
+    walk.pop_back();
+    if (t->watcher() == this) {
+      for (uint32_t s = t->watchTag(); s != kNoSlot; s = colliders[s].nextOnObject) MarkDirty(s);
+    }
+    for (const Transform* child : t->children()) walk.push_back(child);
+  }
+}
+
+void PhysicsWorld::Impl::Link(uint32_t slot, Transform& t) {
+  colliders[slot].nextOnObject = t.watcher() == this ? t.watchTag() : kNoSlot;
+  t.SetWatcher(this, slot);
+}
+
+void PhysicsWorld::Impl::Unlink(uint32_t slot, Transform& t) {
+  if (t.watcher() != this) return;
+  uint32_t next = colliders[slot].nextOnObject;
+  colliders[slot].nextOnObject = kNoSlot;
+  if (t.watchTag() == slot) {
+    if (next == kNoSlot) {
+      t.SetWatcher(nullptr, 0);
+    } else {
+      t.SetWatcher(this, next);
+    }
+    return;
+  }
+  for (uint32_t s = t.watchTag(); s != kNoSlot; s = colliders[s].nextOnObject) {
+    if (colliders[s].nextOnObject == slot) {
+      colliders[s].nextOnObject = next;
+      return;
+    }
+  }
+}
+
+void PhysicsWorld::Impl::JoinBody(uint32_t slot, uint32_t body) {
+  BodyEntry& b = bodies[body];
+  b.members.insert(std::lower_bound(b.members.begin(), b.members.end(), slot), slot);
+  b.membersChanged = true;
+  colliders[slot].body = body;
+}
+
+void PhysicsWorld::Impl::LeaveBody(uint32_t slot) {
+  ColliderEntry& e = colliders[slot];
+  if (e.body == kNoBody) return;
+  BodyEntry& b = bodies[e.body];
+  auto it = std::lower_bound(b.members.begin(), b.members.end(), slot);
+  if (it != b.members.end() && *it == slot) b.members.erase(it);
+  b.membersChanged = true;
+  e.body = kNoBody;
+  e.solidInBody = false;
+}
+
+void PhysicsWorld::Impl::GatherFound(BodyEntry& b) {
+  b.membersChanged = false;
+  b.found.clear();
+  for (uint32_t slot : b.members) {
+    const ColliderEntry& e = colliders[slot];
+    if (e.solidInBody) b.found.push_back({slot, e.serial, e.shape.get(), e.inBody});
+  }
 }
 
 // ---- The step
@@ -195,6 +291,9 @@ size_t PhysicsWorld::bodyCount() const {
 }
 size_t PhysicsWorld::contactCount() const {
   return impl_->contacts.size();
+}
+size_t PhysicsWorld::lastStepRevisited() const {
+  return impl_->revisited;
 }
 
 bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
@@ -270,23 +369,34 @@ void PhysicsWorld::Impl::Attach(ColliderEntry& e, uint32_t slot) {
   e.inBodyWorld = true;
 }
 
+void PhysicsWorld::Impl::FreeCollider(uint32_t slot) {
+  ColliderEntry& e = colliders[slot];
+  LeaveBody(slot);
+  Detach(e);
+  Retire(std::move(e.shape));
+  e = ColliderEntry{};
+  freeColliders.push_back(slot);
+}
+
 void PhysicsWorld::Impl::SyncColliders() {
-  riders.clear();
-  for (BodyEntry& b : bodies) b.found.clear();
-  for (uint32_t slot = 0; slot < colliders.size(); ++slot) {
+  for (uint32_t slot : leaving) FreeCollider(slot);
+  leaving.clear();
+  // In slot order, as a walk of every collider would meet them.
+  std::sort(dirty.begin(), dirty.end());
+  revisited = 0;
+  for (uint32_t slot : dirty) {
     ColliderEntry& e = colliders[slot];
-    if (e.leaving) {
-      Detach(e);
-      Retire(std::move(e.shape));
-      e = ColliderEntry{};
-      freeColliders.push_back(slot);
+    if (!e.dirty) continue;  // freed above
+    e.dirty = false;
+    Collider* c = ColliderAt({e.serial, slot});
+    if (!c) {
+      LeaveBody(slot);
       continue;
     }
-    if (e.handle.IsNull()) continue;
-    Collider* c = ColliderAt({e.serial, slot});
-    if (!c) continue;
+    ++revisited;
     UpdateCollider(slot, e, *c);
   }
+  dirty.clear();
 }
 
 void PhysicsWorld::Impl::UpdateCollider(uint32_t slot, ColliderEntry& e, const Collider& c) {
@@ -297,6 +407,7 @@ void PhysicsWorld::Impl::UpdateCollider(uint32_t slot, ColliderEntry& e, const C
   Handle owner;
   const Transform* bodyTransform;
   uint32_t body = FindBody(c, owner, bodyTransform);
+  uint32_t oldBody = e.body;
 
   bool reshaped = e.fresh || !(size == e.size);
   if (reshaped || trigger != e.trigger || !(owner == e.owner)) {
@@ -324,27 +435,33 @@ void PhysicsWorld::Impl::UpdateCollider(uint32_t slot, ColliderEntry& e, const C
       bodyWorld->updateSingleAabb(e.fixed.get());
     }
   }
+  if (body != oldBody) {
+    e.body = oldBody;
+    LeaveBody(slot);
+    if (body != kNoBody) JoinBody(slot, body);
+  }
   e.body = body;
   if (body == kNoBody) return;
-  riders.push_back(slot);
-  if (!trigger && e.shape) {
-    e.inBody = PoseInBody(c, *bodyTransform);
-    bodies[body].found.push_back({slot, e.serial, e.shape.get(), e.inBody});
-  }
+  // Its part in the body's compound, which the body compares with what it was built from.
+  e.solidInBody = !trigger && e.shape;
+  if (e.solidInBody) e.inBody = PoseInBody(c, *bodyTransform);
+  bodies[body].membersChanged = true;
 }
 
 void PhysicsWorld::Impl::FollowBodies() {
-  for (uint32_t slot : riders) {
-    ColliderEntry& e = colliders[slot];
-    const BodyEntry& b = bodies[e.body];
-    if (!b.rigid || b.mode != BodyMode::Simulated || !e.inTriggerWorld) continue;
-    const Collider* c = ColliderAt({e.serial, slot});
-    if (!c) continue;
-    Pose pose = WorldPoseOf(*c);
-    if (pose == e.pose || !Finite(pose)) continue;
-    e.pose = pose;
-    e.query->setWorldTransform(ToBt(pose));
-    triggerWorld->updateSingleAabb(e.query.get());
+  for (const BodyEntry& b : bodies) {
+    if (!b.rigid || b.mode != BodyMode::Simulated) continue;
+    for (uint32_t slot : b.members) {
+      ColliderEntry& e = colliders[slot];
+      if (!e.inTriggerWorld) continue;
+      const Collider* c = ColliderAt({e.serial, slot});
+      if (!c) continue;
+      Pose pose = WorldPoseOf(*c);
+      if (pose == e.pose || !Finite(pose)) continue;
+      e.pose = pose;
+      e.query->setWorldTransform(ToBt(pose));
+      triggerWorld->updateSingleAabb(e.query.get());
+    }
   }
 }
 

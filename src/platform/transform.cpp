@@ -19,8 +19,15 @@ Vec3 SafeDiv(Vec3 a, Vec3 b) {
 }  // namespace
 
 void Transform::MarkStale() {
-  if (stale_) return;
+  if (stale_) return;  // its subtree is stale already and has told its watchers
   stale_ = true;
+  Tell();
+  for (Transform* c : children_) c->MarkStale();
+}
+
+void Transform::Changed() {
+  stale_ = true;
+  Tell();
   for (Transform* c : children_) c->MarkStale();
 }
 
@@ -42,20 +49,17 @@ void Transform::Refresh() const {
 
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
-  stale_ = true;
-  for (Transform* c : children_) c->MarkStale();
+  Changed();
 }
 
 void Transform::SetLocalRotation(Quat q) {
   localRotation_ = Normalize(q);
-  stale_ = true;
-  for (Transform* c : children_) c->MarkStale();
+  Changed();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
-  stale_ = true;
-  for (Transform* c : children_) c->MarkStale();
+  Changed();
 }
 
 Vec3 Transform::position() const {
@@ -141,8 +145,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localRotation_ = parent_ ? Normalize(Inverse(parent_->rotation()) * r) : r;
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   }
-  stale_ = true;
-  for (Transform* c : children_) c->MarkStale();
+  Changed();
   owner_->scene().OnParentChanged(*owner_, oldParent);
 }
 

@@ -3,6 +3,7 @@
 // Local values are the truth; world values are cached and marked stale for the whole subtree
 // when a local value changes, so reading a child after its parent moved is always right.
 // Invariant: a stale transform has only stale descendants, which lets marking stop early.
+#include <cstdint>
 #include <vector>
 
 #include "platform/math.h"
@@ -11,7 +12,20 @@
 namespace sc {
 
 class GameObject;
+class Transform;
 enum class Space { Self, World };
+
+// Told when a transform's world values may have changed: its own local values, an ancestor's,
+// or its parent. The physics world watches the transforms its colliders stand on, so a step
+// looks only at colliders that moved. Invariant kept by Transform: a transform that goes stale
+// tells its watcher at that moment, and one already stale has told it since it was last read.
+class TransformWatcher {
+ public:
+  virtual void Moved(Transform& t) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 class Transform {
  public:
@@ -61,9 +75,21 @@ class Transform {
   int GetSiblingIndex() const;
   bool IsChildOf(const Transform& ancestor) const;
 
+  // ---- The watcher (one at most) and its own number for this transform
+  TransformWatcher* watcher() const { return watcher_; }
+  uint32_t watchTag() const { return watchTag_; }
+  void SetWatcher(TransformWatcher* w, uint32_t tag) {
+    watcher_ = w;
+    watchTag_ = tag;
+  }
+
  private:
   friend class Scene;
   void MarkStale();
+  void Changed();  // its own world values are stale now: its subtree's too
+  void Tell() {
+    if (watcher_) watcher_->Moved(*this);
+  }
   void Refresh() const;
   void DetachFromParent();
 
@@ -73,6 +99,8 @@ class Transform {
   Vec3 localScale_ = Vec3::One();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  TransformWatcher* watcher_ = nullptr;
+  uint32_t watchTag_ = 0;
 
   mutable bool stale_ = true;
   mutable Vec3 worldPosition_;

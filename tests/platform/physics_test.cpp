@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/query_path.h"
+#include "platform/query_write.h"
 #include "support/test_world.h"
 
 namespace sc::test {
@@ -964,6 +966,245 @@ TEST(PhysicsBodies, AKinematicBodyTheGameMovesPushesWithItsOwnSpeed) {
   // Ahead of the paddle, not pressed into it.
   EXPECT_GT(ball.transform().position().x, paddle.transform().position().x + 0.9f);
   EXPECT_NEAR(ball.transform().position().y, 0, 1e-3f);
+}
+
+
+// A kinematic body moved with nothing simulated about, then stopped: it reads at rest when a
+// ball comes along, so the ball is not swept off at the speed it once had.
+TEST(PhysicsBodies, AKinematicBodyThatStoppedDoesNotPushWithItsOldSpeed) {
+  Rig rig;
+  GameObject& paddle = rig.Make("Paddle", {-2, 0, 0});
+  rig.Add(paddle, Shape::Box, false);
+  rig.AddBody(paddle, Body::Kinematic);
+  for (int i = 1; i <= 10; ++i) {
+    paddle.transform().SetPosition({-2 + 0.1f * static_cast<float>(i), 0, 0});
+    rig.Fixed();
+  }
+  rig.Fixed(2);
+  GameObject& ball = rig.Make("Ball", {paddle.transform().position().x + 1.0f, 0, 0});
+  rig.Add(ball, Shape::Sphere, false);
+  RigidBody& body = *rig.AddBody(ball, Body::Simulated);
+  rig.Fixed(5);
+  EXPECT_LT(std::fabs(body.velocity().x), 0.5f);
+}
+
+// ---- What a step looks at again: only colliders that moved or changed
+
+// Each way a collider can come into reach while the rest of the scene stands still: the world
+// must hear of it, whichever object the change was made on and however it was made.
+TEST(PhysicsChanges, EveryWayOfComingIntoReachIsNoticed) {
+  struct Layout {
+    GameObject *zoneParent, *zone, *far, *parent, *crop;
+    SphereCollider* zoneSphere;
+    BoxCollider* cropBox;
+  };
+  struct Row {
+    const char* name;
+    std::function<void(Rig&, Layout&)> action;
+  };
+  const Row rows[] = {
+      {"the crop moved itself",
+       [](Rig&, Layout& s) { s.crop->transform().SetLocalPosition({-11, 0, 0}); }},
+      {"the crop's parent moved",
+       [](Rig&, Layout& s) { s.parent->transform().SetLocalPosition({-6, 0, 0}); }},
+      {"the crop's grandparent moved", [](Rig&, Layout& s) {
+         s.far->transform().Translate({-11, 0, 0});
+       }},
+      {"the crop's grandparent turned it round",
+       [](Rig&, Layout& s) { s.far->transform().SetLocalEulerAngles({0, 180, 0}); }},
+      {"the crop was stretched", [](Rig&, Layout& s) {
+         s.crop->transform().SetLocalScale({24, 1, 1});
+       }},
+      {"the zone's parent carried the zone over",
+       [](Rig&, Layout& s) { s.zoneParent->transform().SetPosition({11, 0, 0}); }},
+      {"the zone's radius grew", [](Rig&, Layout& s) { s.zoneSphere->radius = 11; }},
+      {"the zone's centre moved onto it",
+       [](Rig&, Layout& s) { s.zoneSphere->center = {11, 0, 0}; }},
+      {"the crop's box grew", [](Rig&, Layout& s) { s.cropBox->size = {24, 1, 1}; }},
+      {"a script wrote the crop's box size",
+       [](Rig& rig, Layout&) {
+         std::string error;
+         auto path = ParseQueryPath("Far/Parent/Crop:BoxCollider.size", rig.w.registry, &error);
+         ASSERT_TRUE(path) << error;
+         EXPECT_EQ(WriteQuery(rig.scene(), *path, Json::array({24, 1, 1}), "value"), "");
+       }},
+      {"the crop went under the zone, keeping its local place",
+       [](Rig&, Layout& s) { s.crop->transform().SetParent(&s.zone->transform(), false); }},
+      {"moved while its object was inactive, then activated",
+       [](Rig&, Layout& s) {
+         s.crop->SetActive(false);
+         s.parent->transform().SetLocalPosition({-6, 0, 0});
+         s.crop->SetActive(true);
+       }},
+      {"moved while its collider was off, then on",
+       [](Rig&, Layout& s) {
+         s.cropBox->SetEnabled(false);
+         s.crop->transform().SetLocalPosition({-11, 0, 0});
+         s.cropBox->SetEnabled(true);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Rig rig;
+    Layout s{};
+    // The zone, half a unit across, stands at x = -5.5; the crop's box at x = 5.5, two levels
+    // down: Far at the origin, Parent 5 along, the crop half a unit further.
+    s.zoneParent = &rig.Make("ZoneParent");
+    s.zone = &rig.Make("Zone", {-5.5f, 0, 0}, s.zoneParent);
+    s.zoneSphere = &static_cast<SphereCollider&>(rig.Add(*s.zone, Shape::Sphere, true, 1));
+    s.far = &rig.Make("Far");
+    s.parent = &rig.Make("Parent", {5, 0, 0}, s.far);
+    s.crop = &rig.Make("Crop", {0.5f, 0, 0}, s.parent);
+    s.cropBox = &static_cast<BoxCollider&>(rig.Add(*s.crop, Shape::Box, false, 1));
+    EXPECT_THAT(rig.StepLog(), IsEmpty());
+    rig.Fixed(2);  // settled: nothing left to look at
+    EXPECT_EQ(rig.physics().lastStepRevisited(), 0u);
+
+    row.action(rig, s);
+    EXPECT_THAT(rig.StepLog(), ElementsAreArray(Both("Enter", "Zone", "Crop")));
+    EXPECT_THAT(rig.StepLog(), ElementsAreArray(Both("Stay", "Zone", "Crop")));
+    EXPECT_EQ(rig.physics().lastStepRevisited(), 0u);
+  }
+}
+
+// What a still scene, a move, a setting or a body costs the next step, in colliders looked at.
+TEST(PhysicsChanges, AStepLooksOnlyAtWhatMovedOrChanged) {
+  constexpr int kCrops = 40;
+  struct Field {
+    GameObject *field, *cart, *lone;
+    std::vector<Collider*> crops;
+  };
+  struct Row {
+    const char* name;
+    std::function<void(Rig&, Field&)> action;
+    size_t revisited;
+  };
+  const Row rows[] = {
+      {"nothing happened", [](Rig&, Field&) {}, 0},
+      {"positions were only read",
+       [](Rig&, Field& f) {
+         for (Collider* c : f.crops) (void)c->WorldBounds();
+         (void)f.cart->transform().GetChild(0).position();
+       },
+       0},
+      {"one crop moved",
+       [](Rig&, Field& f) { f.crops[7]->transform().SetLocalPosition({7, 0, 3}); }, 1},
+      {"one crop moved twice", [](Rig&, Field& f) {
+         f.crops[7]->transform().Translate({0, 1, 0});
+         f.crops[7]->transform().Translate({0, 1, 0});
+       }, 1},
+      {"one crop's setting written", [](Rig&, Field& f) { f.crops[3]->isTrigger = false; }, 1},
+      {"the cart moved its two wheels", [](Rig&, Field& f) {
+         f.cart->transform().Translate({1, 0, 0});
+       }, 2},
+      {"the field moved every crop", [](Rig&, Field& f) {
+         f.field->transform().SetLocalPosition({0, 0, 1});
+       }, kCrops},
+      {"a body on the cart takes its wheels",
+       [](Rig& rig, Field& f) { rig.AddBody(*f.cart, Body::Kinematic); }, 2},
+      {"a component that is no collider came and went",
+       [](Rig& rig, Field& f) {
+         rig.scene().Destroy(rig.Probe(*f.lone));
+       }, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Rig rig;
+    Field f;
+    f.field = &rig.Make("Field");
+    for (int i = 0; i < kCrops; ++i) {
+      GameObject& crop = rig.Make("Crop", {static_cast<float>(i % 8) * 2, 0,
+                                           static_cast<float>(i / 8) * 2}, f.field);
+      f.crops.push_back(&rig.Add(crop, Shape::Box, true));
+    }
+    f.cart = &rig.Make("Cart", {0, 0, -10});
+    for (float x : {-1.0f, 1.0f}) rig.Add(rig.Make("Wheel", {x, 0, 0}, f.cart), Shape::Sphere, false);
+    f.lone = &rig.Make("Lone", {0, 0, -20});
+    rig.Add(*f.lone, Shape::Sphere, false);
+    rig.Fixed();
+    EXPECT_EQ(rig.physics().lastStepRevisited(), static_cast<size_t>(kCrops + 3));
+    rig.Fixed();
+    EXPECT_EQ(rig.physics().lastStepRevisited(), 0u);
+
+    row.action(rig, f);
+    rig.Fixed();
+    EXPECT_EQ(rig.physics().lastStepRevisited(), row.revisited);
+    rig.Fixed();
+    EXPECT_EQ(rig.physics().lastStepRevisited(), 0u);
+  }
+}
+
+// Two colliders on children of one object touch while each stands for its own object; a body
+// above them makes them one owner's, which never touch, and its going parts them again.
+TEST(PhysicsChanges, ABodyComingAndGoingAboveTwoCollidersChangesWhoseTheyAre) {
+  struct Row {
+    const char* name;
+    bool onGrandparent;
+    bool byDestroy;  // else by its enable flag
+  };
+  const Row rows[] = {
+      {"a body added on the parent, then destroyed", false, true},
+      {"a body on the parent enabled, then disabled", false, false},
+      {"a body added on the grandparent, then destroyed", true, true},
+      {"a body on the grandparent enabled, then disabled", true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Rig rig;
+    GameObject& grandparent = rig.Make("Grandparent");
+    GameObject& parent = rig.Make("Parent", {}, &grandparent);
+    rig.Add(rig.Make("Blade", {}, &parent), Shape::Box, true);
+    rig.Add(rig.Make("Handle", {0.5f, 0, 0}, &parent), Shape::Sphere, false);
+    GameObject& holder = row.onGrandparent ? grandparent : parent;
+    RigidBody* body = nullptr;
+    if (!row.byDestroy) {
+      body = rig.AddBody(holder, Body::Kinematic);
+      body->SetEnabled(false);
+    }
+    EXPECT_THAT(rig.StepLog(), ElementsAreArray(Both("Enter", "Blade", "Handle")));
+
+    if (row.byDestroy) {
+      body = rig.AddBody(holder, Body::Kinematic);
+    } else {
+      body->SetEnabled(true);
+    }
+    EXPECT_THAT(rig.StepLog(), ElementsAreArray(Both("Exit", "Blade", "Handle")));
+    EXPECT_THAT(rig.StepLog(), IsEmpty());
+
+    if (row.byDestroy) {
+      rig.scene().Destroy(*body);
+    } else {
+      body->SetEnabled(false);
+    }
+    // A destroy happens at the frame's end, after the frame's step: one step more.
+    if (row.byDestroy) {
+      EXPECT_THAT(rig.StepLog(), IsEmpty());
+    }
+    EXPECT_THAT(rig.StepLog(), ElementsAreArray(Both("Enter", "Blade", "Handle")));
+  }
+}
+
+// A copy's settings are its own: writing one changes the copy in the world, not the original.
+TEST(PhysicsChanges, ACopysSettingsAreItsOwn) {
+  Rig rig;
+  GameObject& zone = rig.Make("Zone");
+  auto& box = static_cast<BoxCollider&>(rig.Add(zone, Shape::Box, true, 1));
+  GameObject& crop = rig.Make("Crop", {3, 0, 0});
+  rig.Add(crop, Shape::Sphere, false);
+
+  GameObject& copy = rig.scene().Instantiate(zone, {3, 0, 3}, Quat::Identity());
+  copy.SetName("Copy");
+  auto* copied = copy.GetComponent<BoxCollider>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_THAT(rig.StepLog(), IsEmpty());
+  copied->size = {1, 1, 8};
+  EXPECT_THAT(rig.StepLog(), ElementsAreArray(Both("Enter", "Crop", "Copy")));
+  EXPECT_EQ(box.size.value(), (Vec3{1, 1, 1}));
+  // The original's write reaches only the original: the copy stays in touch.
+  box.size = {0.5f, 0.5f, 0.5f};
+  EXPECT_THAT(rig.StepLog(), ElementsAreArray(Both("Stay", "Crop", "Copy")));
+  EXPECT_EQ(copied->size.value(), (Vec3{1, 1, 8}));
+  EXPECT_EQ(rig.physics().lastStepRevisited(), 1u);
 }
 
 }  // namespace
