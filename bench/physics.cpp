@@ -4,12 +4,17 @@
 //
 //   PhysicsStep   the physics world's step alone: follow transforms, overlaps, reports
 //   FieldFrame    a whole scene frame holding one fixed step (the character moves in FixedUpdate)
-//   HandLoop      a hand-written floor: the same field in plain arrays, the character against
-//                 every crop with an exact sphere-box test, then the enter/stay/exit merge
+//   BulletFloor   the floor: Bullet used directly, as a plain program would, the crops as static
+//                 objects in a btCollisionWorld with a dbvt broadphase and the character's
+//                 sphere asked with contactTest, then the same enter/stay/exit merge
+//   HandLoop      for reference: the character against every crop in plain arrays, an exact
+//                 sphere-box test each, then the merge (grows with the crops by design)
+//   FieldEnd      the scene's end with the whole field in it
 //
 // After the runs the table gives each size against the 200-crop baseline of the same run, and
-// the physics step against the hand loop of its size.
+// the physics step against the Bullet floor of its size (goal: at most 2x at every size).
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_table.h"
 #include "game_types.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
@@ -191,6 +197,85 @@ void HandLoop(benchmark::State& state) {
   benchmark::DoNotOptimize(enters + stays + exits);
 }
 
+// The same field in Bullet alone: what the engine's step is held against.
+struct BulletField {
+  explicit BulletField(long crops) : side(SideOf(crops)) {
+    world.setForceUpdateAllAabbs(false);
+    for (long i = 0; i < crops; ++i) {
+      auto o = std::make_unique<btCollisionObject>();
+      o->setCollisionShape(&box);
+      btTransform t = btTransform::getIdentity();
+      t.setOrigin(btVector3(static_cast<float>(i % side) * kCropSpacing, kCropSize.y / 2,
+                            static_cast<float>(i / side) * kCropSpacing));
+      o->setWorldTransform(t);
+      o->setUserIndex(static_cast<int>(i));
+      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+      world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+      objects.push_back(std::move(o));
+    }
+    walker.setCollisionShape(&sphere);
+  }
+
+  int side;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  btBoxShape box{btVector3(kCropSize.x / 2, kCropSize.y / 2, kCropSize.z / 2)};
+  btSphereShape sphere{kCharacterRadius};
+  btCollisionObject walker;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+
+// Gathers the crops the sphere touches (a point at or inside both surfaces).
+struct Touching : btCollisionWorld::ContactResultCallback {
+  std::vector<int>* out = nullptr;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (cp.getDistance() > 0) return 0;
+    const btCollisionObject* crop = a->getCollisionObject()->getUserIndex() >= 0
+                                        ? a->getCollisionObject()
+                                        : b->getCollisionObject();
+    out->push_back(crop->getUserIndex());
+    return 0;
+  }
+};
+
+void BulletFloor(benchmark::State& state) {
+  BulletField field(state.range(0));
+  field.walker.setUserIndex(-1);
+  std::vector<int> last, now;
+  Touching touching;
+  touching.out = &now;
+  long enters = 0, stays = 0, exits = 0;
+  int step = 0;
+  for (auto _ : state) {
+    now.clear();
+    Vec3 p = CharacterAt(++step, field.side);
+    btTransform t = btTransform::getIdentity();
+    t.setOrigin(btVector3(p.x, p.y, p.z));
+    field.walker.setWorldTransform(t);
+    field.world.contactTest(&field.walker, touching);
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+    size_t i = 0, j = 0;
+    while (i < last.size() || j < now.size()) {
+      if (j == now.size() || (i < last.size() && last[i] < now[j])) {
+        ++exits, ++i;
+      } else if (i == last.size() || now[j] < last[i]) {
+        ++enters, ++j;
+      } else {
+        ++stays, ++i, ++j;
+      }
+    }
+    std::swap(last, now);
+    benchmark::DoNotOptimize(last.data());
+  }
+  state.counters["contacts/step"] =
+      static_cast<double>(enters + stays) / static_cast<double>(state.iterations());
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (long crops : {kBaseline, 2000L, 8000L, 32000L}) b->Arg(crops);
   b->Unit(benchmark::kMicrosecond);
@@ -198,50 +283,38 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(PhysicsStep)->Apply(Sizes);
 BENCHMARK(FieldFrame)->Apply(Sizes);
+BENCHMARK(BulletFloor)->Apply(Sizes);
 BENCHMARK(HandLoop)->Apply(Sizes);
 BENCHMARK(FieldEnd)->Apply(Sizes);
 
-// Keeps each run's CPU time per iteration (the median when repeated), to put them side by side
-// after the console report. CPU time, as other work on the machine stretches the wall clock.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.error_occurred || !(median || r.run_type == Run::RT_Iteration)) continue;
-      std::string name = r.run_name.function_name;
-      std::string args = r.run_name.args;
-      if (args.empty()) continue;
-      double& slot = times_[std::stol(args)][name];
-      if (median || slot == 0) slot = r.GetAdjustedCPUTime();
-    }
+void PrintRatios(const bench::MedianReporter& r) {
+  auto at = [&](const char* name, long crops) {
+    return r.Cpu(std::string(name) + "/" + std::to_string(crops));
+  };
+  std::printf("\n%7s %14s %14s %14s %12s %14s %12s %12s %12s\n", "crops", "PhysicsStep us",
+              "FieldFrame us", "BulletFloor us", "HandLoop us", "step/step@200", "step/floor",
+              "FieldEnd us", "end growth");
+  double lastEnd = NAN;
+  for (long crops : {kBaseline, 2000L, 8000L, 32000L}) {
+    double step = at("PhysicsStep", crops), end = at("FieldEnd", crops);
+    std::printf("%7ld %14.2f %14.2f %14.2f %12.2f %14.2f %12.2f %12.1f %12.2f\n", crops, step,
+                at("FieldFrame", crops), at("BulletFloor", crops), at("HandLoop", crops),
+                step / at("PhysicsStep", kBaseline), step / at("BulletFloor", crops), end,
+                end / lastEnd);
+    lastEnd = end;
   }
-
-  void PrintRatios() const {
-    std::printf("\n%7s %14s %14s %12s %14s %14s %12s %12s %12s\n", "crops", "PhysicsStep us",
-                "FieldFrame us", "HandLoop us", "step/step@200", "frame/frame@200", "step/loop",
-                "FieldEnd us", "end/end@200");
-    for (const auto& [crops, t] : times_) {
-      double step = At(crops, "PhysicsStep"), frame = At(crops, "FieldFrame");
-      double loop = At(crops, "HandLoop"), end = At(crops, "FieldEnd");
-      std::printf("%7ld %14.2f %14.2f %12.2f %14.2f %14.2f %12.1f %12.1f %12.2f\n", crops, step,
-                  frame, loop, step / At(kBaseline, "PhysicsStep"),
-                  frame / At(kBaseline, "FieldFrame"), step / loop, end,
-                  end / At(kBaseline, "FieldEnd"));
-    }
+  std::printf("\n");
+  for (long crops : {kBaseline, 2000L, 8000L, 32000L}) {
+    double step = at("PhysicsStep", crops), floor = at("BulletFloor", crops);
+    bench::TableLine("physics step, 1 walking trigger among " + std::to_string(crops) + " crops",
+                     bench::Format("%.1f us", step), bench::Format("Bullet %.1f us", floor),
+                     step / floor, 2.0);
   }
-
- private:
-  double At(long crops, const char* name) const {
-    auto size = times_.find(crops);
-    if (size == times_.end()) return NAN;
-    auto it = size->second.find(name);
-    return it == size->second.end() ? NAN : it->second;
-  }
-
-  std::map<long, std::map<std::string, double>> times_;
-};
+  // The end of a field four times the size costs at most 4.5 times as much: linear.
+  double end8 = at("FieldEnd", 8000L), end32 = at("FieldEnd", 32000L);
+  bench::TableLine("scene end, 32000 crops against 8000", bench::Format("%.2f ms", end32 / 1000),
+                   bench::Format("8000: %.2f ms", end8 / 1000), end32 / end8, 4.5);
+}
 
 }  // namespace
 }  // namespace sc
@@ -249,9 +322,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  sc::RatioReporter reporter;
+  sc::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  sc::PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

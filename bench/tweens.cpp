@@ -10,8 +10,16 @@
 // Each run also counts heap allocations per frame (this program replaces operator new), which
 // must stay at zero. After the runs a table gives each size against the 2000-tween baseline
 // and the cost of one tween.
+//
+// The tween update alone, against its floor:
+//   WorldMoves/0  20000 looping world moves, one object each, the objects at the root
+//   WorldMoves/1  the same with the objects under 100 turned and scaled parents
+//   HandLoop      the floor: the same 20000 moves in plain arrays by a hand loop, with the same
+//                 loop rule, easing and blend, written to an array of positions
+// Goal: each engine figure at most twice the floor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -20,9 +28,12 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench_table.h"
 #include "game_types.h"
+#include "platform/easing.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
@@ -95,48 +106,124 @@ void Frame(benchmark::State& state) {
 
 BENCHMARK(Frame)->Arg(0)->Arg(kBaseline)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's CPU time per frame (the median when repeated) and its allocations, and
-// puts the sizes side by side after the console report. CPU time, as other work on the
-// machine stretches the wall clock.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.error_occurred || !(median || r.run_type == Run::RT_Iteration)) continue;
-      if (r.run_name.args.empty()) continue;
-      Row& row = rows_[std::stol(r.run_name.args)];
-      if (median || row.time == 0) {
-        row.time = r.GetAdjustedCPUTime();
-        auto it = r.counters.find("allocs/frame");
-        if (it != r.counters.end()) row.allocs = it->second.value;
-      }
-    }
-  }
+// ---- The update alone: world moves against a hand loop
 
-  void PrintRatios() const {
-    double base = At(kBaseline), empty = At(0);
-    std::printf("\n%7s %12s %16s %16s %16s\n", "tweens", "frame us", "frame/frame@2000", "ns/tween",
-                "allocs/frame");
-    for (const auto& [tweens, row] : rows_) {
-      double perTween =
-          tweens > 0 ? (row.time - empty) * 1000.0 / static_cast<double>(tweens) : NAN;
-      std::printf("%7ld %12.2f %16.2f %16.1f %16.2f\n", tweens, row.time, row.time / base, perTween,
-                  row.allocs);
-    }
-  }
+constexpr int kMoves = 20000;
+constexpr int kParents = 100;
 
- private:
-  struct Row {
-    double time = 0, allocs = 0;
-  };
-  double At(long tweens) const {
-    auto it = rows_.find(tweens);
-    return it == rows_.end() ? NAN : it->second.time;
+float MoveDuration(int i) {
+  return 0.5f + static_cast<float>(i % 7) * 0.25f;
+}
+Vec3 MoveStart(int i) {
+  return {static_cast<float>(i % 100), 0, static_cast<float>(i / 100)};
+}
+
+struct MoveScene {
+  explicit MoveScene(bool underParents) {
+    RegisterGameTypes(registry);
+    scene = std::make_unique<Scene>(registry);
+    scene->tweens().SetCapacity(kMoves, 100);
+    std::vector<GameObject*> parents;
+    for (int p = 0; underParents && p < kParents; ++p) {
+      GameObject& parent = scene->CreateObject("Row");
+      parent.transform().SetLocalPosition({0, 1, static_cast<float>(p)});
+      parent.transform().SetLocalEulerAngles({0, static_cast<float>(p) * 3.6f, 0});
+      parent.transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+      parents.push_back(&parent);
+    }
+    std::vector<Transform*> targets;
+    for (int i = 0; i < kMoves; ++i) {
+      GameObject* parent = parents.empty() ? nullptr : parents[static_cast<size_t>(i % kParents)];
+      GameObject& o = scene->CreateObject("Pickup", parent);
+      o.transform().SetPosition(MoveStart(i));
+      targets.push_back(&o.transform());
+    }
+    scene->Begin();
+    for (int i = 0; i < kMoves; ++i) {
+      Transform& t = *targets[static_cast<size_t>(i)];
+      scene->tweens().Move(t, MoveStart(i) + Vec3{0, 2, 0}, MoveDuration(i)).SetLoops(-1);
+    }
+    for (int i = 0; i < 3; ++i) scene->tweens().Update(kFrameTime);
   }
-  std::map<long, Row> rows_;
+  Registry registry;
+  std::unique_ptr<Scene> scene;
 };
+
+void WorldMoves(benchmark::State& state) {
+  MoveScene s(state.range(0) != 0);
+  Tweens& tweens = s.scene->tweens();
+  for (auto _ : state) tweens.Update(kFrameTime);
+  state.counters["tweens"] = static_cast<double>(tweens.activeCount());
+}
+
+// What a game without an engine would write: the moves' numbers side by side in arrays.
+struct HandMoves {
+  std::vector<float> elapsed, duration;
+  std::vector<Vec3> from, to, position;
+};
+
+void HandLoop(benchmark::State& state) {
+  HandMoves m;
+  for (int i = 0; i < kMoves; ++i) {
+    m.elapsed.push_back(0);
+    m.duration.push_back(MoveDuration(i));
+    m.from.push_back(MoveStart(i));
+    m.to.push_back(MoveStart(i) + Vec3{0, 2, 0});
+    m.position.push_back(MoveStart(i));
+  }
+  auto dt = static_cast<float>(kFrameTime);
+  for (auto _ : state) {
+    for (size_t i = 0; i < m.elapsed.size(); ++i) {
+      // The engine's loop rule: progress in double, forgiving a hair short of the end.
+      m.elapsed[i] += dt;
+      double progress = static_cast<double>(m.elapsed[i]) / m.duration[i];
+      if (progress + 1e-5 >= 1) {
+        double covered = std::floor(progress + 1e-5);
+        double local = static_cast<double>(m.elapsed[i]) - covered * m.duration[i];
+        m.elapsed[i] = static_cast<float>(local);
+        progress = local / m.duration[i];
+      }
+      float e = Evaluate(kDefaultEase, std::clamp(static_cast<float>(progress), 0.0f, 1.0f));
+      m.position[i] = Lerp(m.from[i], m.to[i], e);
+    }
+    benchmark::DoNotOptimize(m.position.data());
+  }
+}
+
+BENCHMARK(WorldMoves)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HandLoop)->Unit(benchmark::kMicrosecond);
+
+void PrintRatios(const bench::MedianReporter& r) {
+  double empty = r.Cpu("Frame/0");
+  std::printf("\n%7s %12s %16s %16s %16s\n", "tweens", "frame us", "frame/frame@2000", "ns/tween",
+              "allocs/frame");
+  for (long tweens : {0L, kBaseline, 20000L}) {
+    std::string name = "Frame/" + std::to_string(tweens);
+    double time = r.Cpu(name);
+    double perTween = tweens > 0 ? (time - empty) * 1000.0 / static_cast<double>(tweens) : NAN;
+    std::printf("%7ld %12.2f %16.2f %16.1f %16.2f\n", tweens, time,
+                time / r.Cpu("Frame/" + std::to_string(kBaseline)), perTween,
+                r.Counter(name, "allocs/frame"));
+  }
+  double floor = r.Cpu("HandLoop");
+  double roots = r.Cpu("WorldMoves/0"), children = r.Cpu("WorldMoves/1");
+  std::printf("\n%-34s %10s %10s %8s\n", "20000 world moves, one update", "us", "ns/tween",
+              "/floor");
+  for (auto [name, t] : {std::pair<const char*, double>{"hand loop (floor)", floor},
+                         {"engine, objects at the root", roots},
+                         {"engine, objects under parents", children}}) {
+    std::printf("%-34s %10.1f %10.2f %8.2f\n", name, t, t * 1000 / kMoves, t / floor);
+  }
+  std::printf("\n");
+  std::string floorText = bench::Format("hand loop %.1f us", floor);
+  bench::TableLine("20000 world-move tweens, objects at the root", bench::Format("%.1f us", roots),
+                   floorText, roots / floor, 2.0);
+  bench::TableLine("20000 world-move tweens, objects under parents",
+                   bench::Format("%.1f us", children), floorText, children / floor, 2.0);
+  double allocs = r.Counter("Frame/20000", "allocs/frame");
+  bench::TableLine("heap allocations per frame, 20000 tweens", bench::Format("%.2f", allocs), "0",
+                   allocs, 0.0);
+}
 
 }  // namespace
 }  // namespace sc
@@ -144,9 +231,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  sc::RatioReporter reporter;
+  sc::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  sc::PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/physics.h"
@@ -52,25 +51,51 @@ inline bool Finite(const Pose& p) {
          std::fabs(p.position.x) < kFar && std::fabs(p.position.y) < kFar &&
          std::fabs(p.position.z) < kFar;
 }
-inline uint64_t KeyOf(Handle h) {
-  return uint64_t{h.slot} << 32 | h.gen;
-}
+// The world's entries by their component's handle, held at the handle's slot: a look-up is
+// one read, and a component joining allocates nothing once the table has grown to the scene.
+class HandleIndex {
+ public:
+  uint32_t Find(Handle h) const {
+    return h.slot < at_.size() && at_[h.slot].gen == h.gen ? at_[h.slot].value : kNoSlot;
+  }
+  bool Has(Handle h) const { return Find(h) != kNoSlot; }
+  void Set(Handle h, uint32_t value) {
+    if (h.slot >= at_.size()) at_.resize(size_t{h.slot} + 1);
+    if (!Has(h)) ++count_;
+    at_[h.slot] = {h.gen, value};
+  }
+  void Erase(Handle h) {
+    if (!Has(h)) return;
+    at_[h.slot] = {};
+    --count_;
+  }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+
+ private:
+  struct Item {
+    uint32_t gen = 0;  // handles start at generation 1, so a blank item matches none
+    uint32_t value = kNoSlot;
+  };
+  std::vector<Item> at_;
+  size_t count_ = 0;
+};
 
 struct ColliderEntry {
-  Handle handle;         // the collider; null for a free slot
-  uint32_t serial = 0;   // handed out on joining, never reused
-  bool leaving = false;  // removed; its Bullet objects go at the next step
-  bool fresh = true;     // joined and not yet placed in Bullet
-  bool dirty = false;    // waiting to be looked at in the next step
+  Handle handle;                    // the collider; null for a free slot
+  uint32_t serial = 0;              // handed out on joining, never reused
+  bool leaving = false;             // removed; its Bullet objects go at the next step
+  bool fresh = true;                // joined and not yet placed in Bullet
+  bool dirty = false;               // waiting to be looked at in the next step
   uint32_t nextOnObject = kNoSlot;  // the next collider of its object in the world
   ShapeKind kind = ShapeKind::None;
   // What the Bullet side was last built from.
   bool trigger = false;
   ShapeSize size;
   Pose pose;
-  Handle owner;             // its body, or its object when it has none
-  uint32_t body = kNoBody;  // slot of that body
-  Pose inBody;              // pose in the body's frame
+  Handle owner;              // its body, or its object when it has none
+  uint32_t body = kNoBody;   // slot of that body
+  Pose inBody;               // pose in the body's frame
   bool solidInBody = false;  // a solid with a shape: part of its body's compound
   bool inTriggerWorld = false, inBodyWorld = false;
   std::unique_ptr<btCollisionShape> shape;
@@ -175,17 +200,17 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   std::vector<ColliderEntry> colliders;
   std::vector<uint32_t> freeColliders;
-  std::unordered_map<uint64_t, uint32_t> colliderSlots;  // by the collider's handle
+  HandleIndex colliderSlots;  // by the collider's handle
   std::vector<BodyEntry> bodies;
   std::vector<uint32_t> freeBodies;
-  std::unordered_map<uint64_t, uint32_t> bodySlots;
+  HandleIndex bodySlots;
   uint32_t nextSerial = 1;
   TriggerPairFilter filter{colliders};
 
   ContactTracker contacts;
   // What the next step looks at: colliders that joined, moved or changed, and those that left.
   std::vector<uint32_t> dirty, leaving;
-  size_t revisited = 0;         // colliders the last step looked at
+  size_t revisited = 0;          // colliders the last step looked at
   uint32_t simulatedBodies = 0;  // in Bullet after the last SyncBodies
   // Reused from step to step.
   std::vector<uint32_t> sweeping;

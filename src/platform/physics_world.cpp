@@ -9,6 +9,20 @@ namespace sc {
 
 namespace {
 
+// Lets every object of a world out of its broadphase at once, ahead of the world's end: Bullet
+// would take them out one by one, each refitting the broadphase's tree up to its root, which
+// grows faster than the field. The pairs must be gone first (ClearPairs). The proxies are the
+// dbvt broadphase's own, made with btAlignedAlloc, and its tree goes with it.
+void ReleaseProxies(btCollisionWorld& world) {
+  btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+    if (!proxy) continue;
+    objects[i]->setBroadphaseHandle(nullptr);
+    btAlignedFree(proxy);
+  }
+}
+
 // Drops every overlapping pair of a world, last first, which costs nothing to find.
 void ClearPairs(btCollisionWorld& world, btDispatcher& dispatcher) {
   btOverlappingPairCache* cache = world.getPairCache();
@@ -98,6 +112,8 @@ PhysicsWorld::Impl::~Impl() {
   // lets go of its objects in one walk (removing them one by one searches its list each time).
   ClearPairs(*triggerWorld, *triggerDispatcher);
   ClearPairs(*bodyWorld, *bodyDispatcher);
+  ReleaseProxies(*triggerWorld);
+  ReleaseProxies(*bodyWorld);
   triggerWorld->getPairCache()->setOverlapFilterCallback(nullptr);
   bodyWorld.reset();
   triggerWorld.reset();
@@ -110,8 +126,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Add(Collider& collider) {
   Impl& w = *impl_;
-  uint64_t key = KeyOf(collider.handle());
-  if (w.colliderSlots.count(key)) return;
+  if (w.colliderSlots.Has(collider.handle())) return;
   uint32_t slot;
   if (!w.freeColliders.empty()) {
     slot = w.freeColliders.back();
@@ -124,7 +139,7 @@ void PhysicsWorld::Add(Collider& collider) {
   e.handle = collider.handle();
   e.serial = w.nextSerial++;
   e.kind = KindOf(collider);
-  w.colliderSlots[key] = slot;
+  w.colliderSlots.Set(collider.handle(), slot);
   collider.world_ = this;
   w.Link(slot, collider.transform());
   w.MarkDirty(slot);
@@ -135,14 +150,13 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::Changed(const Collider& collider) {
-  auto it = impl_->colliderSlots.find(KeyOf(collider.handle()));
-  if (it != impl_->colliderSlots.end()) impl_->MarkDirty(it->second);
+  uint32_t slot = impl_->colliderSlots.Find(collider.handle());
+  if (slot != kNoSlot) impl_->MarkDirty(slot);
 }
 
 void PhysicsWorld::Add(RigidBody& body) {
   Impl& w = *impl_;
-  uint64_t key = KeyOf(body.handle());
-  if (w.bodySlots.count(key)) return;
+  if (w.bodySlots.Has(body.handle())) return;
   uint32_t slot;
   if (!w.freeBodies.empty()) {
     slot = w.freeBodies.back();
@@ -152,7 +166,7 @@ void PhysicsWorld::Add(RigidBody& body) {
     w.bodies.emplace_back();
   }
   w.bodies[slot].handle = body.handle();
-  w.bodySlots[key] = slot;
+  w.bodySlots.Set(body.handle(), slot);
   // The colliders below may belong to it now.
   w.MarkSubtree(body.transform());
 }
@@ -162,32 +176,30 @@ void PhysicsWorld::Remove(const RigidBody& body) {
 }
 
 void PhysicsWorld::ComponentGone(Component& c) {
-  uint64_t key = KeyOf(c.handle());
   // The handle names the component, so it is of the kind the book it is found in holds.
-  if (impl_->colliderSlots.count(key)) impl_->RemoveCollider(static_cast<Collider&>(c));
-  if (impl_->bodySlots.count(key)) impl_->RemoveBody(static_cast<const RigidBody&>(c));
+  if (impl_->colliderSlots.Has(c.handle())) impl_->RemoveCollider(static_cast<Collider&>(c));
+  if (impl_->bodySlots.Has(c.handle())) impl_->RemoveBody(static_cast<const RigidBody&>(c));
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
-  auto it = colliderSlots.find(KeyOf(c.handle()));
-  if (it == colliderSlots.end()) return;
-  uint32_t slot = it->second;
+  uint32_t slot = colliderSlots.Find(c.handle());
+  if (slot == kNoSlot) return;
   ColliderEntry& e = colliders[slot];
   // Its contacts end here, silently; its reports still waiting are skipped (the serial is gone).
   contacts.Forget(e.serial);
   e.serial = 0;
   e.leaving = true;
-  colliderSlots.erase(it);
+  colliderSlots.Erase(c.handle());
   Unlink(slot, c.transform());
   c.world_ = nullptr;
   leaving.push_back(slot);
 }
 
 void PhysicsWorld::Impl::RemoveBody(const RigidBody& body) {
-  auto it = bodySlots.find(KeyOf(body.handle()));
-  if (it == bodySlots.end()) return;
-  bodies[it->second].leaving = true;
-  bodySlots.erase(it);
+  uint32_t slot = bodySlots.Find(body.handle());
+  if (slot == kNoSlot) return;
+  bodies[slot].leaving = true;
+  bodySlots.Erase(body.handle());
   // Its colliders go to the next body up, or stand alone.
   MarkSubtree(body.transform());
 }
@@ -297,11 +309,10 @@ size_t PhysicsWorld::lastStepRevisited() const {
 }
 
 bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
-  auto ia = impl_->colliderSlots.find(KeyOf(a.handle()));
-  auto ib = impl_->colliderSlots.find(KeyOf(b.handle()));
-  if (ia == impl_->colliderSlots.end() || ib == impl_->colliderSlots.end()) return false;
-  return impl_->contacts.Holds(impl_->colliders[ia->second].serial,
-                               impl_->colliders[ib->second].serial);
+  uint32_t ia = impl_->colliderSlots.Find(a.handle());
+  uint32_t ib = impl_->colliderSlots.Find(b.handle());
+  if (ia == kNoSlot || ib == kNoSlot) return false;
+  return impl_->contacts.Holds(impl_->colliders[ia].serial, impl_->colliders[ib].serial);
 }
 
 // ---- Colliders
@@ -326,11 +337,11 @@ uint32_t PhysicsWorld::Impl::FindBody(const Collider& c, Handle& owner,
   for (const Transform* t = &c.transform(); t; t = t->parent()) {
     for (const auto& comp : t->gameObject().components()) {
       if (&comp->type() != bodyType || !comp->enabled()) continue;
-      auto it = bodySlots.find(KeyOf(comp->handle()));
-      if (it == bodySlots.end()) continue;
+      uint32_t slot = bodySlots.Find(comp->handle());
+      if (slot == kNoSlot) continue;
       owner = comp->handle();
       bodyTransform = t;
-      return it->second;
+      return slot;
     }
   }
   return kNoBody;

@@ -968,7 +968,6 @@ TEST(PhysicsBodies, AKinematicBodyTheGameMovesPushesWithItsOwnSpeed) {
   EXPECT_NEAR(ball.transform().position().y, 0, 1e-3f);
 }
 
-
 // A kinematic body moved with nothing simulated about, then stopped: it reads at rest when a
 // ball comes along, so the ball is not swept off at the speed it once had.
 TEST(PhysicsBodies, AKinematicBodyThatStoppedDoesNotPushWithItsOldSpeed) {
@@ -1004,23 +1003,38 @@ TEST(PhysicsChanges, EveryWayOfComingIntoReachIsNoticed) {
   };
   const Row rows[] = {
       {"the crop moved itself",
-       [](Rig&, Layout& s) { s.crop->transform().SetLocalPosition({-11, 0, 0}); }},
+       [](Rig&, Layout& s) {
+         s.crop->transform().SetLocalPosition({-11, 0, 0});
+       }},
       {"the crop's parent moved",
-       [](Rig&, Layout& s) { s.parent->transform().SetLocalPosition({-6, 0, 0}); }},
-      {"the crop's grandparent moved", [](Rig&, Layout& s) {
+       [](Rig&, Layout& s) {
+         s.parent->transform().SetLocalPosition({-6, 0, 0});
+       }},
+      {"the crop's grandparent moved",
+       [](Rig&, Layout& s) {
          s.far->transform().Translate({-11, 0, 0});
        }},
       {"the crop's grandparent turned it round",
-       [](Rig&, Layout& s) { s.far->transform().SetLocalEulerAngles({0, 180, 0}); }},
-      {"the crop was stretched", [](Rig&, Layout& s) {
+       [](Rig&, Layout& s) {
+         s.far->transform().SetLocalEulerAngles({0, 180, 0});
+       }},
+      {"the crop was stretched",
+       [](Rig&, Layout& s) {
          s.crop->transform().SetLocalScale({24, 1, 1});
        }},
       {"the zone's parent carried the zone over",
-       [](Rig&, Layout& s) { s.zoneParent->transform().SetPosition({11, 0, 0}); }},
+       [](Rig&, Layout& s) {
+         s.zoneParent->transform().SetPosition({11, 0, 0});
+       }},
       {"the zone's radius grew", [](Rig&, Layout& s) { s.zoneSphere->radius = 11; }},
       {"the zone's centre moved onto it",
-       [](Rig&, Layout& s) { s.zoneSphere->center = {11, 0, 0}; }},
-      {"the crop's box grew", [](Rig&, Layout& s) { s.cropBox->size = {24, 1, 1}; }},
+       [](Rig&, Layout& s) {
+         s.zoneSphere->center = {11, 0, 0};
+       }},
+      {"the crop's box grew",
+       [](Rig&, Layout& s) {
+         s.cropBox->size = {24, 1, 1};
+       }},
       {"a script wrote the crop's box size",
        [](Rig& rig, Layout&) {
          std::string error;
@@ -1088,24 +1102,31 @@ TEST(PhysicsChanges, AStepLooksOnlyAtWhatMovedOrChanged) {
        },
        0},
       {"one crop moved",
-       [](Rig&, Field& f) { f.crops[7]->transform().SetLocalPosition({7, 0, 3}); }, 1},
-      {"one crop moved twice", [](Rig&, Field& f) {
+       [](Rig&, Field& f) {
+         f.crops[7]->transform().SetLocalPosition({7, 0, 3});
+       },
+       1},
+      {"one crop moved twice",
+       [](Rig&, Field& f) {
          f.crops[7]->transform().Translate({0, 1, 0});
          f.crops[7]->transform().Translate({0, 1, 0});
-       }, 1},
+       },
+       1},
       {"one crop's setting written", [](Rig&, Field& f) { f.crops[3]->isTrigger = false; }, 1},
-      {"the cart moved its two wheels", [](Rig&, Field& f) {
+      {"the cart moved its two wheels",
+       [](Rig&, Field& f) {
          f.cart->transform().Translate({1, 0, 0});
-       }, 2},
-      {"the field moved every crop", [](Rig&, Field& f) {
+       },
+       2},
+      {"the field moved every crop",
+       [](Rig&, Field& f) {
          f.field->transform().SetLocalPosition({0, 0, 1});
-       }, kCrops},
+       },
+       kCrops},
       {"a body on the cart takes its wheels",
        [](Rig& rig, Field& f) { rig.AddBody(*f.cart, Body::Kinematic); }, 2},
       {"a component that is no collider came and went",
-       [](Rig& rig, Field& f) {
-         rig.scene().Destroy(rig.Probe(*f.lone));
-       }, 0},
+       [](Rig& rig, Field& f) { rig.scene().Destroy(rig.Probe(*f.lone)); }, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -1113,12 +1134,13 @@ TEST(PhysicsChanges, AStepLooksOnlyAtWhatMovedOrChanged) {
     Field f;
     f.field = &rig.Make("Field");
     for (int i = 0; i < kCrops; ++i) {
-      GameObject& crop = rig.Make("Crop", {static_cast<float>(i % 8) * 2, 0,
-                                           static_cast<float>(i / 8) * 2}, f.field);
+      GameObject& crop = rig.Make(
+          "Crop", {static_cast<float>(i % 8) * 2, 0, static_cast<float>(i / 8) * 2}, f.field);
       f.crops.push_back(&rig.Add(crop, Shape::Box, true));
     }
     f.cart = &rig.Make("Cart", {0, 0, -10});
-    for (float x : {-1.0f, 1.0f}) rig.Add(rig.Make("Wheel", {x, 0, 0}, f.cart), Shape::Sphere, false);
+    for (float x : {-1.0f, 1.0f})
+      rig.Add(rig.Make("Wheel", {x, 0, 0}, f.cart), Shape::Sphere, false);
     f.lone = &rig.Make("Lone", {0, 0, -20});
     rig.Add(*f.lone, Shape::Sphere, false);
     rig.Fixed();
