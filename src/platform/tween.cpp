@@ -34,6 +34,9 @@ Vec3 ShakeOffset(uint64_t seed, int i, int n, Vec3 strength, float randomness, b
   return Scale(strength, dir) * amount;
 }
 
+// Frame times summed in float land a hair short of a loop's end; forgive that much.
+constexpr double kSlack = 1e-5;
+
 }  // namespace
 
 // ---- Handle
@@ -79,11 +82,13 @@ Tweens::Tweens(Scene& scene) : scene_(&scene) {}
 void Tweens::SetCapacity(size_t tweens, size_t /*sequences: tweens are never grouped here*/) {
   if (tweens <= slots_.size()) return;
   slots_.reserve(tweens);
+  extras_.reserve(tweens);
   calls_.reserve(tweens);
   active_.reserve(tweens);
   free_.reserve(tweens);
   size_t old = slots_.size();
   slots_.resize(tweens);
+  extras_.resize(tweens);
   calls_.resize(tweens);
   for (size_t i = tweens; i-- > old;) free_.push_back(static_cast<uint32_t>(i));
 }
@@ -102,6 +107,7 @@ TweenHandle Tweens::Add(Kind kind, Handle target, float duration) {
   } else {
     index = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    extras_.emplace_back();
     calls_.emplace_back();
   }
   Slot& s = slots_[index];
@@ -112,9 +118,41 @@ TweenHandle Tweens::Add(Kind kind, Handle target, float duration) {
   s.kind = kind;
   s.target = target;
   s.duration = std::max(0.0f, duration);
+  extras_[index] = Extra{};
   active_.push_back(index);
   ++live_;
+  Link(index);
   return TweenHandle(this, index, gen);
+}
+
+void Tweens::Link(uint32_t index) {
+  Slot& s = slots_[index];
+  if (s.target.slot >= byTarget_.size()) byTarget_.resize(size_t{s.target.slot} + 1);
+  SameTarget& list = byTarget_[s.target.slot];
+  s.prevSame = list.tail;
+  s.nextSame = kNone;
+  if (list.tail != kNone) {
+    slots_[list.tail].nextSame = index;
+  } else {
+    list.head = index;
+  }
+  list.tail = index;
+}
+
+void Tweens::Unlink(uint32_t index) {
+  Slot& s = slots_[index];
+  SameTarget& list = byTarget_[s.target.slot];
+  if (s.prevSame != kNone) {
+    slots_[s.prevSame].nextSame = s.nextSame;
+  } else {
+    list.head = s.nextSame;
+  }
+  if (s.nextSame != kNone) {
+    slots_[s.nextSame].prevSame = s.prevSame;
+  } else {
+    list.tail = s.prevSame;
+  }
+  s.prevSame = s.nextSame = kNone;
 }
 
 TweenHandle Tweens::Move(Transform& t, Vec3 to, float d) {
@@ -130,23 +168,23 @@ TweenHandle Tweens::LocalMove(Transform& t, Vec3 to, float d) {
 TweenHandle Tweens::MoveAxis(Transform& t, int axis, float to, float d) {
   auto h = Add(Kind::PositionAxis, t.gameObject().handle(), d);
   slots_[h.index_].axis = static_cast<uint8_t>(std::clamp(axis, 0, 2));
-  slots_[h.index_].toF = to;
+  slots_[h.index_].toV.x = to;
   return h;
 }
 TweenHandle Tweens::LocalMoveAxis(Transform& t, int axis, float to, float d) {
   auto h = Add(Kind::LocalPositionAxis, t.gameObject().handle(), d);
   slots_[h.index_].axis = static_cast<uint8_t>(std::clamp(axis, 0, 2));
-  slots_[h.index_].toF = to;
+  slots_[h.index_].toV.x = to;
   return h;
 }
 TweenHandle Tweens::Rotate(Transform& t, Quat to, float d) {
   auto h = Add(Kind::Rotation, t.gameObject().handle(), d);
-  slots_[h.index_].toQ = Normalize(to);
+  extras_[h.index_].toQ = Normalize(to);
   return h;
 }
 TweenHandle Tweens::LocalRotate(Transform& t, Quat to, float d) {
   auto h = Add(Kind::LocalRotation, t.gameObject().handle(), d);
-  slots_[h.index_].toQ = Normalize(to);
+  extras_[h.index_].toQ = Normalize(to);
   return h;
 }
 TweenHandle Tweens::RotateEuler(Transform& t, Vec3 to, float d) {
@@ -166,22 +204,22 @@ TweenHandle Tweens::ScaleTo(Transform& t, Vec3 to, float d) {
 }
 TweenHandle Tweens::LookAt(Transform& t, Vec3 target, float d, AxisConstraint c, Vec3 up) {
   auto h = Add(Kind::LookAt, t.gameObject().handle(), d);
-  Slot& s = slots_[h.index_];
-  s.toV = target;
-  s.constraint = c;
-  s.extra = up;
+  slots_[h.index_].toV = target;
+  Extra& x = extras_[h.index_];
+  x.constraint = c;
+  x.extra = up;
   return h;
 }
 TweenHandle Tweens::ShakeRotation(Transform& t, float d, Vec3 strength, int vibrato,
                                   float randomness, bool fadeOut) {
   auto h = Add(Kind::Shake, t.gameObject().handle(), d);
-  Slot& s = slots_[h.index_];
-  s.extra = strength;
-  s.vibrato = vibrato;
-  s.randomness = std::clamp(randomness, 0.0f, 180.0f);
-  s.fadeOut = fadeOut;
+  Extra& x = extras_[h.index_];
+  x.extra = strength;
+  x.vibrato = vibrato;
+  x.randomness = std::clamp(randomness, 0.0f, 180.0f);
+  x.fadeOut = fadeOut;
   // Only a shake needs a seed: other tweens leave the scene's random stream alone.
-  s.seed = static_cast<uint64_t>(scene_->random().Next());
+  x.seed = static_cast<uint64_t>(scene_->random().Next());
   return h;
 }
 TweenHandle Tweens::To(Handle target, std::function<float()> get, std::function<void(float)> set,
@@ -193,7 +231,7 @@ TweenHandle Tweens::To(Handle target, std::function<float()> get, std::function<
   if (set) s.has |= kSet;
   c.get = std::move(get);
   c.set = std::move(set);
-  s.toF = to;
+  s.toV.x = to;
   return h;
 }
 
@@ -210,8 +248,14 @@ Transform* Tweens::TransformOf(const Slot& s) const {
   return p ? &static_cast<GameObject*>(p)->transform() : nullptr;
 }
 
-void Tweens::Begin(Slot& s) {
+void Tweens::Begin(uint32_t index) {
+  Slot& s = slots_[index];
+  Extra& x = extras_[index];
   s.started = true;
+  if (s.kind == Kind::Float) {
+    s.fromV.x = (s.has & kGet) ? calls_[index].get() : 0.0f;
+    return;
+  }
   Transform* t = TransformOf(s);
   switch (s.kind) {
     case Kind::Position:
@@ -221,16 +265,16 @@ void Tweens::Begin(Slot& s) {
       s.fromV = t->localPosition();
       break;
     case Kind::PositionAxis:
-      s.fromF = t->position()[s.axis];
+      s.fromV.x = t->position()[s.axis];
       break;
     case Kind::LocalPositionAxis:
-      s.fromF = t->localPosition()[s.axis];
+      s.fromV.x = t->localPosition()[s.axis];
       break;
     case Kind::Rotation:
-      s.fromQ = t->rotation();
+      x.fromQ = t->rotation();
       break;
     case Kind::LocalRotation:
-      s.fromQ = t->localRotation();
+      x.fromQ = t->localRotation();
       break;
     case Kind::RotationEuler:
     case Kind::LocalRotationEuler: {
@@ -244,71 +288,77 @@ void Tweens::Begin(Slot& s) {
       s.fromV = t->localScale();
       break;
     case Kind::LookAt: {
-      s.fromQ = t->rotation();
+      x.fromQ = t->rotation();
       Vec3 dir = s.toV - t->position();
-      if (s.constraint != AxisConstraint::None) dir[static_cast<int>(s.constraint) - 1] = 0;
-      s.toQ = Length(dir) < 1e-6f ? s.fromQ : LookRotation(dir, s.extra);
+      if (x.constraint != AxisConstraint::None) dir[static_cast<int>(x.constraint) - 1] = 0;
+      x.toQ = Length(dir) < 1e-6f ? x.fromQ : LookRotation(dir, x.extra);
       break;
     }
     case Kind::Shake:
-      s.fromQ = t->localRotation();
+      x.fromQ = t->localRotation();
       break;
     case Kind::Float:
-      s.fromF = (s.has & kGet) ? calls_[IndexOf(s)].get() : 0.0f;
       break;
   }
 }
 
-void Tweens::Apply(Slot& s, float t) {
-  float e = Evaluate(s.ease, t);
+void Tweens::Apply(uint32_t index, float t) {
+  Slot& s = slots_[index];
   if (s.kind == Kind::Float) {
-    if (s.has & kSet) calls_[IndexOf(s)].set(s.fromF + (s.toF - s.fromF) * e);
+    float e = Evaluate(s.ease, t);
+    if (s.has & kSet) calls_[index].set(s.fromV.x + (s.toV.x - s.fromV.x) * e);
     return;
   }
-  Transform* tr = TransformOf(s);
+  ApplyTo(*TransformOf(s), index, t);
+}
+
+void Tweens::ApplyTo(Transform& tr, uint32_t index, float t) {
+  const Slot& s = slots_[index];
+  float e = Evaluate(s.ease, t);
   switch (s.kind) {
     case Kind::Position:
-      tr->SetPosition(Lerp(s.fromV, s.toV, e));
+      tr.SetPosition(Lerp(s.fromV, s.toV, e));
       break;
     case Kind::LocalPosition:
-      tr->SetLocalPosition(Lerp(s.fromV, s.toV, e));
+      tr.SetLocalPosition(Lerp(s.fromV, s.toV, e));
       break;
     case Kind::PositionAxis: {
-      Vec3 p = tr->position();
-      p[s.axis] = s.fromF + (s.toF - s.fromF) * e;
-      tr->SetPosition(p);
+      Vec3 p = tr.position();
+      p[s.axis] = s.fromV.x + (s.toV.x - s.fromV.x) * e;
+      tr.SetPosition(p);
       break;
     }
     case Kind::LocalPositionAxis: {
-      Vec3 p = tr->localPosition();
-      p[s.axis] = s.fromF + (s.toF - s.fromF) * e;
-      tr->SetLocalPosition(p);
+      Vec3 p = tr.localPosition();
+      p[s.axis] = s.fromV.x + (s.toV.x - s.fromV.x) * e;
+      tr.SetLocalPosition(p);
       break;
     }
     case Kind::Rotation:
     case Kind::LookAt:
-      tr->SetRotation(Slerp(s.fromQ, s.toQ, e));
+      tr.SetRotation(Slerp(extras_[index].fromQ, extras_[index].toQ, e));
       break;
     case Kind::LocalRotation:
-      tr->SetLocalRotation(Slerp(s.fromQ, s.toQ, e));
+      tr.SetLocalRotation(Slerp(extras_[index].fromQ, extras_[index].toQ, e));
       break;
     case Kind::RotationEuler:
-      tr->SetRotation(Euler(Lerp(s.fromV, s.toV, e)));
+      tr.SetRotation(Euler(Lerp(s.fromV, s.toV, e)));
       break;
     case Kind::LocalRotationEuler:
-      tr->SetLocalRotation(Euler(Lerp(s.fromV, s.toV, e)));
+      tr.SetLocalRotation(Euler(Lerp(s.fromV, s.toV, e)));
       break;
     case Kind::Scale:
-      tr->SetLocalScale(Lerp(s.fromV, s.toV, e));
+      tr.SetLocalScale(Lerp(s.fromV, s.toV, e));
       break;
     case Kind::Shake: {
-      int n = std::max(2, static_cast<int>(static_cast<float>(s.vibrato) * s.duration));
+      const Extra& x = extras_[index];
+      int n = std::max(2, static_cast<int>(static_cast<float>(x.vibrato) * s.duration));
       float pos = t * static_cast<float>(n);
       int i = std::min(static_cast<int>(pos), n - 1);
       float f = pos - static_cast<float>(i);
-      Vec3 a = ShakeOffset(s.seed, i, n, s.extra, s.randomness, s.fadeOut);
-      Vec3 b = ShakeOffset(s.seed, i + 1, n, s.extra, s.randomness, s.fadeOut);
-      tr->SetLocalRotation(s.fromQ * Euler(Lerp(a, b, f)));
+      Vec3 a = ShakeOffset(x.seed, i, n, x.extra, x.randomness, x.fadeOut);
+      Vec3 b = ShakeOffset(x.seed, i + 1, n, x.extra, x.randomness, x.fadeOut);
+      tr.SetLocalRotation(x.fromQ * Euler(Lerp(a, b, f)));
       break;
     }
     case Kind::Float:
@@ -383,6 +433,7 @@ void Tweens::Free(uint32_t index) {
   if (!s.live) return;
   s.live = false;
   if (++s.gen == 0) s.gen = 1;
+  Unlink(index);
   if (s.has) {
     Calls& c = calls_[index];
     c.get = nullptr;
@@ -416,8 +467,8 @@ void Tweens::Finish(uint32_t index, bool callComplete) {
   if (callComplete && Alive(s)) {
     uint32_t gen = s.gen;
     if (!Try(index, gen, [&] {
-          if (!slots_[index].started) Begin(slots_[index]);
-          Apply(slots_[index], 1.0f);
+          if (!slots_[index].started) Begin(index);
+          Apply(index, 1.0f);
         })) {
       return;
     }
@@ -435,15 +486,23 @@ void Tweens::Finish(uint32_t index, bool callComplete) {
 }
 
 int Tweens::Kill(Handle target, bool complete) {
-  int n = 0;
-  size_t count = active_.size();
-  for (size_t k = 0; k < count && k < active_.size(); ++k) {
-    uint32_t index = active_[k];
-    if (slots_[index].live && slots_[index].target == target) {
-      Finish(index, complete);
-      ++n;
+  // The target's tweens as they stand now, oldest first; what their callbacks start is left
+  // alone, and one a callback ended or replaced is skipped by its generation. Kills from
+  // callbacks stack their own snapshots above this one.
+  size_t base = killing_.size();
+  if (target.slot < byTarget_.size()) {
+    for (uint32_t i = byTarget_[target.slot].head; i != kNone; i = slots_[i].nextSame) {
+      if (slots_[i].target == target) killing_.emplace_back(i, slots_[i].gen);
     }
   }
+  int n = 0;
+  for (size_t k = base; k < killing_.size(); ++k) {
+    auto [index, gen] = killing_[k];
+    if (!Find(index, gen)) continue;
+    Finish(index, complete);
+    ++n;
+  }
+  killing_.resize(base);
   return n;
 }
 
@@ -452,16 +511,17 @@ void Tweens::KillAll() {
   if (!updating_) Compact();  // the list being walked keeps its length
 }
 
+namespace {
+
 // Where the tween is in its current loop (0..1), moving on by every loop the time covers, so
 // a frame longer than a loop runs each loop it spans and a huge frame costs no more.
-float Tweens::Advance(Slot& s, bool& done) {
+template <class Slot>
+inline float Advance(Slot& s, bool& done) {
   done = false;
   if (s.duration <= 0) {
     done = true;
     return 1.0f;
   }
-  // Frame times summed in float land a hair short of a loop's end; forgive that much.
-  constexpr double kSlack = 1e-5;
   double local = static_cast<double>(s.elapsed) - s.delay;
   double progress = local / s.duration;
   if (progress + kSlack < 1) return std::max(0.0f, static_cast<float>(progress));  // mid-loop
@@ -479,6 +539,9 @@ float Tweens::Advance(Slot& s, bool& done) {
   return std::clamp(static_cast<float>(local / s.duration), 0.0f, 1.0f);
 }
 
+}  // namespace
+
+// The whole of a tween's update, for any tween in any state.
 void Tweens::Step(uint32_t index, float dt) {
   Slot* s = &slots_[index];
   if (!s->live) return;
@@ -487,14 +550,14 @@ void Tweens::Step(uint32_t index, float dt) {
   if (s->elapsed < s->delay) return;
   uint32_t gen = s->gen;
   if (!s->started) {
-    if (!Try(index, gen, [&] { Begin(slots_[index]); })) return;
+    if (!Try(index, gen, [&] { Begin(index); })) return;
     if (!RunCallback(index, gen, &Calls::onStart, kOnStart)) return;
     s = &slots_[index];
     if (!Alive(*s)) return;
   }
   bool done = false;
   float t = Advance(*s, done);
-  if (!Try(index, gen, [&] { Apply(slots_[index], t); })) return;
+  if (!Try(index, gen, [&] { Apply(index, t); })) return;
   if (!RunCallback(index, gen, &Calls::onUpdate, kOnUpdate)) return;
   if (!done) return;
   s = &slots_[index];
@@ -505,11 +568,34 @@ void Tweens::Step(uint32_t index, float dt) {
   Call(target, complete);
 }
 
+// Most tweens in a frame are started transform tweens with no callables: they take the short
+// way here, with their target looked up once and nothing that could throw. The rest, and any
+// tween that starts, ends or faults, go through Step.
 void Tweens::Update(double dt) {
   Compact();
   updating_ = true;
+  auto fdt = static_cast<float>(dt);
+  const SlotTable& table = scene_->slots();
   size_t count = active_.size();
-  for (size_t k = 0; k < count; ++k) Step(active_[k], static_cast<float>(dt));
+  for (size_t k = 0; k < count; ++k) {
+    uint32_t index = active_[k];
+    Slot& s = slots_[index];
+    if (!s.live || !s.started || s.has || s.kind == Kind::Float) {
+      Step(index, fdt);
+      continue;
+    }
+    void* target = table.Get(s.target, SlotTable::Kind::Object);
+    if (!target) {
+      Free(index);
+      continue;
+    }
+    s.elapsed += fdt;
+    if (s.elapsed < s.delay) continue;  // a loop's end may leave it a hair short
+    bool done = false;
+    float t = Advance(s, done);
+    ApplyTo(static_cast<GameObject*>(target)->transform(), index, t);
+    if (done) Free(index);
+  }
   updating_ = false;
   Compact();
 }

@@ -12,6 +12,8 @@
 //
 // Storage: a pool of slots walked as a plain array; sized up front (SetCapacity) and grown if
 // a scene needs more. Handles carry a generation, so a handle to a finished tween is inert.
+// The tweens of each target are linked in the order they were made, so killing by target
+// costs the target's tweens, not all of them.
 // Callbacks may start and kill tweens; new tweens get their first update in the next frame
 // (they go after the end of the active list being walked, and freed slots are reused only
 // between updates).
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/easing.h"
@@ -109,25 +112,31 @@ class Tweens {
     Shake,
     Float
   };
+  // What the frame walks, one cache line a tween: its clock, its target and the two values
+  // most kinds blend (a float's or an axis's in fromV.x and toV.x).
   struct Slot {
+    float elapsed = 0, delay = 0, duration = 0;
+    int loops = 1, loop = 0;
+    Handle target;
     uint32_t gen = 1;
-    bool live = false;
-    bool started = false;
     Kind kind = Kind::Position;
     Ease ease = kDefaultEase;
-    AxisConstraint constraint = AxisConstraint::None;
-    uint8_t axis = 0;
-    int loops = 1;
-    int loop = 0;
-    int vibrato = 10;
-    bool fadeOut = true;
-    float duration = 0, delay = 0, elapsed = 0, randomness = 0;
-    Handle target;
-    Vec3 fromV, toV, extra;  // extra: up vector, shake strength
-    Quat fromQ, toQ;
-    float fromF = 0, toF = 0;
-    uint64_t seed = 0;
     uint8_t has = 0;  // which of the slot's Calls are set, so the frame need not look
+    bool live = false;
+    bool started = false;
+    uint8_t axis = 0;
+    Vec3 fromV, toV;
+    uint32_t prevSame = kNone, nextSame = kNone;  // tweens of the same target slot, in order
+  };
+  // The numbers only some kinds read: rotations, look-at and shake.
+  struct Extra {
+    Quat fromQ, toQ;
+    Vec3 extra;  // up vector, shake strength
+    AxisConstraint constraint = AxisConstraint::None;
+    bool fadeOut = true;
+    int vibrato = 10;
+    float randomness = 0;
+    uint64_t seed = 0;
   };
   // The callables of a slot, kept apart from what the frame walks: most tweens have none.
   struct Calls {
@@ -135,15 +144,23 @@ class Tweens {
     std::function<void(float)> set;
     std::function<void()> onStart, onUpdate, onComplete;
   };
+  // The first and last tween of a target, by the target's handle slot.
+  struct SameTarget {
+    uint32_t head = kNone, tail = kNone;
+  };
+  static constexpr uint32_t kNone = UINT32_MAX;
   enum CallBits : uint8_t { kGet = 1, kSet = 2, kOnStart = 4, kOnUpdate = 8, kOnComplete = 16 };
   TweenHandle Add(Kind kind, Handle target, float duration);
   Slot* Find(uint32_t index, uint32_t gen);
   bool Alive(const Slot& s) const;
   Transform* TransformOf(const Slot& s) const;
-  void Begin(Slot& s);
-  void Apply(Slot& s, float t);
+  void Begin(uint32_t index);
+  void Apply(uint32_t index, float t);
+  void ApplyTo(Transform& tr, uint32_t index, float t);
   void Finish(uint32_t index, bool callComplete);
   void Free(uint32_t index);
+  void Link(uint32_t index);
+  void Unlink(uint32_t index);
   void Report(Handle target, const std::exception& e);
   bool Call(Handle target, const std::function<void()>& f);
   template <class F>
@@ -151,14 +168,15 @@ class Tweens {
   bool RunCallback(uint32_t index, uint32_t gen, std::function<void()> Calls::*which, uint8_t bit);
   void SetCall(uint32_t index, std::function<void()> Calls::*which, uint8_t bit,
                std::function<void()> f);
-  float Advance(Slot& s, bool& done);
   void Step(uint32_t index, float dt);
   void Compact();
-  uint32_t IndexOf(const Slot& s) const { return static_cast<uint32_t>(&s - slots_.data()); }
 
   Scene* scene_;
   std::vector<Slot> slots_;
-  std::vector<Calls> calls_;  // by slot index
+  std::vector<Extra> extras_;                           // by slot index
+  std::vector<Calls> calls_;                            // by slot index
+  std::vector<SameTarget> byTarget_;                    // by the target's handle slot
+  std::vector<std::pair<uint32_t, uint32_t>> killing_;  // Kill's snapshot: index, generation
   std::vector<uint32_t> free_;
   std::vector<uint32_t> active_;
   size_t live_ = 0;

@@ -51,25 +51,49 @@ TEST_F(TweenTest, EveryTransformKindHalfwayAndAtTheEnd) {
     std::function<float(const Transform&)> read;
     float half, end;
   } rows[] = {
-      {"Move", [](Tweens& t, Transform& x) { return t.Move(x, {14, 0, 0}, 1); },
+      {"Move",
+       [](Tweens& t, Transform& x) {
+         return t.Move(x, {14, 0, 0}, 1);
+       },
        [](const Transform& x) { return x.position().x; }, 12, 14},
-      {"LocalMove", [](Tweens& t, Transform& x) { return t.LocalMove(x, {0, 0, 4}, 1); },
+      {"LocalMove",
+       [](Tweens& t, Transform& x) {
+         return t.LocalMove(x, {0, 0, 4}, 1);
+       },
        [](const Transform& x) { return x.position().x; }, 12, 14},
       {"MoveY", [](Tweens& t, Transform& x) { return t.MoveY(x, 2, 1); },
        [](const Transform& x) { return x.position().y; }, 1, 2},
       {"LocalMoveAxis", [](Tweens& t, Transform& x) { return t.LocalMoveAxis(x, 2, 4, 1); },
        [](const Transform& x) { return x.localPosition().z; }, 2, 4},
-      {"Rotate", [](Tweens& t, Transform& x) { return t.Rotate(x, Euler({0, 180, 0}), 1); },
+      {"Rotate",
+       [](Tweens& t, Transform& x) {
+         return t.Rotate(x, Euler({0, 180, 0}), 1);
+       },
        [](const Transform& x) { return x.eulerAngles().y; }, 135, 180},
-      {"LocalRotate", [](Tweens& t, Transform& x) { return t.LocalRotate(x, Euler({0, 90, 0}), 1); },
+      {"LocalRotate",
+       [](Tweens& t, Transform& x) {
+         return t.LocalRotate(x, Euler({0, 90, 0}), 1);
+       },
        [](const Transform& x) { return x.localEulerAngles().y; }, 45, 90},
-      {"RotateEuler", [](Tweens& t, Transform& x) { return t.RotateEuler(x, {0, 80, 0}, 1); },
+      {"RotateEuler",
+       [](Tweens& t, Transform& x) {
+         return t.RotateEuler(x, {0, 80, 0}, 1);
+       },
        [](const Transform& x) { return x.eulerAngles().y; }, 85, 80},
-      {"LocalRotateEuler", [](Tweens& t, Transform& x) { return t.LocalRotateEuler(x, {0, 350, 0}, 1); },
+      {"LocalRotateEuler",
+       [](Tweens& t, Transform& x) {
+         return t.LocalRotateEuler(x, {0, 350, 0}, 1);
+       },
        [](const Transform& x) { return x.localEulerAngles().y; }, 355, 350},
-      {"ScaleTo", [](Tweens& t, Transform& x) { return t.ScaleTo(x, {3, 3, 3}, 1); },
+      {"ScaleTo",
+       [](Tweens& t, Transform& x) {
+         return t.ScaleTo(x, {3, 3, 3}, 1);
+       },
        [](const Transform& x) { return x.localScale().y; }, 2, 3},
-      {"LookAt", [](Tweens& t, Transform& x) { return t.LookAt(x, {10, 0, -5}, 1); },
+      {"LookAt",
+       [](Tweens& t, Transform& x) {
+         return t.LookAt(x, {10, 0, -5}, 1);
+       },
        [](const Transform& x) { return x.eulerAngles().y; }, 135, 180},
   };
   for (const Row& row : rows) {
@@ -128,19 +152,18 @@ TEST_F(TweenTest, LoopsRestartFromTheStart) {
     Frames(1);
     seen.push_back(X());
   }
-  EXPECT_THAT(seen, ElementsAre(0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f,
-                                1, 1));
+  EXPECT_THAT(seen,
+              ElementsAre(0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f, 1, 1));
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(completes, 1);
 }
 
 TEST_F(TweenTest, AFrameLongerThanALoopRunsEveryLoopItCovers) {
   int completes = 0;
-  TweenHandle h = tweens()
-                      .LocalMoveAxis(box, 0, 1, 0.1f)
-                      .SetEase(Ease::Linear)
-                      .SetLoops(5)
-                      .OnComplete([&] { ++completes; });
+  TweenHandle h =
+      tweens().LocalMoveAxis(box, 0, 1, 0.1f).SetEase(Ease::Linear).SetLoops(5).OnComplete([&] {
+        ++completes;
+      });
   Frames(1);  // two and a half loops
   EXPECT_TRUE(h.IsActive());
   EXPECT_NEAR(X(), 0.5f, 1e-3f);
@@ -197,8 +220,8 @@ TEST_F(TweenTest, KillingByTargetTellsAnObjectFromItsComponents) {
   float level = 0;
   int moveDone = 0, levelDone = 0;
   TweenHandle move = tweens().Move(box, {1, 0, 0}, 1).OnComplete([&] { ++moveDone; });
-  TweenHandle fill =
-      tweens().To(gauge.handle(), [&] { return level; }, [&](float v) { level = v; }, 1, 1);
+  TweenHandle fill = tweens().To(
+      gauge.handle(), [&] { return level; }, [&](float v) { level = v; }, 1, 1);
   fill.OnComplete([&] { ++levelDone; });
   Frames(1);
   EXPECT_EQ(tweens().Kill(box.gameObject().handle()), 1);
@@ -212,6 +235,58 @@ TEST_F(TweenTest, KillingByTargetTellsAnObjectFromItsComponents) {
   EXPECT_EQ(tweens().Kill(gauge.handle()), 0);
   Frames(4);
   EXPECT_LT(X(), 1);
+}
+
+// Killing with completion runs the on-completes in the order the tweens were made; what they
+// start on the same target is spared, and a tween one of them kills is not counted again.
+TEST_F(TweenTest, KillingByTargetCompletesInOrderAndSparesWhatCallbacksStart) {
+  struct Row {
+    const char* name;
+    bool secondKillsThird, firstStartsAnother;
+    std::vector<std::string> completed;
+    int killed;
+    size_t left;
+  };
+  const Row rows[] = {
+      {"three in the order made", false, false, {"first", "second", "third"}, 3, 0},
+      {"a new tween from a callback is spared", false, true, {"first", "second", "third"}, 3, 1},
+      {"one a callback killed is skipped", true, false, {"first", "second"}, 2, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    tweens().KillAll();
+    std::vector<std::string> completed;
+    TweenHandle third;
+    tweens().Move(box, {1, 0, 0}, 1).OnComplete([&, row] {
+      completed.push_back("first");
+      if (row.firstStartsAnother) tweens().Move(box, {9, 0, 0}, 1);
+    });
+    tweens().MoveY(box, 1, 1).OnComplete([&, row] {
+      completed.push_back("second");
+      if (row.secondKillsThird) third.Kill();
+    });
+    third = tweens().ScaleTo(box, {2, 2, 2}, 1).OnComplete([&] { completed.push_back("third"); });
+    EXPECT_EQ(tweens().Kill(box.gameObject().handle(), /*complete=*/true), row.killed);
+    EXPECT_EQ(completed, row.completed);
+    EXPECT_EQ(tweens().activeCount(), row.left);
+  }
+}
+
+// A destroyed object's slot goes to the next object made; killing the newcomer's tweens leaves
+// the old ones to end on their own, and theirs end silently at the next update.
+TEST_F(TweenTest, KillingByTargetTellsAnObjectFromTheOneBeforeItInItsSlot) {
+  GameObject& old = w.Object("Old");
+  int oldDone = 0;
+  tweens().Move(old.transform(), {1, 0, 0}, 1).SetLoops(-1).OnComplete([&] { ++oldDone; });
+  w.scene->Destroy(old);
+  Frames(1);
+  GameObject& next = w.Object("Next");
+  ASSERT_EQ(next.handle().slot, old.handle().slot);  // the slot is reused (freed last, taken first)
+  tweens().Move(next.transform(), {1, 0, 0}, 1);
+  EXPECT_EQ(tweens().Kill(next.handle()), 1);
+  Frames(1);
+  EXPECT_EQ(tweens().activeCount(), 0u);
+  EXPECT_EQ(oldDone, 0);
 }
 
 TEST_F(TweenTest, CompletingAWaitingTweenReadsItsStartFirst) {
@@ -231,7 +306,8 @@ TEST_F(TweenTest, ADestroyedTargetEndsItsTweensSilently) {
     ++calls;
   });
   tweens()
-      .To(gauge.handle(), [&] { return level; }, [&](float v) { level = v; }, 1, 1)
+      .To(
+          gauge.handle(), [&] { return level; }, [&](float v) { level = v; }, 1, 1)
       .OnComplete([&] { ++calls; });
   TweenHandle survivor = tweens().Move(box, {1, 0, 0}, 1);
   Frames(1);
@@ -254,7 +330,10 @@ TEST_F(TweenTest, ACallbackMayStartTheNextStepInAReusedSlot) {
   int steps = 0;
   std::function<void()> next = [&] {
     if (++steps > 10) return;
-    tweens().Move(box, box.position() + Vec3{1, 0, 0}, 0.25f).SetEase(Ease::Linear).OnComplete(next);
+    tweens()
+        .Move(box, box.position() + Vec3{1, 0, 0}, 0.25f)
+        .SetEase(Ease::Linear)
+        .OnComplete(next);
   };
   next();
   Frames(1);
@@ -268,8 +347,9 @@ TEST_F(TweenTest, ThePoolGrowsPastItsSize) {
   tweens().SetCapacity(4, 0);
   std::vector<float> levels(50, 0);
   for (size_t i = 0; i < levels.size(); ++i) {
-    tweens().To(Handle{}, [&, i] { return levels[i]; }, [&, i](float v) { levels[i] = v; },
-                static_cast<float>(i), 0.5f);
+    tweens().To(
+        Handle{}, [&, i] { return levels[i]; }, [&, i](float v) { levels[i] = v; },
+        static_cast<float>(i), 0.5f);
   }
   EXPECT_EQ(tweens().activeCount(), 50u);
   EXPECT_GE(tweens().capacity(), 50u);
@@ -325,7 +405,8 @@ TEST_F(TweenTest, AHandleOutlivesItsTweenHarmlessly) {
 TEST_F(TweenTest, AFaultInsideATweenIsReportedAndEndsOnlyThatTween) {
   Probe& gauge = w.Add<Probe>(box.gameObject());
   gauge.SetEnabled(false);
-  tweens().To(gauge.handle(), [] { return 0.0f; }, [&](float) { gauge.other->Ping(); }, 1, 1);
+  tweens().To(
+      gauge.handle(), [] { return 0.0f; }, [&](float) { gauge.other->Ping(); }, 1, 1);
   tweens().Move(box, {1, 0, 0}, 0.5f).OnComplete([&] { gauge.others[3]->Ping(); });
   TweenHandle fine = tweens().LocalMoveAxis(box, 1, 2, 1).SetEase(Ease::Linear);
   Frames(4);
@@ -352,8 +433,10 @@ TEST(Tweens, AFaultInAnyStepOfATweenEndsThatTweenOnly) {
       if (step == "getter") fault();
       return level;
     };
-    TweenHandle h =
-        tweens.To(gauge.handle(), get, [&](float v) { level = v; }, 1, 1).SetEase(Ease::Linear);
+    TweenHandle h = tweens
+                        .To(
+                            gauge.handle(), get, [&](float v) { level = v; }, 1, 1)
+                        .SetEase(Ease::Linear);
     if (step == "onStart") h.OnStart(fault);
     if (step == "onUpdate") h.OnUpdate(fault);
     TweenHandle other = tweens.LocalMoveAxis(box, 0, 1, 1).SetEase(Ease::Linear);
