@@ -73,6 +73,7 @@ class GameObject {
   bool destroyPending_ = false;
   bool keepOnLoad_ = false;
   uint32_t activationEpoch_ = 0;  // bumped on every deactivation, read by physics contacts
+  size_t ownerIndex_ = 0;         // where the scene's owner list holds it
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

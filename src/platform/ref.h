@@ -41,8 +41,13 @@ class SlotTable {
     const Entry& e = entries_[h.slot];
     return (e.gen == h.gen && e.kind == kind) ? e.ptr : nullptr;
   }
+  // Asks the cache for an entry that a walk over many handles is about to read.
+  void Prefetch(Handle h) const {
+    if (h.slot < entries_.size()) __builtin_prefetch(&entries_[h.slot]);
+  }
   Kind KindOf(Handle h) const {
-    if (h.slot == 0 || h.slot >= entries_.size() || entries_[h.slot].gen != h.gen) return Kind::Free;
+    if (h.slot == 0 || h.slot >= entries_.size() || entries_[h.slot].gen != h.gen)
+      return Kind::Free;
     return entries_[h.slot].kind;
   }
 
@@ -103,8 +108,8 @@ class Ref {
   Ref(const T& target) : Ref(&target) {}
   Ref(const SlotTable* table, Handle h) : table_(table), handle_(h) {}
   template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+      : Ref(other.get()) {}
 
   T* get() const {
     if (!table_) return nullptr;

@@ -40,8 +40,7 @@ void Scene::Register(GameObject& o) {
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-  GameObject& o = *objects_.back();
+  GameObject& o = Own(std::make_unique<GameObject>(*this, std::move(name)));
   Register(o);
   if (parent) {
     o.transform_.parent_ = &parent->transform_;
@@ -56,8 +55,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject& Scene::CreateTemplate(std::string name) {
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-  GameObject& o = *objects_.back();
+  GameObject& o = Own(std::make_unique<GameObject>(*this, std::move(name)));
   Register(o);
   o.template_ = true;
   o.activeInHierarchy_ = false;
@@ -108,8 +106,7 @@ void Scene::JoinNewcomers() {
 // snapshot, so the copy may be made under the original itself; the caller puts it in place.
 GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, HandleMap& map,
                                 std::vector<Component*>& clones) {
-  objects_.push_back(std::make_unique<GameObject>(*this, original.name_));
-  GameObject& o = *objects_.back();
+  GameObject& o = Own(std::make_unique<GameObject>(*this, original.name_));
   Register(o);
   map.Add(original.handle_, o.handle_);
   o.tag_ = original.tag_;
@@ -268,13 +265,39 @@ void Scene::DestroyNow(GameObject& o) {
     DropFrom(templates_, &o);
   }
   slots_.Remove(h);
-  // From the back: subtrees go last-made first, so a teardown finds each object at once.
-  auto rit =
-      std::find_if(objects_.rbegin(), objects_.rend(), [&](auto& p) { return p.get() == &o; });
-  if (rit != objects_.rend()) {
-    std::unique_ptr<GameObject> dying = std::move(*rit);
-    objects_.erase(std::next(rit).base());
+  Disown(o);
+}
+
+GameObject& Scene::Own(std::unique_ptr<GameObject> object) {
+  object->ownerIndex_ = objects_.size();
+  objects_.push_back(std::move(object));
+  return *objects_.back();
+}
+
+// Takes the object out of the owner list at once, wherever it stands, keeping the others'
+// order: the last one is popped, any other leaves a hole, and the holes go when they are half.
+void Scene::Disown(GameObject& o) {
+  size_t at = o.ownerIndex_;
+  if (at >= objects_.size() || objects_[at].get() != &o) return;
+  std::unique_ptr<GameObject> dying = std::move(objects_[at]);
+  if (at + 1 == objects_.size()) {
+    objects_.pop_back();
+    while (!objects_.empty() && !objects_.back()) {
+      objects_.pop_back();
+      --objectHoles_;
+    }
+    return;
   }
+  if (++objectHoles_ * 2 <= objects_.size()) return;
+  size_t out = 0;
+  for (auto& p : objects_) {
+    if (!p) continue;
+    p->ownerIndex_ = out;
+    if (&objects_[out] != &p) objects_[out] = std::move(p);
+    ++out;
+  }
+  objects_.resize(out);
+  objectHoles_ = 0;
 }
 
 void Scene::DestroyNow(Component& c) {
@@ -514,7 +537,7 @@ void Scene::Frame(double dt) {
 void Scene::Quit() {
   std::vector<Component*> all;
   for (auto& o : objects_) {
-    if (o->template_) continue;
+    if (!o || o->template_) continue;
     for (auto& c : o->components_) {
       if (c->awoken_) all.push_back(c.get());
     }

@@ -212,12 +212,16 @@ class Scene {
   GameObject& CloneSubtree(const GameObject& original, Transform* parent, HandleMap& map,
                            std::vector<Component*>& clones);
   void CompactLists();
+  GameObject& Own(std::unique_ptr<GameObject> object);
+  void Disown(GameObject& object);
   std::string FieldNameAt(const Component& c, const void* where) const;
 
   const Registry* registry_;
   SceneSettings settings_;
   SlotTable slots_;
-  std::vector<std::unique_ptr<GameObject>> objects_;  // index by slot is not needed: owner list
+  // The owner list, in the order made; a destroyed object leaves a hole until holes are half.
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  size_t objectHoles_ = 0;
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, pendingStart_;

@@ -10,11 +10,9 @@
 namespace sc {
 
 namespace {
-float SafeDiv(float a, float b) {
-  return b == 0.0f ? 0.0f : a / b;
-}
-Vec3 SafeDiv(Vec3 a, Vec3 b) {
-  return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)};
+Vec3 DivideSafely(Vec3 a, Vec3 b) {
+  auto div = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
+  return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
 }
 }  // namespace
 
@@ -25,14 +23,7 @@ void Transform::MarkStale() {
   for (Transform* c : children_) c->MarkStale();
 }
 
-void Transform::Changed() {
-  stale_ = true;
-  Tell();
-  for (Transform* c : children_) c->MarkStale();
-}
-
-void Transform::Refresh() const {
-  if (!stale_) return;
+void Transform::Recompute() const {
   if (parent_) {
     parent_->Refresh();
     worldRotation_ = Normalize(parent_->worldRotation_ * localRotation_);
@@ -47,52 +38,14 @@ void Transform::Refresh() const {
   stale_ = false;
 }
 
-void Transform::SetLocalPosition(Vec3 p) {
-  localPosition_ = p;
-  Changed();
-}
-
 void Transform::SetLocalRotation(Quat q) {
   localRotation_ = Normalize(q);
   Changed();
 }
 
-void Transform::SetLocalScale(Vec3 s) {
-  localScale_ = s;
-  Changed();
-}
-
-Vec3 Transform::position() const {
-  Refresh();
-  return worldPosition_;
-}
-Quat Transform::rotation() const {
-  Refresh();
-  return worldRotation_;
-}
-Vec3 Transform::lossyScale() const {
-  Refresh();
-  return worldScale_;
-}
-
-void Transform::SetPosition(Vec3 p) {
-  if (!parent_) return SetLocalPosition(p);
-  SetLocalPosition(parent_->InverseTransformPoint(p));
-}
-
 void Transform::SetRotation(Quat q) {
   if (!parent_) return SetLocalRotation(q);
   SetLocalRotation(Inverse(parent_->rotation()) * Normalize(q));
-}
-
-Vec3 Transform::TransformPoint(Vec3 local) const {
-  Refresh();
-  return worldPosition_ + worldRotation_ * Scale(worldScale_, local);
-}
-
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Refresh();
-  return SafeDiv(Inverse(worldRotation_) * (world - worldPosition_), worldScale_);
 }
 
 void Transform::Translate(Vec3 delta, Space space) {
@@ -141,7 +94,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3::One();
-    localScale_ = SafeDiv(s, parentScale);
+    localScale_ = DivideSafely(s, parentScale);
     localRotation_ = parent_ ? Normalize(Inverse(parent_->rotation()) * r) : r;
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   }

@@ -40,24 +40,48 @@ class Transform {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
-  void SetLocalPosition(Vec3 p);
+  // The setters are here in full: tweens and physics call them for thousands of objects a frame.
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Changed();
+  }
   void SetLocalRotation(Quat q);
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Euler(e)); }
-  void SetLocalScale(Vec3 s);
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Changed();
+  }
 
   // ---- World values
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
+  Vec3 position() const {
+    Refresh();
+    return worldPosition_;
+  }
+  Quat rotation() const {
+    Refresh();
+    return worldRotation_;
+  }
+  Vec3 lossyScale() const {
+    Refresh();
+    return worldScale_;
+  }
   Vec3 eulerAngles() const { return ToEuler(rotation()); }
-  void SetPosition(Vec3 p);
+  void SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
   void SetRotation(Quat q);
   void SetEulerAngles(Vec3 e) { SetRotation(Euler(e)); }
   Vec3 forward() const { return rotation() * Vec3::Forward(); }
   Vec3 up() const { return rotation() * Vec3::Up(); }
   Vec3 right() const { return rotation() * Vec3::Right(); }
-  Vec3 TransformPoint(Vec3 local) const;
-  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformPoint(Vec3 local) const {
+    Refresh();
+    return worldPosition_ + worldRotation_ * Scale(worldScale_, local);
+  }
+  // A zero scale along an axis maps that axis to 0.
+  Vec3 InverseTransformPoint(Vec3 world) const {
+    Refresh();
+    Vec3 v = Inverse(worldRotation_) * (world - worldPosition_);
+    return {SafeDiv(v.x, worldScale_.x), SafeDiv(v.y, worldScale_.y), SafeDiv(v.z, worldScale_.z)};
+  }
 
   // ---- Motion helpers
   void Translate(Vec3 delta, Space space = Space::Self);
@@ -85,12 +109,21 @@ class Transform {
 
  private:
   friend class Scene;
+  static float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
   void MarkStale();
-  void Changed();  // its own world values are stale now: its subtree's too
+  // Its own world values are stale now, and its subtree's too.
+  void Changed() {
+    stale_ = true;
+    Tell();
+    for (Transform* c : children_) c->MarkStale();
+  }
   void Tell() {
     if (watcher_) watcher_->Moved(*this);
   }
-  void Refresh() const;
+  void Refresh() const {
+    if (stale_) Recompute();
+  }
+  void Recompute() const;
   void DetachFromParent();
 
   GameObject* owner_;

@@ -568,6 +568,23 @@ void Tweens::Step(uint32_t index, float dt) {
   Call(target, complete);
 }
 
+// The walk reads a slot, then its target's entry in the slot table, then the target: each is
+// asked for a few tweens ahead, so the memory is on its way before the walk gets there.
+void Tweens::Prefetch(const SlotTable& table, size_t k, size_t count) const {
+  constexpr size_t kSlotAhead = 16, kEntryAhead = 8, kTargetAhead = 4;
+  if (k + kSlotAhead < count) __builtin_prefetch(&slots_[active_[k + kSlotAhead]]);
+  if (k + kEntryAhead < count) table.Prefetch(slots_[active_[k + kEntryAhead]].target);
+  if (k + kTargetAhead < count) {
+    const Slot& ahead = slots_[active_[k + kTargetAhead]];
+    if (ahead.kind == Kind::Float) return;
+    if (void* p = table.Get(ahead.target, SlotTable::Kind::Object)) {
+      const Transform& t = static_cast<GameObject*>(p)->transform();
+      __builtin_prefetch(&t);
+      __builtin_prefetch(reinterpret_cast<const char*>(&t) + 64);
+    }
+  }
+}
+
 // Most tweens in a frame are started transform tweens with no callables: they take the short
 // way here, with their target looked up once and nothing that could throw. The rest, and any
 // tween that starts, ends or faults, go through Step.
@@ -578,6 +595,7 @@ void Tweens::Update(double dt) {
   const SlotTable& table = scene_->slots();
   size_t count = active_.size();
   for (size_t k = 0; k < count; ++k) {
+    Prefetch(table, k, count);
     uint32_t index = active_[k];
     Slot& s = slots_[index];
     if (!s.live || !s.started || s.has || s.kind == Kind::Float) {

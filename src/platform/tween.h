@@ -169,6 +169,7 @@ class Tweens {
   void SetCall(uint32_t index, std::function<void()> Calls::*which, uint8_t bit,
                std::function<void()> f);
   void Step(uint32_t index, float dt);
+  void Prefetch(const SlotTable& table, size_t k, size_t count) const;
   void Compact();
 
   Scene* scene_;
