@@ -67,11 +67,16 @@ inline std::string Format(const char* format, double value) {
 }
 
 // One line of the closing table: a figure and its floor as text, their ratio, and the goal
-// that ratio is held to (at most `goal`).
+// that ratio is held to (at most `goal`; NaN for a figure shown without one).
 inline void TableLine(const std::string& figure, const std::string& value, const std::string& floor,
                       double ratio, double goal) {
+  if (std::isnan(goal)) {
+    std::printf("table:\t%s\t%s\t%s\t%.2fx\t-\t-\n", figure.c_str(), value.c_str(), floor.c_str(),
+                ratio);
+    return;
+  }
   bool met = std::isfinite(ratio) && ratio <= goal;
-  std::printf("table:\t%s\t%s\t%s\t%.2fx\t<= %.1fx\t%s\n", figure.c_str(), value.c_str(),
+  std::printf("table:\t%s\t%s\t%s\t%.2fx\t<= %gx\t%s\n", figure.c_str(), value.c_str(),
               floor.c_str(), ratio, goal, met ? "met" : "MISSED");
 }
 

@@ -1,27 +1,36 @@
 // The bundled farm played headless by the autopilot, frame by frame, as `sugarcorn play` runs
-// it (2898 frames of 1/60 s to the end of the plan).
+// it (2898 frames of 1/60 s to the end of the plan), and generated farms with 4 and 16 times
+// its fields (each field copied beside the others, its references pointing into the copy).
 //
-//   FarmPlay     the whole play: load, every frame with the autopilot's look and hands, finish
-//   EmptyFrames  the baseline: the same number of frames of a scene with nothing in it, through
-//                the same runner, so what is left is the farm's own cost
+//   FarmPlay/K     the whole play of the farm with K times the fields: load, every frame with
+//                  the autopilot's look and hands, finish
+//   EmptyFrames    the baseline: the same number of frames of a scene with nothing in it, through
+//                  the same runner, so what is left is the farm's own cost
+//   SteadyFrame/K  one idle frame of that farm once the plan is played out (a minute in, the
+//                  autopilot's hands off), with the heap allocations each frame makes (goal: none)
 //
-// Both report frames per real second; the table after the runs gives the farm against the
-// baseline of the same run.
+// The table after the runs gives frames per second, each farm against the bundled one (its cost
+// per frame should grow no faster than its fields) and the allocations per steady frame.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "autopilot.h"
+#include "bench_table.h"
 #include "game_types.h"
 #include "platform/registry.h"
 #include "play.h"
 #include "runner.h"
+#include "support/allocation_counter.h"
 
 namespace sc {
 namespace {
@@ -53,15 +62,60 @@ std::string EmptyScenePath() {
   return p.string();
 }
 
-// One run of `scene` for kPlaySeconds; the frames it took, or -1 when it would not load.
-int64_t RunOnce(const std::string& scene, bool withPilot) {
+// The farm with `times` as many fields: each field under Fields copied (times - 1) more
+// times, set off to the side of the last, with its own name and its references moved into
+// the copy. Written once per size to the temporary folder.
+std::optional<std::string> BiggerFarm(int times) {
+  std::optional<std::string> farm = FarmPath();
+  if (!farm || times <= 1) return farm;
+  fs::path out = fs::temp_directory_path() /
+                 ("sugarcorn_bench_farm_x" + std::to_string(times) + ".scene.json");
+  std::ifstream in(*farm);
+  nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+  if (scene.is_discarded() || !scene.contains("objects")) return std::nullopt;
+  for (nlohmann::json& root : scene["objects"]) {
+    if (root.value("name", "") != "Fields" || !root.contains("children")) continue;
+    nlohmann::json copies = nlohmann::json::array();
+    for (const nlohmann::json& field : root["children"]) {
+      std::string name = field.value("name", "");
+      for (int k = 1; k < times; ++k) {
+        std::string text = field.dump();
+        std::string copyName = name + "Copy" + std::to_string(k);
+        // References name the field by path: "Fields/Name" alone or "Fields/Name/...".
+        for (const char* end : {"\"", "/"}) {
+          std::string from = "\"Fields/" + name + end, to = "\"Fields/" + copyName + end;
+          for (size_t at = text.find(from); at != std::string::npos;
+               at = text.find(from, at + to.size())) {
+            text.replace(at, from.size(), to);
+          }
+        }
+        nlohmann::json copy = nlohmann::json::parse(text);
+        copy["name"] = copyName;
+        nlohmann::json position = copy.value("position", nlohmann::json::array({0, 0, 0}));
+        position[2] = position[2].get<double>() - 14.0 * k;
+        copy["position"] = position;
+        copies.push_back(std::move(copy));
+      }
+    }
+    for (nlohmann::json& c : copies) root["children"].push_back(std::move(c));
+  }
+  std::ofstream(out) << scene.dump();
+  return out.string();
+}
+
+RunOptions Options(const std::string& scene, double seconds) {
   RunOptions options;
   options.scene = scene;
   options.settings = ":memory:";
   options.dt = 1.0 / 60;
-  options.seconds = kPlaySeconds;
+  options.seconds = seconds;
+  return options;
+}
+
+// One run of `scene` for kPlaySeconds; the frames it took, or -1 when it would not load.
+int64_t RunOnce(const std::string& scene, bool withPilot) {
   std::ostringstream messages;
-  Runner runner(GameRegistry(), options, messages);
+  Runner runner(GameRegistry(), Options(scene, kPlaySeconds), messages);
   Autopilot pilot;
   if (withPilot) runner.SetBeforeFrame([&](Scene& s, int64_t) { pilot.BeforeFrame(s); });
   if (!runner.Start()) return -1;
@@ -86,47 +140,94 @@ void Measure(benchmark::State& state, const std::optional<std::string>& scene, b
   }
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 
 void FarmPlay(benchmark::State& state) {
-  Measure(state, FarmPath(), true);
+  Measure(state, BiggerFarm(static_cast<int>(state.range(0))), true);
 }
 void EmptyFrames(benchmark::State& state) {
   Measure(state, EmptyScenePath(), false);
 }
 
+// One frame of the farm after its plan has played out (a minute in), with the autopilot's
+// hands off: the farm's own idle frame, which must allocate nothing.
+void SteadyFrame(benchmark::State& state) {
+  std::optional<std::string> scene = BiggerFarm(static_cast<int>(state.range(0)));
+  if (!scene) {
+    state.SkipWithError("scenes/farm.json not found; run from the source folder");
+    return;
+  }
+  std::ostringstream messages;
+  Runner runner(GameRegistry(), Options(*scene, 36000), messages);
+  Autopilot pilot;
+  bool piloted = true;
+  runner.SetBeforeFrame([&](Scene& s, int64_t) {
+    if (piloted) pilot.BeforeFrame(s);
+  });
+  if (!runner.Start()) {
+    state.SkipWithError("the scene did not load");
+    return;
+  }
+  for (int i = 0; i < 60 * 60; ++i) runner.Advance();
+  piloted = false;
+  for (int i = 0; i < 60; ++i) runner.Advance();  // what the last hands started settles
+  long before = allocations::made.load();
+  for (auto _ : state) runner.Advance();
+  long made = allocations::made.load() - before;
+  state.counters["allocs/frame"] =
+      static_cast<double>(made) / static_cast<double>(state.iterations());
+  runner.Finish();
+}
+
 BENCHMARK(EmptyFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(FarmPlay)->Unit(benchmark::kMillisecond);
+BENCHMARK(FarmPlay)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(SteadyFrame)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration, to set the farm against the baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (!r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
+void PrintRatios(const bench::MedianReporter& r) {
+  double empty = r.Cpu("EmptyFrames");
+  double frames = r.Counter("EmptyFrames", "frames");
+  std::printf("\n%-26s %12s %12s %14s %14s %14s\n", "", "play ms", "frames/s", "play/empty",
+              "steady us", "allocs/frame");
+  std::printf("%-26s %12.1f %12.0f %14.2f\n", "empty frames", empty, frames / empty * 1000, 1.0);
+  for (int k : {1, 4, 16}) {
+    std::string play = "FarmPlay/" + std::to_string(k), steady = "SteadyFrame/" + std::to_string(k);
+    double t = r.Cpu(play);
+    std::printf("%-26s %12.1f %12.0f %14.2f %14.1f %14.2f\n",
+                (std::to_string(k) + "x the fields").c_str(), t,
+                r.Counter(play, "frames") / t * 1000, t / empty, r.Cpu(steady),
+                r.Counter(steady, "allocs/frame"));
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto base = times_.find("EmptyFrames");
-    auto farm = times_.find("FarmPlay");
-    if (base == times_.end() || farm == times_.end() || base->second <= 0) return;
-    std::printf("\nFarmPlay against EmptyFrames (same frames, same runner): %.1fx\n",
-                farm->second / base->second);
+  std::printf("\n");
+  double one = r.Cpu("FarmPlay/1"), steadyOne = r.Cpu("SteadyFrame/1");
+  bench::TableLine("farm play, bundled farm (frames/s)",
+                   bench::Format("%.0f frames/s", r.Counter("FarmPlay/1", "frames") / one * 1000),
+                   bench::Format("empty %.0f frames/s", frames / empty * 1000), one / empty, NAN);
+  for (int k : {4, 16}) {
+    std::string play = "FarmPlay/" + std::to_string(k), steady = "SteadyFrame/" + std::to_string(k);
+    bench::TableLine("farm play, " + std::to_string(k) + "x the fields, against the farm",
+                     bench::Format("%.1f ms", r.Cpu(play)), bench::Format("1x %.1f ms", one),
+                     r.Cpu(play) / one, k);
+    bench::TableLine("farm steady frame, " + std::to_string(k) + "x the fields, against the farm",
+                     bench::Format("%.1f us", r.Cpu(steady)),
+                     bench::Format("1x %.1f us", steadyOne), r.Cpu(steady) / steadyOne, k);
   }
-
- private:
-  std::map<std::string, double> times_;
-};
+  for (int k : {1, 4, 16}) {
+    double allocs = r.Counter("SteadyFrame/" + std::to_string(k), "allocs/frame");
+    bench::TableLine("heap allocations per steady farm frame, " + std::to_string(k) + "x",
+                     bench::Format("%.4f", allocs), "0", allocs, 0);
+  }
+}
 
 }  // namespace
 }  // namespace sc
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  sc::RatioReporter reporter;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  sc::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  sc::PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }
