@@ -113,4 +113,34 @@ inline RunResult RunBinary(const FileFolder& folder, const std::string& args) {
   return result;
 }
 
+// The bundled farm, run in this process with `script` (none when empty) and an in-memory
+// settings store; `options` may ask for more (strict, seconds).
+inline const std::string& FarmScene() {
+  static const std::string path = std::string(SC_SOURCE_DIR) + "/scenes/farm.json";
+  return path;
+}
+
+inline RunOptions Strict() {
+  RunOptions options;
+  options.strict = true;
+  return options;
+}
+
+inline RunResult RunFarm(const FileFolder& folder, const std::string& script,
+                         RunOptions options = RunOptions()) {
+  options.scene = FarmScene();
+  if (!script.empty()) options.script = folder.Write("farm.script.json", script);
+  options.trace = folder.Path("farm.trace.jsonl");
+  options.settings = ":memory:";
+  std::ostringstream messages;
+  RunResult result;
+  {
+    Runner runner(GameRegistry(), options, messages);
+    result.status = runner.Run();
+  }
+  result.messages = messages.str();
+  result.trace = ReadLines(options.trace);
+  return result;
+}
+
 }  // namespace sc::test

@@ -15,26 +15,6 @@
 namespace sc::test {
 namespace {
 
-const std::string kFarm = std::string(SC_SOURCE_DIR) + "/scenes/farm.json";
-
-RunResult RunFarm(const FileFolder& folder, const std::string& script) {
-  RunOptions options;
-  options.strict = true;
-  options.scene = kFarm;
-  options.script = folder.Write("farm.script.json", script);
-  options.trace = folder.Path("farm.trace.jsonl");
-  options.settings = ":memory:";
-  std::ostringstream messages;
-  RunResult result;
-  {
-    Runner runner(GameRegistry(), options, messages);
-    result.status = runner.Run();
-  }
-  result.messages = messages.str();
-  result.trace = ReadLines(options.trace);
-  return result;
-}
-
 TEST(FarmCooking, TheEggKeysWorkOnlyWhileTheStoveIsOn) {
   FileFolder folder;
   RunResult r = RunFarm(folder, R"({"dt": 0.02, "duration": 9, "steps": [
@@ -70,7 +50,8 @@ TEST(FarmCooking, TheEggKeysWorkOnlyWhileTheStoveIsOn) {
     {"at": 7.5, "press": "S"},
     {"at": 7.6, "expect": "EggStove/Station/Pan:AnimationController.parameters.PanIdle", "equals": true},
     {"at": 8.5, "expect": "CameraRig:FollowCamera.enabled", "equals": true},
-    {"at": 8.5, "expect": "Player.active", "equals": true}]})");
+    {"at": 8.5, "expect": "Player.active", "equals": true}]})",
+                        Strict());
   EXPECT_EQ(r.status, 0) << r.messages << r.TraceText();
 }
 
@@ -94,7 +75,8 @@ TEST(FarmCooking, ThePopcornZoneSwitchesOnAMakerWhosePopcornLandsOnTheTray) {
     {"at": 13.6, "press": "B"},
     {"at": 13.7, "expect": "GameManager:GameManager.popcornEnabled", "equals": false},
     {"at": 13.7, "expect": "Popcorn/AtRest.active", "equals": true},
-    {"at": 13.7, "expect": "CameraRig.active", "equals": true}]})");
+    {"at": 13.7, "expect": "CameraRig.active", "equals": true}]})",
+                        Strict());
   EXPECT_EQ(r.status, 0) << r.messages << r.TraceText();
 }
 

@@ -14,30 +14,7 @@
 namespace sc::test {
 namespace {
 
-const std::string kFarm = std::string(SC_SOURCE_DIR) + "/scenes/farm.json";
-
-RunOptions Strict() {
-  RunOptions options;
-  options.strict = true;
-  return options;
-}
-
-RunResult RunFarm(const FileFolder& folder, const std::string& script,
-                  RunOptions options = RunOptions()) {
-  options.scene = kFarm;
-  if (!script.empty()) options.script = folder.Write("farm.script.json", script);
-  options.trace = folder.Path("farm.trace.jsonl");
-  options.settings = ":memory:";
-  std::ostringstream messages;
-  RunResult result;
-  {
-    Runner runner(GameRegistry(), options, messages);
-    result.status = runner.Run();
-  }
-  result.messages = messages.str();
-  result.trace = ReadLines(options.trace);
-  return result;
-}
+const std::string& kFarm = FarmScene();
 
 TEST(FarmScene, ValidatesCleanAndRunsHalfAMinuteWithoutAFault) {
   std::vector<FileProblem> problems = ValidateSceneFile(GameRegistry(), kFarm);
