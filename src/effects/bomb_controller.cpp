@@ -50,8 +50,7 @@ void BombController::Register(Registry& r) {
       .Private("rimlightValueRange", &BombController::rimlightValueRange)
       .Field("minFreq", &BombController::minFreq)
       .Field("maxFreq", &BombController::maxFreq)
-      .OpFn<>("loop", std::function<void(BombController&)>(
-                          [](BombController& b) { b.StartCoroutine(b.loop()); }));
+      .RoutineOp("loop", &BombController::loop);
 }
 
 void BombController::Start() {

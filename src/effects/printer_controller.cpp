@@ -29,8 +29,7 @@ void PrinterController::Register(Registry& r) {
       .Field("currentMaskingValue", &PrinterController::currentMaskingValue)
       .Field("isTrue", &PrinterController::isTrue)
       .Op("StartMasking", &PrinterController::StartMasking)
-      .OpFn<>("doLoop", std::function<void(PrinterController&)>(
-                            [](PrinterController& p) { p.StartCoroutine(p.doLoop()); }));
+      .RoutineOp("doLoop", &PrinterController::doLoop);
 }
 
 void PrinterController::Start() {

@@ -109,8 +109,7 @@ void BigSugarMakerMachine::Register(Registry& r) {
       .Field("speed", &M::speed)
       .Op("SpawnSugarBlocks", &M::SpawnSugarBlocks)
       .Op("SpawnSugarBars", &M::SpawnSugarBars)
-      .OpFn<>("ActivateSugarBlocks",
-              std::function<void(M&)>([](M& m) { m.StartCoroutine(m.ActivateSugarBlocks()); }))
+      .RoutineOp("ActivateSugarBlocks", &M::ActivateSugarBlocks)
       .Op("ActivateSugarBlock", &M::ActivateSugarBlock)
       .Op("ActivateSugarBar", &M::ActivateSugarBar);
 }

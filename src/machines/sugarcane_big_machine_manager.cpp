@@ -153,8 +153,7 @@ void SugarcaneBigMachineManager::Register(Registry& r) {
       .Field("particleSystems", &M::particleSystems)
       .Private("index", &M::index)
       .Op("SpawnSugarCanes", &M::SpawnSugarCanes)
-      .OpFn<>("ActivateMachines",
-              std::function<void(M&)>([](M& m) { m.StartCoroutine(m.ActivateMachines()); }))
+      .RoutineOp("ActivateMachines", &M::ActivateMachines)
       .Op("ActivateMachines2", &M::ActivateMachines2)
       .Op("ActivateObjs", &M::ActivateObjs)
       .Op("EnableDisableParticles", &M::EnableDisableParticles)

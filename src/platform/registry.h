@@ -226,6 +226,13 @@ class TypeBuilder : public FieldListBuilder<C> {
     static_assert(std::is_base_of_v<Base, C>);
     return AddOp<A...>(std::move(name), [fn](C& c, A... a) { (c.*fn)(std::forward<A>(a)...); });
   }
+  // An operation that starts the routine `fn` makes, as a call by name starts it: each call
+  // runs one more, independent of any already running.
+  template <class Base>
+  TypeBuilder& RoutineOp(std::string name, Routine (Base::*fn)()) {
+    static_assert(std::is_base_of_v<Base, C>);
+    return AddOp<>(std::move(name), [fn](C& c) { c.StartCoroutine((c.*fn)()); });
+  }
   // An operation given as a function of the component (for overloads and built-ins): a lambda
   // taking the component first, then the operation's arguments.
   //   .OpFn("InitializeRemoteConfig", [](AnalyticEvents& a) { ... })

@@ -17,8 +17,7 @@ void BigContainerManager::Register(Registry& r) {
       .Field("pathManagers", &B::pathManagers)
       .Field("cornOnTime", &B::cornOnTime)
       // Called by name, the sending starts afresh on this container.
-      .OpFn<>("ThrowCorns",
-              std::function<void(B&)>([](B& b) { b.StartCoroutine(b.ThrowCorns()); }));
+      .RoutineOp("ThrowCorns", &B::ThrowCorns);
 }
 
 void BigContainerManager::Start() {

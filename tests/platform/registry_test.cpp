@@ -56,6 +56,14 @@ class Silo : public Component {
   mutable int peeked = 0;
   int fills = 0;
   int stock = 0;
+  // A routine: counts its start, and its end a second later.
+  Routine Drain() {
+    ++drainsStarted;
+    co_await Wait(1);
+    ++drainsEnded;
+  }
+  int drainsStarted = 0;
+  int drainsEnded = 0;
 };
 
 void RegisterSilo(Registry& r) {
@@ -86,8 +94,8 @@ void RegisterSilo(Registry& r) {
       .Op("Link", &Silo::Link)
       .Op("Both", &Silo::Both)
       .Op("Peek", &Silo::Peek)
-      .OpFn("Relabel",
-            [](Silo& s, int n, std::string text) { s.label = text + std::to_string(n); });
+      .OpFn("Relabel", [](Silo& s, int n, std::string text) { s.label = text + std::to_string(n); })
+      .RoutineOp("Drain", &Silo::Drain);
 }
 
 // Reads references back as paths, as the trace shows them.
@@ -187,6 +195,20 @@ TEST_F(RegistryTest, ConstMembersAndLambdasAreOperationsWithTheirOwnArguments) {
   // The deduced arguments convert and check like a member's.
   EXPECT_THROW(Call("Relabel", Json::array({"three", "bin "})), SceneFault);
   EXPECT_THROW(Call("Relabel", Json::array({3})), SceneFault);
+}
+
+// A routine called by name starts on the component, one more at each call.
+TEST_F(RegistryTest, ARoutineCalledByNameStartsOneMoreEachTime) {
+  w.Step(1);
+  Call("Drain", Json::array());
+  Call("Drain", Json::array());
+  EXPECT_EQ(silo.drainsStarted, 2);
+  EXPECT_EQ(w.scene->routines().size(), 2u);
+  EXPECT_EQ(w.registry.FindOp(type, "Drain")->arity(), 0u);
+  w.RunFor(1.1);
+  EXPECT_EQ(silo.drainsEnded, 2);
+  EXPECT_EQ(w.scene->routines().size(), 0u);
+  EXPECT_THROW(Call("Drain", Json::array({1})), SceneFault);
 }
 
 TEST_F(RegistryTest, NamesAreRegisteredOnce) {
