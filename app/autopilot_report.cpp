@@ -1,5 +1,6 @@
 #include "autopilot_report.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -50,12 +51,19 @@ void WriteCooking(std::ostream& out, const Autopilot& pilot) {
 
 }  // namespace
 
+// "sugarcane 36 corn 18": each number beside the crop it counts.
+std::string Labelled(const std::array<int, kCropKinds>& values) {
+  return std::string(CropLabel(0)) + " " + std::to_string(values[0]) + " " + CropLabel(1) + " " +
+         std::to_string(values[1]);
+}
+
 std::string ProgressLine(const Autopilot& pilot, double gameTime) {
   const FarmCounts& c = pilot.watch().counts();
-  return Format("%5.0f s", gameTime) + "  cut " + std::to_string(c.cropsCut) + "  in flight " +
-         std::to_string(c.pickupsInFlight) + "  counters " + std::to_string(c.counters[0]) + "/" +
-         std::to_string(c.counters[1]) + "  delivered " + std::to_string(c.deliveries[0]) + "/" +
-         std::to_string(c.deliveries[1]) + "  crushed " + std::to_string(c.canesCrushed) +
+  // Whole seconds as they tick; the last line of a play that ends between them with its tenth.
+  bool whole = std::fabs(gameTime - std::round(gameTime)) < 1e-6;
+  return Format(whole ? "%5.0f s" : "%5.1f s", gameTime) + "  cut " + std::to_string(c.cropsCut) +
+         "  in flight " + std::to_string(c.pickupsInFlight) + "  counters " + Labelled(c.counters) +
+         "  delivered " + Labelled(c.deliveries) + "  crushed " + std::to_string(c.canesCrushed) +
          "  sugar " + std::to_string(c.sugarBlocksMade) + "  glasses " +
          std::to_string(c.glassesFilled) + "  camera visits " + std::to_string(c.cameraVisits) +
          "  " + std::string(pilot.PhaseName());
@@ -65,7 +73,13 @@ void ProgressTicker::Tick(const Autopilot& pilot, double gameTime) {
   // A long frame may pass several seconds at once; one line says where we are.
   if (gameTime + 1e-9 < next_) return;
   *out_ << ProgressLine(pilot, gameTime) << "\n";
+  last_ = gameTime;
   while (next_ <= gameTime + 1e-9) next_ += 1;
+}
+
+void ProgressTicker::Finish(const Autopilot& pilot, double gameTime) {
+  if (gameTime > last_ + 1e-9) *out_ << ProgressLine(pilot, gameTime) << "\n";
+  last_ = gameTime;
 }
 
 void WriteSummary(std::ostream& out, const Autopilot& pilot, const PlayTotals& totals) {

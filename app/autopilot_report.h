@@ -30,10 +30,14 @@ class ProgressTicker {
  public:
   explicit ProgressTicker(std::ostream& out) : out_(&out) {}
   void Tick(const Autopilot& pilot, double gameTime);
+  // The line of the last moment, unless a tick just wrote it: a play's progress ends where the
+  // play ended.
+  void Finish(const Autopilot& pilot, double gameTime);
 
  private:
   std::ostream* out_;
   double next_ = 1;
+  double last_ = 0;
 };
 
 }  // namespace sc

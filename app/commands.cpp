@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "platform/scene_loader.h"
 #include "play.h"
+#include "reference.h"
 #include "runner.h"
 #include "script.h"
 #include "viewer/viewer.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr const char* kFooter = R"(
 Examples:
   sugarcorn validate scenes/farm.json
+  sugarcorn describe SimpleTriggerHandler
   sugarcorn run scenes/farm.json --seconds 5 --trace -
   sugarcorn run tests/scenarios/box_tween.scene.json \
       --script tests/scenarios/box_tween.script.json --trace box.trace.jsonl
@@ -180,8 +182,8 @@ int RunCommandLine(int argc, char** argv, const CommandHooks& hooks) {
           },
           "N"));
   runCmd->add_option("--settings", run.settings,
-                     "The settings store file (default: in your data folder); :memory: keeps "
-                     "nothing");
+                     "A settings store file to read and keep (default: one in memory, so a run "
+                     "neither inherits nor leaves state)");
   runCmd->add_flag("--editor", run.editor,
                    "Run as the editor would: the editor flag set, each component's editor set-up "
                    "step after loading");
@@ -208,10 +210,21 @@ line counts the files and the problems.)");
       "play",
       "Play the bundled farm: in a window when there is a display, else headless with the "
       "autopilot");
-  playCmd->add_option("--seconds", playSeconds, "How long to play");
+  playCmd->add_option("--seconds", playSeconds,
+                      "Game seconds to play (default: until the autopilot is done, at most 600)");
   playCmd->add_flag("--headless", headless, "Play without a window, with the autopilot");
   playCmd->add_option("--record", playRecord,
                       "Write what you did in the window as a script that replays it");
+
+  CLI::App* typesCmd =
+      app.add_subcommand("types", "List every component type a scene may use, by folder");
+  std::string describeName;
+  CLI::App* describeCmd =
+      app.add_subcommand("describe", "Show a component type: its fields, records and operations");
+  describeCmd->add_option("TYPE", describeName, "The component type, as a scene names it")
+      ->required();
+  CLI::App* referenceCmd = app.add_subcommand(
+      "reference", "Print the component reference page (docs/components.md) from the registry");
 
   ViewOptions view;
   double viewSeconds = 0;
@@ -251,6 +264,19 @@ line counts the files and the problems.)");
     return runner.Run();
   }
   if (validateCmd->parsed()) return Validate(validateCmd->remaining());
+  if (typesCmd->parsed() || describeCmd->parsed() || referenceCmd->parsed()) {
+    Registry registry;
+    RegisterGameTypes(registry);
+    if (typesCmd->parsed()) {
+      WriteTypeList(registry, std::cout);
+      return 0;
+    }
+    if (referenceCmd->parsed()) {
+      std::cout << ComponentsPage(registry);
+      return 0;
+    }
+    return DescribeType(registry, describeName, std::cout, std::cerr) ? 0 : 2;
+  }
   if (playCmd->parsed()) {
     Registry registry;
     RegisterGameTypes(registry);

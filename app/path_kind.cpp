@@ -193,4 +193,13 @@ std::string KindsDiffer(const PathKind& kind, const Json& value) {
          KindOfValue(value);
 }
 
+std::string KindsDiffer(const Json& value, const Json& wanted) {
+  if (value.is_null() || wanted.is_null()) return "";
+  bool same = (value.is_number() && wanted.is_number()) ||
+              (value.is_array() && wanted.is_array()) || value.type() == wanted.type();
+  if (same) return "";
+  return "the kinds differ: the value is " + KindOfValue(value) + ", the wanted value " +
+         KindOfValue(wanted);
+}
+
 }  // namespace sc

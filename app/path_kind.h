@@ -27,5 +27,8 @@ std::string KindOfValue(const Json& value);
 // Why `value` cannot be what a path of `kind` reads (empty when it can, or when unknown).
 // Null always fits: a path that leads nowhere reads null.
 std::string KindsDiffer(const PathKind& kind, const Json& value);
+// Why a value read and a wanted value can never compare (a text and a number, say); empty
+// when they are of one kind, or either is null.
+std::string KindsDiffer(const Json& value, const Json& wanted);
 
 }  // namespace sc

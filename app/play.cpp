@@ -40,6 +40,9 @@ struct PilotSession {
       ticker.Tick(pilot, scene.time().time);
     });
   }
+  void Finish(Runner& runner) {
+    if (runner.scene()) ticker.Finish(pilot, runner.scene()->time().time);
+  }
 };
 
 using Clock = std::chrono::steady_clock;
@@ -126,6 +129,7 @@ int Play(const Registry& registry, const PlayOptions& options, std::ostream& out
 
   // Asked for no length, the game ends when the autopilot has nothing left to do.
   double realSeconds = PlayToEnd(runner, session.pilot, !options.seconds);
+  session.Finish(runner);
   int status = runner.Finish();
   if (status == 2) return 2;
   WriteSummary(out, session.pilot, Totals(runner, realSeconds));
@@ -138,6 +142,7 @@ int RunWithAutopilot(const Registry& registry, const RunOptions& options, std::o
   PilotSession session(messages);
   session.Attach(runner);
   double realSeconds = PlayToEnd(runner, session.pilot, false);
+  session.Finish(runner);
   int status = runner.Finish();
   if (status != 2) WriteSummary(messages, session.pilot, Totals(runner, realSeconds));
   return status;

@@ -11,7 +11,7 @@ struct RunOptions {
   std::string scene;
   std::string script;    // empty: no script
   std::string trace;     // empty: no trace file; "-": standard output
-  std::string settings;  // empty: the user's data folder; ":memory:" keeps nothing
+  std::string settings;  // empty or ":memory:": kept in memory, nothing inherited or left
   std::optional<double> dt;
   std::optional<double> seconds;
   // How long without --seconds or a script's duration; 0: as long as a run may be (the viewer,

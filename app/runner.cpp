@@ -4,11 +4,13 @@
 //   Run, Start, Advance, Finish   the run from load to summary
 //   LoadScript, OpenStore, LoadScene, OpenTrace   the pieces of Start
 //   ApplyDue, FeedInput           steps at a frame boundary, input for the frame
-//   Collect                       analytics, log lines and faults into the trace
+//   Collect, InstallSinks, Write*   analytics, log lines and faults into the trace as they come
 //   BadInput, StepError, ReportUnreached   what went wrong, for people and the trace
 // The steps themselves are in runner_steps.cpp.
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -29,7 +31,7 @@ constexpr double kClockEpsilon = 1e-9;
 std::string Seconds(double s) {
   TraceJson j = s;
   Trace::Normalize(j);
-  return j.dump();
+  return Trace::Text(j);
 }
 
 }  // namespace
@@ -38,8 +40,17 @@ Runner::Runner(const Registry& registry, RunOptions options, std::ostream& messa
     : registry_(registry), options_(std::move(options)), messages_(messages) {}
 
 Runner::~Runner() {
-  // The scene goes before the services it borrowed.
+  // The scene goes before the services it borrowed; what its end sends goes nowhere.
+  RemoveSinks();
   scene_.reset();
+}
+
+void Runner::RemoveSinks() {
+  if (recorder_) recorder_->SetSink(nullptr);
+  if (scene_) {
+    scene_->log().SetSink(nullptr);
+    scene_->SetFaultSink(nullptr);
+  }
 }
 
 int Runner::Run() {
@@ -119,7 +130,8 @@ bool Runner::LoadScript() {
 }
 
 bool Runner::OpenStore() {
-  std::string path = options_.settings.empty() ? SettingsStore::DefaultPath() : options_.settings;
+  // A scripted run is a test: it neither inherits nor leaves state unless a file is named.
+  std::string path = options_.settings.empty() ? SettingsStore::kMemoryPath : options_.settings;
   std::string error;
   store_ = SettingsStore::Open(path, &error);
   if (!store_) {
@@ -139,7 +151,8 @@ bool Runner::OpenStore() {
 
 bool Runner::LoadScene() {
   std::vector<FileProblem> problems;
-  std::optional<Json> doc = ReadSceneFile(options_.scene, problems);
+  std::string text;
+  std::optional<Json> doc = ReadSceneFile(options_.scene, problems, &text);
   if (!doc) {
     BadInput(problems);
     return false;
@@ -155,8 +168,10 @@ bool Runner::LoadScene() {
   scene_->Provide<AnalyticsRecorder>(recorder_.get());
   scene_->Provide<EngineAnalytics>(recorder_.get());
   scene_->Provide<SocialSdk>(recorder_.get());
+  InstallSinks();
   LoadSceneContent(*scene_, *doc, options_.scene, problems);
   if (!problems.empty()) {
+    PlaceProblems(text, problems);
     BadInput(problems);
     return false;
   }
@@ -171,11 +186,9 @@ bool Runner::TraceWouldOverwriteInput() {
   if (options_.trace.empty() || options_.trace == "-") return false;
   std::error_code ec;
   if (!std::filesystem::exists(options_.trace, ec)) return false;
-  std::vector<std::pair<std::string, std::string>> inputs = {
-      {"scene", options_.scene},
-      {"script", options_.script},
-      {"settings store",
-       options_.settings.empty() ? SettingsStore::DefaultPath() : options_.settings}};
+  std::vector<std::pair<std::string, std::string>> inputs = {{"scene", options_.scene},
+                                                             {"script", options_.script},
+                                                             {"settings store", options_.settings}};
   for (const Step& step : script_.steps) {
     if (step.kind == StepKind::LoadScene) inputs.push_back({"scene", step.sceneFile});
   }
@@ -194,9 +207,26 @@ bool Runner::OpenTrace() {
   if (options_.trace == "-") {
     out = &std::cout;
   } else if (!options_.trace.empty()) {
+    std::filesystem::path folder = std::filesystem::path(options_.trace).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      messages_ << "sugarcorn run: cannot write the trace to " << options_.trace << ": the folder "
+                << folder.string()
+                << (std::filesystem::exists(folder, ec) ? " is not a folder"
+                                                        : " does not exist (make it first)")
+                << "\n";
+      return false;
+    }
+    errno = 0;
     traceFile_.open(options_.trace, std::ios::binary | std::ios::trunc);
     if (!traceFile_) {
-      messages_ << "sugarcorn run: cannot write the trace to " << options_.trace << "\n";
+      int why = errno;
+      messages_ << "sugarcorn run: cannot write the trace to " << options_.trace;
+      if (std::filesystem::is_directory(options_.trace, ec))
+        messages_ << ": it is a folder";
+      else if (why != 0)
+        messages_ << ": " << std::strerror(why);
+      messages_ << "\n";
       return false;
     }
     out = &traceFile_;
@@ -217,9 +247,11 @@ void Runner::Advance() {
   }
   FeedInput(k);
   if (beforeFrame_) beforeFrame_(*scene_, k);
-  scene_->Frame(dt_);
+  // What the frame causes carries its number.
   frame_ = k;
+  scene_->Frame(dt_);
   Collect();
+  EndInputs(k);
   CheckWatches();
   if (k >= totalFrames_) {
     // Steps due at the very end read the state the last frame left.
@@ -298,73 +330,116 @@ void Runner::FeedInput(int64_t k) {
   Input& input = scene_->input();
   input.BeginFrame();
   double start = static_cast<double>(k - 1) * dt_;
-  const ActiveInput* stick = nullptr;
-  for (const ActiveInput& a : inputs_) {
+  ActiveInput* stick = nullptr;
+  for (ActiveInput& a : inputs_) {
     bool first = a.firstFrame == k;
     // A hold or joystick lasts for the frames that start before its end, and at least its first.
     bool on = first || (k > a.firstFrame && start < a.end - kClockEpsilon);
+    a.fed = false;
     if (a.kind == StepKind::Press) {
       if (first) input.Press(a.key);
+      a.fed = first;
     } else if (on && a.kind == StepKind::Hold) {
       // A held key goes down in its first frame, as a finger would press it.
       if (first)
         input.Press(a.key);
       else
         input.Hold(a.key);
+      a.fed = true;
     } else if (on && a.kind == StepKind::Joystick) {
+      if (stick) stick->fed = false;
       stick = &a;  // the latest one wins
+      a.fed = true;
     }
   }
   if (stick) input.SetJoystick(stick->stick);
+}
+
+// After frame k: what the frame read of each input, and the inputs that end with it. One that
+// nothing ever read had no effect, and its line says so.
+void Runner::EndInputs(int64_t k) {
+  const Input& input = scene_->input();
   double next = static_cast<double>(k) * dt_;
+  for (ActiveInput& a : inputs_) {
+    if (a.fed)
+      a.read =
+          a.read || (a.kind == StepKind::Joystick ? input.joystickWasRead() : input.WasRead(a.key));
+  }
   std::erase_if(inputs_, [&](const ActiveInput& a) {
-    return a.kind == StepKind::Press ? a.firstFrame <= k : next >= a.end - kClockEpsilon;
+    bool ended = a.kind == StepKind::Press ? a.firstFrame <= k : next >= a.end - kClockEpsilon;
+    if (!ended || a.read) return ended;
+    TraceJson line = trace_->Line(frame_);
+    if (a.kind == StepKind::Joystick) {
+      line["joystick"] = TraceJson::array({a.stick.x, a.stick.y});
+      line["ignored"] =
+          "nothing read the joystick while it was pushed (a hidden or disabled Joystick gives no "
+          "direction)";
+    } else {
+      std::string key = KeyName(a.key);
+      line[a.kind == StepKind::Press ? "press" : "hold"] = key;
+      line["ignored"] =
+          "nothing read the key " + key +
+          (a.kind == StepKind::Press ? " in the frame it was down" : " in the frames it was held") +
+          " (the component that answers it may be off)";
+    }
+    trace_->Write(std::move(line));
+    return true;
   });
 }
 
 // ---- The trace
 
+// Analytics, log lines and faults reach the trace the moment they happen, through the sinks
+// installed when the scene is made, so lines of different kinds keep their order. The social
+// SDK's readiness is noticed at the next analytics call, or here, after each step and frame.
 void Runner::Collect() {
-  if (!trace_ || !scene_) return;
-  for (const AnalyticsRecord& r : recorder_->Take()) {
-    TraceJson line = trace_->Line(frame_);
-    if (r.kind == AnalyticsRecord::SdkInitialised) {
-      line["sdk"] = "initialised";
-    } else {
-      line["analytics"] = r.kind == AnalyticsRecord::Engine ? "engine" : "social";
-      line["event"] = r.event;
-      if (r.params) {
-        TraceJson params = TraceJson::object();
-        for (const auto& [key, value] : *r.params) {
-          if (auto* text = std::get_if<std::string>(&value))
-            params[key] = *text;
-          else if (auto* number = std::get_if<int64_t>(&value))
-            params[key] = *number;
-          else
-            params[key] = nullptr;
-        }
-        line["params"] = std::move(params);
-      }
-    }
-    trace_->Write(std::move(line));
-  }
-  for (std::string& text : scene_->log().Take()) {
+  if (recorder_) recorder_->Poll();
+}
+
+void Runner::InstallSinks() {
+  recorder_->SetSink([this](AnalyticsRecord r) { WriteAnalytics(r); });
+  scene_->log().SetSink([this](std::string text) {
     TraceJson line = trace_->Line(frame_);
     line["log"] = std::move(text);
     trace_->Write(std::move(line));
+  });
+  scene_->SetFaultSink([this](FaultRecord f) { WriteFault(f); });
+}
+
+void Runner::WriteAnalytics(const AnalyticsRecord& r) {
+  TraceJson line = trace_->Line(frame_);
+  if (r.kind == AnalyticsRecord::SdkInitialised) {
+    line["sdk"] = "initialised";
+  } else {
+    line["analytics"] = r.kind == AnalyticsRecord::Engine ? "engine" : "social";
+    line["event"] = r.event;
+    if (r.params) {
+      TraceJson params = TraceJson::object();
+      for (const auto& [key, value] : *r.params) {
+        if (auto* text = std::get_if<std::string>(&value))
+          params[key] = *text;
+        else if (auto* number = std::get_if<int64_t>(&value))
+          params[key] = *number;
+        else
+          params[key] = nullptr;
+      }
+      line["params"] = std::move(params);
+    }
   }
-  for (FaultRecord& f : scene_->TakeFaults()) {
-    TraceJson line = trace_->Line(frame_);
-    line["fault"] = f.message;
-    if (!f.object.empty()) line["object"] = f.object;
-    if (!f.component.empty()) line["component"] = f.component;
-    if (!f.field.empty()) line["field"] = f.field;
-    ++faults_;
-    messages_ << "sugarcorn: fault at " << Seconds(static_cast<double>(frame_) * dt_)
-              << " s: " << f.object << (f.component.empty() ? "" : ":" + f.component)
-              << (f.field.empty() ? "" : "." + f.field) << ": " << f.message << "\n";
-    trace_->Write(std::move(line));
-  }
+  trace_->Write(std::move(line));
+}
+
+void Runner::WriteFault(const FaultRecord& f) {
+  TraceJson line = trace_->Line(frame_);
+  line["fault"] = f.message;
+  if (!f.object.empty()) line["object"] = f.object;
+  if (!f.component.empty()) line["component"] = f.component;
+  if (!f.field.empty()) line["field"] = f.field;
+  ++faults_;
+  messages_ << "sugarcorn: fault at " << Seconds(static_cast<double>(frame_) * dt_)
+            << " s: " << f.object << (f.component.empty() ? "" : ":" + f.component)
+            << (f.field.empty() ? "" : "." + f.field) << ": " << f.message << "\n";
+  trace_->Write(std::move(line));
 }
 
 void Runner::BadInput(const std::vector<FileProblem>& problems) {
@@ -375,7 +450,9 @@ void Runner::BadInput(const std::vector<FileProblem>& problems) {
 void Runner::StepError(const Step& step, const std::string& message) {
   badInput_ = true;
   std::string text = step.where + ": " + message;
-  messages_ << script_.file << ": " << text << "\n";
+  messages_ << script_.file;
+  if (step.line > 0) messages_ << ":" << step.line << ":" << step.column;
+  messages_ << ": " << text << "\n";
   if (trace_) {
     TraceJson line = trace_->Line(frame_);
     line["error"] = text;
@@ -438,11 +515,17 @@ int Runner::Finish() {
     line["summary"] = std::move(summary);
     trace_->Write(std::move(line));
   }
-  if (scene_) {
+  if (badInput_) {
+    // Counts of a run that never finished would read as a pass.
+    messages_ << "sugarcorn: " << options_.scene << ": stopped by bad input (above)";
+    if (scene_) messages_ << " after " << frame_ << " frames";
+    messages_ << "; nothing was judged\n";
+  } else if (scene_) {
     messages_ << "sugarcorn: " << options_.scene << ": " << frame_ << " frames, "
               << Seconds(scene_->time().time) << " s of game time, " << faults_ << " fault(s), "
               << expectationsFailed_ << " of " << expectations_ << " expectation(s) failed\n";
   }
+  RemoveSinks();
   if (traceFile_.is_open()) traceFile_.close();
   if (badInput_) return 2;
   if (expectationsFailed_ > 0 || (options_.strict && faults_ > 0)) return 1;

@@ -27,6 +27,8 @@ class Registry;
 class Scene;
 class SettingsStore;
 class AnalyticsRecorder;
+struct AnalyticsRecord;
+struct FaultRecord;
 struct FileProblem;
 
 class Runner {
@@ -84,8 +86,10 @@ class Runner {
     Key key;
     Vec2 stick;
     int64_t firstFrame;
-    double end;  // on the run's clock
-    int id = 0;  // for live hands; 0 for a script's steps
+    double end;         // on the run's clock
+    int id = 0;         // for live hands; 0 for a script's steps
+    bool fed = false;   // in the frame running now
+    bool read = false;  // something asked for it in one of its frames
   };
   struct LiveStep {
     Step step;
@@ -110,7 +114,13 @@ class Runner {
   void ApplyDue(double clock);
   void ApplyLive(double clock);
   void FeedInput(int64_t k);
+  void EndInputs(int64_t k);
+  TraceJson ActionLine(const Step& step);
   void Collect();
+  void InstallSinks();
+  void RemoveSinks();
+  void WriteAnalytics(const AnalyticsRecord& r);
+  void WriteFault(const FaultRecord& f);
   void BadInput(const std::vector<FileProblem>& problems);
   void StepError(const Step& step, const std::string& message);
   void ReportUnreached();

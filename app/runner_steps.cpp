@@ -2,6 +2,8 @@
 #include <iostream>
 
 #include "expect.h"
+#include "path_kind.h"
+#include "platform/input.h"
 #include "platform/query_read.h"
 #include "platform/query_write.h"
 #include "platform/registry.h"
@@ -13,17 +15,63 @@
 
 namespace sc {
 
+// The line an action writes before it acts: what was done, to what, as the script says it.
+TraceJson Runner::ActionLine(const Step& step) {
+  TraceJson line = trace_->Line(frame_);
+  switch (step.kind) {
+    case StepKind::Press:
+      line["press"] = KeyName(step.key);
+      break;
+    case StepKind::Hold:
+      line["hold"] = KeyName(step.key);
+      line["for"] = step.length;
+      break;
+    case StepKind::Joystick:
+      line["joystick"] = TraceJson::array({step.stick.x, step.stick.y});
+      line["for"] = step.length;
+      break;
+    case StepKind::Call:
+      line["call"] = step.path.text;
+      if (step.argList) {
+        TraceJson args = TraceJson::array();
+        for (const Json& a : step.args) args.push_back(TraceJson(a));
+        line["args"] = std::move(args);
+      } else if (!step.args.empty()) {
+        line["arg"] = TraceJson(step.args[0]);
+      }
+      break;
+    case StepKind::Set:
+      line["set"] = step.path.text;
+      line["value"] = TraceJson(step.value);
+      break;
+    case StepKind::Click:
+      line["click"] = step.path.text;
+      break;
+    case StepKind::Destroy:
+      line["destroy"] = step.path.text;
+      break;
+    case StepKind::LoadScene:
+      line["loadScene"] = step.sceneName;
+      break;
+    default:
+      break;
+  }
+  return line;
+}
+
 void Runner::RunStep(const Step& step, double time) {
   switch (step.kind) {
     case StepKind::Press:
     case StepKind::Hold:
     case StepKind::Joystick:
+      trace_->Write(ActionLine(step));
       inputs_.push_back({step.kind, step.key, step.stick, frame_ + 1, time + step.length});
       break;
     case StepKind::Call:
       Call(step);
       break;
     case StepKind::Set:
+      trace_->Write(ActionLine(step));
       if (std::string why = WriteQuery(*scene_, step.path, step.value, step.where + ".value");
           !why.empty()) {
         StepError(step, why);
@@ -61,6 +109,7 @@ void Runner::Call(const Step& step) {
   if (!target.object || (step.path.type && !target.component)) return StepError(step, target.error);
   const std::string& name = step.path.members[0].name;
   if (!target.component) {
+    trace_->Write(ActionLine(step));
     target.object->SetActive(step.args[0].get<bool>());
     return;
   }
@@ -88,6 +137,7 @@ void Runner::Call(const Step& step) {
     return StepError(
         step, p.path.substr(std::min(p.path.size(), step.where.size() + 1)) + ": " + p.message);
   }
+  trace_->Write(ActionLine(step));
   RuntimeValueContext ctx(*scene_);
   scene_->Guard(&c, [&] { op->call(c, args.data(), args.size(), ctx); });
 }
@@ -99,12 +149,19 @@ void Runner::Click(const Step& step) {
                                   : target.object->GetComponent<Button>();
   if (!button) return StepError(step, "\"" + target.object->Path() + "\" has no Button");
   // As a finger would: a hidden or disabled button takes no click (Button::Click checks).
+  TraceJson line = ActionLine(step);
+  if (!button->gameObject().activeInHierarchy())
+    line["ignored"] = "the button is hidden (" + button->gameObject().Path() + " is not active)";
+  else if (!button->enabled())
+    line["ignored"] = "the Button is disabled";
+  trace_->Write(std::move(line));
   scene_->Guard(button, [&] { button->Click(); });
 }
 
 void Runner::Destroy(const Step& step) {
   QueryTarget target = FindTarget(*scene_, step.path);
   if (!target.object || (step.path.type && !target.component)) return StepError(step, target.error);
+  trace_->Write(ActionLine(step));
   if (target.component)
     scene_->Destroy(*target.component);
   else
@@ -113,20 +170,24 @@ void Runner::Destroy(const Step& step) {
 
 void Runner::ChangeScene(const Step& step) {
   std::vector<FileProblem> problems;
-  std::optional<Json> doc = ReadSceneFile(step.sceneFile, problems);
+  std::string text;
+  std::optional<Json> doc = ReadSceneFile(step.sceneFile, problems, &text);
   if (doc) {
     // The new file's settings are checked; the run keeps its own clock, seed and physics.
     ReadSceneSettings(*doc, step.sceneFile, problems);
   }
   if (!problems.empty()) {
+    PlaceProblems(text, problems);
     BadInput(problems);
     return StepError(step, "the scene " + step.sceneFile + " cannot be loaded");
   }
+  trace_->Write(ActionLine(step));
   scene_->UnloadForSceneChange();
   Collect();
   bool ok =
       scene_->LoadMore([&] { return LoadSceneContent(*scene_, *doc, step.sceneFile, problems); });
   if (!ok) {
+    PlaceProblems(text, problems);
     BadInput(problems);
     StepError(step, "the scene " + step.sceneFile + " cannot be loaded");
   }
@@ -225,7 +286,14 @@ void Runner::Expect(const Step& step) {
   if (step.comparison == Comparison::Near && step.tolerance != kNearTolerance) {
     line["tolerance"] = step.tolerance;
   }
-  if (!v.error.empty()) line["error"] = v.error;
+  if (!v.error.empty()) {
+    line["error"] = v.error;
+  } else if (!ok && step.comparison != Comparison::Bounds) {
+    if (std::string why = KindsDiffer(v.value, step.wanted); !why.empty()) line["error"] = why;
+  } else if (!ok && !v.value.is_number()) {
+    line["error"] = "the kinds differ: atLeast and atMost bound a number, and the value is " +
+                    KindOfValue(v.value);
+  }
   ++expectations_;
   if (!ok) {
     ++expectationsFailed_;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <limits>
+#include <tuple>
 
 #include "path_kind.h"
 #include "platform/registry.h"
@@ -228,6 +229,7 @@ std::optional<Step> StepParser::Parse(const Json& j, size_t index) {
         std::filesystem::path p(v.get<std::string>());
         if (p.is_relative()) p = std::filesystem::path(file_).parent_path() / p;
         step_.sceneFile = p.string();
+        step_.sceneName = v.get<std::string>();
       }
       break;
     case StepKind::Query:
@@ -354,6 +356,7 @@ bool StepParser::Call(const Json& j) {
     if (!j["args"].is_array())
       return Problem("args", "expected a list of arguments, found " + FoundText(j["args"]));
     for (const Json& a : j["args"]) step_.args.push_back(a);
+    step_.argList = true;
   }
   if (p.kind != QueryPath::Kind::Object || p.members.size() != 1 || p.members[0].isIndex()) {
     return Problem("call", "expected Path:Type.Operation, or Path.SetActive for an object");
@@ -574,10 +577,20 @@ std::optional<Script> ParseScript(const Json& doc, const std::string& file,
 std::optional<Script> ReadScript(const std::string& path, const Registry& registry,
                                  std::vector<FileProblem>& problems) {
   size_t before = problems.size();
-  std::optional<Json> doc = ReadJsonFile(path, kScriptLimits, problems);
+  std::string text;
+  std::optional<Json> doc = ReadJsonFile(path, kScriptLimits, problems, &text);
   if (!doc) return std::nullopt;
   auto script = ParseScript(*doc, path, registry, problems);
-  if (problems.size() != before) return std::nullopt;
+  if (problems.size() != before) {
+    PlaceProblems(text, problems, before);
+    return std::nullopt;
+  }
+  // A step that fails when it runs is named with its place in the file too.
+  std::vector<std::string> paths;
+  for (const Step& step : script->steps) paths.push_back(step.where);
+  std::vector<std::pair<size_t, size_t>> at = ValuePositions(text, paths);
+  for (size_t i = 0; i < at.size(); ++i)
+    std::tie(script->steps[i].line, script->steps[i].column) = at[i];
   return script;
 }
 

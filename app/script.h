@@ -42,7 +42,8 @@ enum class StepTiming { At, Every, AfterQuit };
 enum class Comparison { Equals, NotEquals, Near, Bounds };
 
 struct Step {
-  std::string where;  // "steps[3]", for messages
+  std::string where;            // "steps[3]", for messages
+  size_t line = 0, column = 0;  // where the step stands in its file (0: unknown)
   StepKind kind = StepKind::Query;
 
   // ---- When
@@ -59,9 +60,11 @@ struct Step {
   // ---- call, set, click, destroy, query, watch, expect
   QueryPath path;
   std::vector<Json> args;  // call
+  bool argList = false;    // call: given as "args", not "arg"
   Json value;              // set
 
   std::string sceneFile;  // loadScene, already resolved against the script's folder
+  std::string sceneName;  // loadScene, as written
 
   // ---- expect
   Comparison comparison = Comparison::Equals;

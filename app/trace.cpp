@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <string_view>
 
 namespace sc {
 
@@ -56,8 +57,73 @@ void Trace::Normalize(TraceJson& j) {
   }
 }
 
+namespace {
+
+// A number rounded to 10 significant digits, as that text itself: printing the rounded value
+// as a double again could give back 0.31999996000000003. The exponent loses its "+" and its
+// leading zeros (1e-05 reads 1e-5).
+void AppendNumber(std::string& out, double d) {
+  if (!std::isfinite(d)) {
+    out += "null";
+    return;
+  }
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.10g", d);
+  std::string_view text = buf;
+  size_t e = text.find('e');
+  if (e == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += text.substr(0, e + 1);
+  size_t i = e + 1;
+  if (text[i] == '+' || text[i] == '-') {
+    if (text[i] == '-') out += '-';
+    ++i;
+  }
+  while (i + 1 < text.size() && text[i] == '0') ++i;
+  out += text.substr(i);
+}
+
+void AppendJson(std::string& out, const TraceJson& j) {
+  switch (j.type()) {
+    case TraceJson::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        out += TraceJson(it.key()).dump(-1, ' ', false, TraceJson::error_handler_t::replace);
+        out += ':';
+        AppendJson(out, it.value());
+      }
+      out += '}';
+      break;
+    }
+    case TraceJson::value_t::array: {
+      out += '[';
+      for (size_t i = 0; i < j.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendJson(out, j[i]);
+      }
+      out += ']';
+      break;
+    }
+    case TraceJson::value_t::number_float:
+      AppendNumber(out, j.get<double>());
+      break;
+    default:
+      out += j.dump(-1, ' ', false, TraceJson::error_handler_t::replace);
+      break;
+  }
+}
+
+}  // namespace
+
 std::string Trace::Text(const TraceJson& line) {
-  return line.dump(-1, ' ', false, TraceJson::error_handler_t::replace);
+  std::string out;
+  AppendJson(out, line);
+  return out;
 }
 
 TraceJson Trace::Line(int64_t frame) const {

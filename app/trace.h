@@ -3,8 +3,9 @@
 // (the run's clock) and `frame`. Lines are kept in memory too, for expectTrace.
 //
 // Numbers are written one way, so the same run gives the same bytes: whole numbers as
-// integers, others rounded to 10 significant digits (0.30000000000000004 reads 0.3), and
-// anything not finite as null. Keys keep the order they were added in.
+// integers, others as the text of their value rounded to 10 significant digits
+// (0.30000000000000004 reads 0.3), and anything not finite as null. Keys keep the order they
+// were added in.
 #include <cstdint>
 #include <iosfwd>
 #include <nlohmann/json.hpp>

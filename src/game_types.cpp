@@ -14,15 +14,25 @@
 namespace sc {
 
 void RegisterGameTypes(Registry& registry) {
+  registry.SetGroup("platform");
   RegisterEngineTypes(registry);
+  registry.SetGroup("game_common");
   RegisterGameCommonTypes(registry);
+  registry.SetGroup("game_flow");
   RegisterGameFlowTypes(registry);
+  registry.SetGroup("harvest");
   RegisterHarvestTypes(registry);
+  registry.SetGroup("delivery");
   RegisterDeliveryTypes(registry);
+  registry.SetGroup("machines");
   RegisterMachinesTypes(registry);
+  registry.SetGroup("stations");
   RegisterStationsTypes(registry);
+  registry.SetGroup("effects");
   RegisterEffectsTypes(registry);
+  registry.SetGroup("analytics");
   RegisterAnalyticsTypes(registry);
+  registry.SetGroup("");
 }
 
 }  // namespace sc

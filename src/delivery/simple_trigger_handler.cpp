@@ -22,6 +22,7 @@ constexpr float kEmptyAfterFill = 0.2f;
 
 void SimpleTriggerHandler::Register(Registry& r) {
   r.Component<SimpleTriggerHandler>("SimpleTriggerHandler")
+      .Describe("A delivery zone: fills its image while the player stands in it and raises its event lists.")
       .Field("_OnTrigger", &SimpleTriggerHandler::_OnTrigger)
       .Field("OnTriggerExitEvent", &SimpleTriggerHandler::OnTriggerExitEvent)
       .Field("onMovementComplete", &SimpleTriggerHandler::onMovementComplete)
@@ -41,7 +42,9 @@ void SimpleTriggerHandler::Register(Registry& r) {
       .Field("isBasket", &SimpleTriggerHandler::isBasket)
       .Op("ChangeEvent", &SimpleTriggerHandler::ChangeEvent)
       .Op("FillImage", &SimpleTriggerHandler::FillImage)
+      .Params({"image"})
       .Op("FillBack", &SimpleTriggerHandler::FillBack)
+      .Params({"image"})
       .Op("MoveToTarget", &SimpleTriggerHandler::MoveToTarget)
       .Op("ActivateTarget", &SimpleTriggerHandler::ActivateTarget)
       .Op("ResetCounter", &SimpleTriggerHandler::ResetCounter);

@@ -9,6 +9,7 @@ namespace sc {
 
 void TriggerAbleObjects::Register(Registry& r) {
   r.Component<TriggerAbleObjects>("TriggerAbleObjects")
+      .Describe("The character's carried crop models: sends them to a station when a zone asks.")
       .Field("cornObjects", &TriggerAbleObjects::cornObjects)
       .Field("sugarCaneObjects", &TriggerAbleObjects::sugarCaneObjects)
       .Field("cornObjectsStartPositions", &TriggerAbleObjects::cornObjectsStartPositions)
@@ -18,7 +19,8 @@ void TriggerAbleObjects::Register(Registry& r) {
       .Field("incraeseVal", &TriggerAbleObjects::incraeseVal)
       .Field("cornParent", &TriggerAbleObjects::cornParent)
       .Field("sugarCaneParent", &TriggerAbleObjects::sugarCaneParent)
-      .Op("MoveToTarget", &TriggerAbleObjects::MoveToTarget);
+      .Op("MoveToTarget", &TriggerAbleObjects::MoveToTarget)
+      .Params({"target", "cropType", "eventtoInvoke", "time"});
 }
 
 namespace {

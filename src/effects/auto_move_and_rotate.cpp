@@ -10,6 +10,7 @@ void AutoMoveAndRotate::Register(Registry& r) {
       .Field("value", &RateAndSpace::value)
       .Field("space", &RateAndSpace::space);
   r.Component<AutoMoveAndRotate>("AutoMoveAndRotate")
+      .Describe("Moves and turns its object at constant rates, driven by an AutoRotateUpdater.")
       .Field("moveUnitsPerSecond", &AutoMoveAndRotate::moveUnitsPerSecond)
       .Field("rotateDegreesPerSecond", &AutoMoveAndRotate::rotateDegreesPerSecond)
       .Field("ignoreTimescale", &AutoMoveAndRotate::ignoreTimescale)

@@ -8,6 +8,7 @@ namespace sc {
 
 void AutoRotateUpdater::Register(Registry& r) {
   r.Component<AutoRotateUpdater>("AutoRotateUpdater")
+      .Describe("Drives its list of AutoMoveAndRotate items in its late update.")
       .Field("autoMoveAndRotates", &AutoRotateUpdater::autoMoveAndRotates)
       .Field("validate", &AutoRotateUpdater::validate);
 }

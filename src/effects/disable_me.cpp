@@ -7,6 +7,7 @@ namespace sc {
 
 void DisableMe::Register(Registry& r) {
   r.Component<DisableMe>("DisableMe")
+      .Describe("Switches its own object off when OffMe is called (a hook for event lists and clip events).")
       .Private("pos", &DisableMe::pos)
       .Op("OffMe", &DisableMe::OffMe);
 }

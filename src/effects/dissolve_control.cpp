@@ -7,11 +7,13 @@ namespace sc {
 
 void DissolveControl::Register(Registry& r) {
   r.Component<DissolveControl>("DissolveControl")
+      .Describe("Fills or empties a dissolve material (setFill, setReverseFill).")
       .Field("minValue", &DissolveControl::minValue)
       .Field("maxValue", &DissolveControl::maxValue)
       .Private("valueRange", &DissolveControl::valueRange)
       .Field("_meshRenderer", &DissolveControl::_meshRenderer)
       .Op("setFill", &DissolveControl::setFill)
+      .Params({"_fillPercentage"})
       .Op("setReverseFill", &DissolveControl::setReverseFill);
 }
 

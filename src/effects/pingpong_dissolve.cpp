@@ -11,6 +11,7 @@ namespace sc {
 
 void PingpongDissolve::Register(Registry& r) {
   r.Component<PingpongDissolve>("PingpongDissolve")
+      .Describe("Dissolves its renderer's material in and out by tweening its _Fill property.")
       .Field("minValue", &PingpongDissolve::minValue)
       .Field("maxValue", &PingpongDissolve::maxValue)
       .Field("mat", &PingpongDissolve::mat)

@@ -10,6 +10,7 @@ namespace sc {
 
 void PingpongDissolveCustom::Register(Registry& r) {
   r.Component<PingpongDissolveCustom>("PingpongDissolveCustom")
+      .Describe("A dissolve in and out of a material property of the designer's choosing.")
       .Field("minValue", &PingpongDissolveCustom::minValue)
       .Field("maxValue", &PingpongDissolveCustom::maxValue)
       .Field("mat", &PingpongDissolveCustom::mat)

@@ -7,6 +7,7 @@ namespace sc {
 
 void rotator::Register(Registry& r) {
   r.Component<rotator>("rotator")
+      .Describe("Spins its object about the world axes at a constant speed.")
       .Field("speed", &rotator::speed)
       .Field("direction", &rotator::direction);
 }

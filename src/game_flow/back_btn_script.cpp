@@ -18,6 +18,7 @@ void BackBtnScript::Register(Registry& r) {
                                 {"EggMachine", S::EggMachine},
                                 {"None", S::None}});
   r.Component<BackBtnScript>("BackBtnScript")
+      .Describe("The back button: flies the camera back to the character.")
       .Field("currentBtnState", &BackBtnScript::currentBtnState)
       .Op("GetBackCamera", &BackBtnScript::GetBackCamera);
 }

@@ -140,6 +140,7 @@ void GameManager::EggSetter() {
 
 void GameManager::Register(Registry& r) {
   r.Component<GameManager>("GameManager")
+      .Describe("The scene-wide manager: flies the camera between the character and the stations, switches stations on and off, counts arrivals in the basket.")
       .Field("PlayerLumberCraft", &GameManager::PlayerLumberCraft)
       .Field("_anim", &GameManager::_anim)
       .Field("_camera", &GameManager::_camera)
@@ -181,9 +182,13 @@ void GameManager::Register(Registry& r) {
       .Field("cropType", &GameManager::cropType)
       .Private("obj", &GameManager::obj)
       .Op("SwitchCropType", &GameManager::SwitchCropType)
+      .Params({"num"})
       .Op("ActivateObjectInBasket", &GameManager::ActivateObjectInBasket)
+      .Params({"type"})
       .Op("ActivateParticles", &GameManager::ActivateParticles)
+      .Params({"particles", "temp"})
       .Op("MoveCamera", &GameManager::MoveCamera)
+      .Params({"index"})
       .Op("MoveCamBack", &GameManager::MoveCamBack)
       .Op("ActivePopcornStove", &GameManager::ActivePopcornStove)
       .Op("DisablePopcornStove", &GameManager::DisablePopcornStove)

@@ -5,7 +5,8 @@
 namespace sc {
 
 void StateManager::Register(Registry& r) {
-  r.Component<StateManager>("StateManager");
+  r.Component<StateManager>("StateManager")
+      .Describe("A marker the scenes carry; it holds nothing and does nothing.");
 }
 
 }  // namespace sc

@@ -40,6 +40,7 @@ void TextMovement::DisableObject() {
 
 void TextMovement::Register(Registry& r) {
   r.Component<TextMovement>("TextMovement")
+      .Describe("A floating \"+1\" text that rises, fades and hides.")
       .Private("_mainCam", &TextMovement::_mainCam)
       .Field("earningText", &TextMovement::earningText)
       .Private("_goldenWaterFactor", &TextMovement::_goldenWaterFactor)

@@ -38,6 +38,7 @@ void UiManager::UpdateTextToZero(int temp) {
 
 void UiManager::Register(Registry& r) {
   r.Component<UiManager>("UiManager")
+      .Describe("The harvest counters on screen: adds one to a crop's counter or clears it.")
       .Field("sugarCaneText", &UiManager::sugarCaneText)
       .Field("cornText", &UiManager::cornText)
       .Field("sugarCaneTextCounter", &UiManager::sugarCaneTextCounter)
@@ -48,7 +49,9 @@ void UiManager::Register(Registry& r) {
                   return i ? ctx.PathOf(i.handle(), SlotTable::Kind::Component) : Json(nullptr);
                 })
       .Op("UpdateText", &UiManager::UpdateText)
-      .Op("UpdateTextToZero", &UiManager::UpdateTextToZero);
+      .Params({"temp"})
+      .Op("UpdateTextToZero", &UiManager::UpdateTextToZero)
+      .Params({"temp"});
 }
 
 }  // namespace sc

@@ -23,6 +23,7 @@ constexpr float kShrinkTime = 0.2f;
 
 void CropTrigger::Register(Registry& r) {
   r.Component<CropTrigger>("CropTrigger")
+      .Describe("A crop: loses one stage each time the tool touches it and launches a pickup.")
       .Field("counter", &CropTrigger::counter)
       .Field("objects", &CropTrigger::objects)
       .Field("validate", &CropTrigger::validate)

@@ -14,6 +14,7 @@ constexpr double kRegrowDelay = 8.0;
 
 void FieldGrowManager::Register(Registry& r) {
   r.Component<FieldGrowManager>("FieldGrowManager")
+      .Describe("A field of crops: counts the cut ones and grows them back in a wave.")
       .Field("growFields", &FieldGrowManager::growFields)
       .Field("index", &FieldGrowManager::index)
       .Field("_validate", &FieldGrowManager::_validate)

@@ -51,6 +51,7 @@ void ObjectTweener::ScaleUpDownNew() {
 
 void ObjectTweener::Register(Registry& r) {
   r.Component<ObjectTweener>("ObjectTweener")
+      .Describe("Scales, moves and bounces objects with tweens (a crop's shake, a cane's throw).")
       .Field("scaleVal", &ObjectTweener::scaleVal)
       .Field("time", &ObjectTweener::time)
       .Field("time2", &ObjectTweener::time2)

@@ -215,6 +215,7 @@ void ParticleManager::ActivateGlassStraw(Ref<Transform> StrawTarget, Ref<GameObj
 void ParticleManager::Register(Registry& r) {
   using P = ParticleManager;
   r.Component<P>("ParticleManager")
+      .Describe("The pools of harvest pickups and floating texts: launches them from crops and flies them to the basket or a stack.")
       .Field("sugarCaneParticle", &P::sugarCaneParticle)
       .Private("_spawnedSugarCaneParticles", &P::_spawnedSugarCaneParticles)
       .Private("sugarCaneParticleCounter", &P::sugarCaneParticleCounter)
@@ -254,12 +255,19 @@ void ParticleManager::Register(Registry& r) {
       .Field("isStack", &P::isStack)
       .Private("localScale", &P::localScale)
       .Op("ActivateParticle", &P::ActivateParticle)
+      .Params({"target", "cropType"})
       .Op("ActivateText", &P::ActivateText)
+      .Params({"target"})
       .Op("ActivateCubeCornParticles", &P::ActivateCubeCornParticles)
+      .Params({"target"})
       .Op("ActivateGlass", &P::ActivateGlass)
+      .Params({"target", "strawTarget", "objectToActive", "Straw"})
       .Op("ActivateGlassStraw", &P::ActivateGlassStraw)
+      .Params({"StrawTarget", "strawObject"})
       .Op("SpawnParticles", &P::SpawnParticles)
+      .Params({"counter"})
       .Op("SpawnCornCubes", &P::SpawnCornCubes)
+      .Params({"counter"})
       .Op("ScaleUpDown", &P::ScaleUpDown);
 }
 

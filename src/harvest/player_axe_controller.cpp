@@ -10,6 +10,7 @@ namespace sc {
 
 void PlayerAxeController::Register(Registry& r) {
   r.Component<PlayerAxeController>("PlayerAxeController")
+      .Describe("The cutting tool: cuts the crops its collider enters.")
       .Field("particleObject", &PlayerAxeController::particleObject)
       .Private("isInTrigger", &PlayerAxeController::isInTrigger)
       .Op("DeactivateParticle", &PlayerAxeController::DeactivateParticle);

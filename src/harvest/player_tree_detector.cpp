@@ -5,7 +5,8 @@
 namespace sc {
 
 void PlayerTreeDetector::Register(Registry& r) {
-  r.Component<PlayerTreeDetector>("PlayerTreeDetector");
+  r.Component<PlayerTreeDetector>("PlayerTreeDetector")
+      .Describe("A marker on the character that scenes still name; it does nothing.");
 }
 
 }  // namespace sc

@@ -106,6 +106,7 @@ void StackMaker::Register(Registry& r) {
   using S = CurrentState;
   r.Enum<S>("StackMaker.CurrentState", {{"machine", S::machine}, {"character", S::character}});
   r.Component<StackMaker>("StackMaker")
+      .Describe("Builds the carried stack of crop models and reveals trolleys.")
       .Field("sugarcane", &StackMaker::sugarcane)
       .Private("spawnedSugarcane", &StackMaker::spawnedSugarcane)
       .Field("sugarCaneParent", &StackMaker::sugarCaneParent)
@@ -127,8 +128,11 @@ void StackMaker::Register(Registry& r) {
       .Private("MaxCounter", &StackMaker::MaxCounter)
       .Field("ValueToMod", &StackMaker::ValueToMod)
       .Op("SpawnSugarcane", &StackMaker::SpawnSugarcane)
+      .Params({"counter"})
       .Op("SpawnCorn", &StackMaker::SpawnCorn)
+      .Params({"counter"})
       .Op("UpdateTarget", &StackMaker::UpdateTarget)
+      .Params({"index", "cropType"})
       .Op("ActiveTrolliesNow", &StackMaker::ActiveTrolliesNow)
       .Op("ActivateTrolley", &StackMaker::ActivateTrolley);
 }

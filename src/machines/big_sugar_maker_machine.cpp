@@ -89,6 +89,7 @@ void BigSugarMakerMachine::ScrollBelts() {
 void BigSugarMakerMachine::Register(Registry& r) {
   using M = BigSugarMakerMachine;
   r.Component<M>("BigSugarMakerMachine")
+      .Describe("The sugar block and bar maker.")
       .Field("scrollSpeed", &M::scrollSpeed)
       .Field("rend", &M::rend)
       .Field("parentSugarBlocks", &M::parentSugarBlocks)

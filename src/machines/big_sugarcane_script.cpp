@@ -57,6 +57,7 @@ void BigSugarcaneScript::Register(Registry& r) {
   r.Enum<S>("BigSugarcaneScript.CurrentState",
             {{"idle", S::idle}, {"MovingForward", S::MovingForward}});
   r.Component<B>("BigSugarcaneScript")
+      .Describe("One cane on its way through the big sugarcane crusher.")
       .Field("rbs", &B::rbs)
       .Private("forwardPath", &B::forwardPath)
       .Field("currentIndex", &B::currentIndex)

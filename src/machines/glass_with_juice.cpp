@@ -15,6 +15,7 @@ namespace sc {
 void GlassWithJuice::Register(Registry& r) {
   using G = GlassWithJuice;
   r.Component<G>("GlassWithJuice")
+      .Describe("A glass that fills with juice at the juice machine.")
       .Private("machine", &G::machine)
       .Field("juice", &G::juice)
       .Field("cap", &G::cap)

@@ -12,6 +12,7 @@ namespace sc {
 void LiquidScaler::Register(Registry& r) {
   using L = LiquidScaler;
   r.Component<L>("LiquidScaler")
+      .Describe("Raises a liquid's level and morphs its shape (ScaleLiquidVolume).")
       .Field("liquid", &L::liquid)
       .Field("valueToMove", &L::valueToMove)
       .Private("fromValue", &L::fromValue)

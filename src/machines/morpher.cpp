@@ -12,6 +12,7 @@ namespace sc {
 void Morpher::Register(Registry& r) {
   using M = Morpher;
   r.Component<M>("Morpher")
+      .Describe("Morphs its skinned mesh's blend shapes (DoAction).")
       .Field("skinnedMesh", &M::skinnedMesh)
       .Private("fromValue", &M::fromValue)
       .Field("maxValue", &M::maxValue)

@@ -39,6 +39,7 @@ void SugarBlockScript::Register(Registry& r) {
   r.Enum<S>("SugarBlockScript.CurrentState",
             {{"idle", S::idle}, {"MovingForward", S::MovingForward}});
   r.Component<B>("SugarBlockScript")
+      .Describe("One sugar block on its way through the sugar maker.")
       .Field("rbs", &B::rbs)
       .Private("forwardPath", &B::forwardPath)
       .Field("currentIndex", &B::currentIndex)

@@ -17,6 +17,7 @@ namespace sc {
 void SugarCaneMachine::Register(Registry& r) {
   using M = SugarCaneMachine;
   r.Component<M>("SugarCaneMachine")
+      .Describe("The sugarcane juice machine: crushes canes and fills glasses with juice.")
       .Field("sugarCane", &M::sugarCane)
       .Private("_currentSugarCane", &M::_currentSugarCane)
       .Private("spawnedSugarCanes", &M::spawnedSugarCanes)

@@ -129,6 +129,7 @@ int SugarcaneBigMachineManager::generateRandomNumber(int min, int max) {
 void SugarcaneBigMachineManager::Register(Registry& r) {
   using M = SugarcaneBigMachineManager;
   r.Component<M>("SugarcaneBigMachineManager")
+      .Describe("The big sugarcane crusher: blades, conveyor lanes and the canes on them.")
       .Field("sugarCaneObject", &M::sugarCaneObject)
       .Field("spawnPoint", &M::spawnPoint)
       .Field("baseSp", &M::baseSp)

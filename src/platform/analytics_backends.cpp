@@ -44,7 +44,14 @@ void AnalyticsRecorder::Poll() {
   if (initialised_ || !ready_at_) return;
   if (clock_() + kReadyEpsilon < *ready_at_) return;
   initialised_ = true;
-  records_.push_back({AnalyticsRecord::SdkInitialised, {}, std::nullopt, *ready_at_});
+  Keep({AnalyticsRecord::SdkInitialised, {}, std::nullopt, *ready_at_});
+}
+
+void AnalyticsRecorder::Keep(AnalyticsRecord r) {
+  if (sink_)
+    sink_(std::move(r));
+  else
+    records_.push_back(std::move(r));
 }
 
 void AnalyticsRecorder::Record(AnalyticsRecord::Kind kind, const std::string& name,
@@ -52,7 +59,7 @@ void AnalyticsRecorder::Record(AnalyticsRecord::Kind kind, const std::string& na
   Poll();
   AnalyticsRecord r{kind, name, std::nullopt, clock_()};
   if (params != nullptr) r.params = *params;
-  records_.push_back(std::move(r));
+  Keep(std::move(r));
 }
 
 void AnalyticsRecorder::CustomEvent(const std::string& name, const AnalyticsParams* params) {

@@ -96,12 +96,15 @@ class AnalyticsRecorder final : public EngineAnalytics, public SocialSdk {
   void Poll();
   // Hands over what was recorded, in call order, and forgets it. Polls first.
   std::vector<AnalyticsRecord> Take();
+  // With a sink set, each record goes to it as it is made instead of being kept for Take.
+  void SetSink(std::function<void(AnalyticsRecord)> sink) { sink_ = std::move(sink); }
 
   // How often Init() was asked, so a caller's second request can be checked.
   int init_requests() const { return init_requests_; }
 
  private:
   void Record(AnalyticsRecord::Kind kind, const std::string& name, const AnalyticsParams* params);
+  void Keep(AnalyticsRecord r);
 
   std::function<double()> clock_;
   double init_delay_ = 0;
@@ -109,6 +112,7 @@ class AnalyticsRecorder final : public EngineAnalytics, public SocialSdk {
   std::optional<double> ready_at_;  // set by the first Init()
   bool initialised_ = false;
   std::vector<AnalyticsRecord> records_;
+  std::function<void(AnalyticsRecord)> sink_;
 };
 
 }  // namespace sc

@@ -19,6 +19,7 @@ void RegisterAnimationTypes(Registry& r) {
       .Field("when", &AnimationTransition::when)
       .Field("exitTime", &AnimationTransition::exitTime);
   r.Component<AnimationController>("AnimationController")
+      .Describe("Plays animation states, switches between them on flag parameters and calls clip events.")
       .Field("parameters", &AnimationController::parameters)
       .Field("defaultState", &AnimationController::defaultState)
       .Field("states", &AnimationController::states)
@@ -27,7 +28,9 @@ void RegisterAnimationTypes(Registry& r) {
       .Computed("stateTime",
                 [](const AnimationController& c, ReadContext&) { return FloatJson(c.stateTime()); })
       .Op("Play", &AnimationController::Play)
-      .Op("SetBool", &AnimationController::SetBool);
+      .Params({"state"})
+      .Op("SetBool", &AnimationController::SetBool)
+      .Params({"name", "value"});
 }
 
 }  // namespace sc

@@ -49,19 +49,23 @@ void RegisterRenderTypes(Registry& r) {
                                 {"plane", MeshKind::plane},
                                 {"quad", MeshKind::quad}});
   auto mesh = r.Component<MeshRenderer>("MeshRenderer")
+      .Describe("Draws a mesh with its materials and colour.")
                   .Field("mesh", &MeshRenderer::mesh)
                   .Field("materials", &MeshRenderer::materials)
                   .Field("color", &MeshRenderer::color);
   AddMaterialMembers(mesh);
   auto skinned = r.Component<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+      .Describe("Draws a mesh whose blend shapes morph it (weights 0 to 100).")
                      .Field("mesh", &SkinnedMeshRenderer::mesh)
                      .Field("materials", &SkinnedMeshRenderer::materials)
                      .Field("color", &SkinnedMeshRenderer::color)
                      .Field("blendShapes", &SkinnedMeshRenderer::blendShapes)
                      .Field("weights", &SkinnedMeshRenderer::weights)
-                     .Op("SetBlendShapeWeight", &SkinnedMeshRenderer::SetBlendShapeWeight);
+                     .Op("SetBlendShapeWeight", &SkinnedMeshRenderer::SetBlendShapeWeight)
+      .Params({"index", "weight"});
   AddMaterialMembers(skinned);
   r.Component<ParticleEmitter>("ParticleEmitter")
+      .Describe("Emits particles while it plays (Play, Stop).")
       .Field("playOnAwake", &ParticleEmitter::playOnAwake)
       .Field("rate", &ParticleEmitter::rate)
       .Field("lifetime", &ParticleEmitter::lifetime)
@@ -71,35 +75,47 @@ void RegisterRenderTypes(Registry& r) {
       .Op("Play", &ParticleEmitter::Play)
       .Op("Stop", &ParticleEmitter::Stop);
   r.Component<LiquidRenderer>("LiquidRenderer")
+      .Describe("Draws a liquid that fills its container to a level from 0 to 1.")
       .Field("level", &LiquidRenderer::level)
-      .Op("SetLevel", &LiquidRenderer::SetLevel);
-  r.Component<TrailEffect>("TrailEffect").Field("time", &TrailEffect::time);
+      .Op("SetLevel", &LiquidRenderer::SetLevel)
+      .Params({"level"});
+  r.Component<TrailEffect>("TrailEffect")
+      .Describe("Draws a trail behind a moving tool while enabled.").Field("time", &TrailEffect::time);
 }
 
 void RegisterUiTypes(Registry& r) {
   r.Component<TextLabel>("TextLabel")
+      .Describe("Shows a text on screen or in the world.")
       .Field("text", &TextLabel::text)
       .Field("color", &TextLabel::color)
       .Field("fontSize", &TextLabel::fontSize)
       .Field("world", &TextLabel::world)
       .Private("enableCulling", &TextLabel::enableCulling)
-      .Op("SetText", &TextLabel::SetText);
+      .Op("SetText", &TextLabel::SetText)
+      .Params({"text"});
   r.Component<UiImage>("UiImage")
+      .Describe("An on-screen image that fills from 0 to 1.")
       .Field("fillAmount", &UiImage::fillAmount)
       .Field("color", &UiImage::color)
-      .Op("SetFillAmount", &UiImage::SetFillAmount);
-  r.Component<Button>("Button").Field("onClick", &Button::onClick).Op("Click", &Button::Click);
+      .Op("SetFillAmount", &UiImage::SetFillAmount)
+      .Params({"amount"});
+  r.Component<Button>("Button")
+      .Describe("An on-screen button that raises its onClick event list when clicked.").Field("onClick", &Button::onClick).Op("Click", &Button::Click);
   r.Component<Camera>("Camera")
+      .Describe("A camera; the main one is what the player sees.")
       .OnAdded(&Camera::Added)
       .Field("main", &Camera::main)
       .Field("fieldOfView", &Camera::fieldOfView);
   r.Component<FollowCamera>("FollowCamera")
+      .Describe("Keeps its camera at a height above and a depth behind its target.")
       .Field("target", &FollowCamera::target)
       .Field("height", &FollowCamera::height)
       .Field("depth", &FollowCamera::depth)
       .Field("smoothTime", &FollowCamera::smoothTime);
-  r.Component<Joystick>("Joystick").Field("radius", &Joystick::radius);
+  r.Component<Joystick>("Joystick")
+      .Describe("The on-screen joystick: the direction of the player's thumb while shown and enabled.").Field("radius", &Joystick::radius);
   r.Component<CharacterMover>("CharacterMover")
+      .Describe("Moves and turns its character as its joystick points.")
       .Field("joystick", &CharacterMover::joystick)
       .Field("speed", &CharacterMover::speed)
       .Field("turnSpeed", &CharacterMover::turnSpeed);

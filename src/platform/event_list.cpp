@@ -1,6 +1,7 @@
 #include "platform/event_list.h"
 
 #include "platform/scene.h"
+#include "platform/scene_file_text.h"
 #include "platform/value_context.h"
 
 namespace sc {
@@ -85,7 +86,8 @@ void FieldTraits<EventList>::Load(EventList& v, const Json& j, ValueContext& ctx
     EventEntry e;
     e.call = item["call"].get<std::string>();
     const Json& target = item["target"];
-    bool toObject = target.is_object() && !target.contains("component") && !target.contains("$handle");
+    bool toObject =
+        target.is_object() && !target.contains("component") && !target.contains("$handle");
     if (item.contains("arg")) e.arg = item["arg"];
     if (toObject) {
       {
@@ -97,7 +99,8 @@ void FieldTraits<EventList>::Load(EventList& v, const Json& j, ValueContext& ctx
       if (e.target.IsNull()) continue;
       if (e.call != "SetActive") {
         PathScope c(ctx, "call");
-        ctx.Error("an object takes only \"SetActive\"; name a component to call \"" + e.call + "\"");
+        ctx.Error("an object takes only \"SetActive\"; name a component to call \"" + e.call +
+                  "\"");
         continue;
       }
       if (!e.arg || !e.arg->is_boolean()) {
@@ -116,10 +119,11 @@ void FieldTraits<EventList>::Load(EventList& v, const Json& j, ValueContext& ctx
       e.op = scene->registry().FindOp(c->type(), e.call);
       if (!e.op) {
         PathScope cs(ctx, "call");
-        std::string known;
-        for (const OpInfo& o : c->type().ops) known += o.name + ", ";
+        std::vector<std::string> known;
+        for (const OpInfo& o : c->type().ops) known.push_back(o.name);
+        for (const OpInfo& o : scene->registry().builtinOps()) known.push_back(o.name);
         ctx.Error("unknown operation \"" + e.call + "\" of " + c->type().name +
-                  " (its operations: " + known + "SetEnabled)");
+                  DidYouMean(e.call, known) + " (its operations: " + NameList(known) + ")");
         continue;
       }
       size_t given = e.arg ? 1 : 0;
@@ -145,7 +149,7 @@ Json FieldTraits<EventList>::Save(const EventList& v, ReadContext& ctx) {
   Json out = Json::array();
   for (const EventEntry& e : v.entries()) {
     Json item{{"target", ctx.PathOf(e.target, e.targetIsObject ? SlotTable::Kind::Object
-                                                             : SlotTable::Kind::Component)},
+                                                               : SlotTable::Kind::Component)},
               {"call", e.call}};
     if (e.arg) item["arg"] = *e.arg;
     out.push_back(std::move(item));

@@ -5,20 +5,24 @@ namespace sc {
 
 void RegisterPhysicsTypes(Registry& r) {
   r.Component<BoxCollider>("BoxCollider")
+      .Describe("A box that touches other colliders (solid or trigger).")
       .Field("isTrigger", &BoxCollider::isTrigger)
       .Field("center", &BoxCollider::center)
       .Field("size", &BoxCollider::size);
   r.Component<SphereCollider>("SphereCollider")
+      .Describe("A sphere that touches other colliders (solid or trigger).")
       .Field("isTrigger", &SphereCollider::isTrigger)
       .Field("center", &SphereCollider::center)
       .Field("radius", &SphereCollider::radius);
   r.Component<CapsuleCollider>("CapsuleCollider")
+      .Describe("A capsule that touches other colliders (solid or trigger).")
       .Field("isTrigger", &CapsuleCollider::isTrigger)
       .Field("center", &CapsuleCollider::center)
       .Field("radius", &CapsuleCollider::radius)
       .Field("height", &CapsuleCollider::height)
       .Field("direction", &CapsuleCollider::direction);
   r.Component<RigidBody>("RigidBody")
+      .Describe("Makes its object a physics body: moved by gravity and forces, or kinematic.")
       .Field("isKinematic", &RigidBody::isKinematic)
       .Field("useGravity", &RigidBody::useGravity)
       .Field("mass", &RigidBody::mass)

@@ -7,6 +7,7 @@
 #include "platform/particles.h"
 #include "platform/registry.h"
 #include "platform/renderer.h"
+#include "platform/scene_file_text.h"
 
 namespace sc {
 
@@ -190,7 +191,10 @@ std::optional<QueryPath> Parse(std::string_view text, const Registry& registry, 
     }
     path.type = registry.FindType(typeName);
     if (!path.type) {
-      *error = "unknown component type \"" + std::string(typeName) + "\"";
+      std::vector<std::string> known;
+      for (const TypeInfo* t : registry.types()) known.push_back(t->name);
+      *error =
+          "unknown component type \"" + std::string(typeName) + "\"" + DidYouMean(typeName, known);
       return std::nullopt;
     }
     if (dot == std::string_view::npos) return path;
@@ -221,8 +225,9 @@ std::string CheckReadable(const QueryPath& path) {
   const MemberStep& first = path.members.front();
   if (!path.type) {
     if (Contains(kObjectMembers, first.name)) return "";
-    return "unknown member \"" + first.name +
-           "\" of an object (its members: " + Join(kObjectMembers) +
+    std::vector<std::string> known(std::begin(kObjectMembers), std::end(kObjectMembers));
+    return "unknown member \"" + first.name + "\" of an object" + DidYouMean(first.name, known) +
+           " (its members: " + Join(kObjectMembers) +
            "); a component's member is read as Path:Type." + first.name;
   }
   const TypeInfo& t = *path.type;
@@ -235,8 +240,12 @@ std::string CheckReadable(const QueryPath& path) {
                         first.name == "materials" || first.name == "sharedMaterials"))
     return "";
   std::string fields;
-  for (const FieldInfo& f : t.fields) fields += (fields.empty() ? "" : ", ") + f.name;
-  return "unknown member \"" + first.name + "\" of " + t.name +
+  std::vector<std::string> known = {"enabled"};
+  for (const FieldInfo& f : t.fields) {
+    fields += (fields.empty() ? "" : ", ") + f.name;
+    known.push_back(f.name);
+  }
+  return "unknown member \"" + first.name + "\" of " + t.name + DidYouMean(first.name, known) +
          " (its fields: " + (fields.empty() ? "none" : fields) + "; and enabled)";
 }
 

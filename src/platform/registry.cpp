@@ -2,6 +2,7 @@
 
 #include "platform/easing.h"
 #include "platform/scene.h"
+#include "platform/scene_file_text.h"
 
 namespace sc {
 
@@ -102,7 +103,12 @@ void LoadRecord(const Registry& r, std::type_index t, void* record, const Json& 
     const FieldInfo* f = info->FindField(it.key());
     PathScope scope(ctx, it.key());
     if (!f) {
-      ctx.Error("unknown field \"" + it.key() + "\" of " + info->name);
+      std::vector<std::string> known;
+      for (const FieldInfo& field : info->fields) {
+        if (field.isPublic && field.write) known.push_back(field.name);
+      }
+      ctx.Error("unknown field \"" + it.key() + "\" of " + info->name +
+                DidYouMean(it.key(), known) + " (its fields: " + NameList(known) + ")");
       continue;
     }
     if (!f->isPublic || !f->write) {

@@ -44,6 +44,7 @@ struct FieldInfo {
   // script checks find enumerations and records through them.
   std::type_index valueType = typeid(void);
   std::type_index elementType = typeid(void);
+  std::type_index refType = typeid(void);  // what a reference (or a list of them) points at
   size_t elementSize = 0;  // bytes of one list entry, for list fields
   std::function<std::pair<const void*, size_t>(const void* owner)> elements;  // list storage
 };
@@ -117,6 +118,24 @@ std::function<Json(const Json&, size_t, ValueContext&)> ArgResolver() {
   };
 }
 
+// The component type a reference field points at (void for objects, transforms, materials).
+template <class T>
+struct RefTarget {
+  using type = void;
+};
+template <class T>
+struct RefTarget<Ref<T>> {
+  using type = T;
+};
+template <class T>
+std::type_index RefTargetType() {
+  using X = typename RefTarget<T>::type;
+  if constexpr (!std::is_void_v<X>) {
+    if constexpr (RefTraits<X>::kKind == SlotTable::Kind::Component) return typeid(X);
+  }
+  return typeid(void);
+}
+
 template <class Owner>
 class FieldListBuilder {
  public:
@@ -164,6 +183,7 @@ class FieldListBuilder {
     f.kind = FieldTraits<T>::Describe();
     f.size = sizeof(T);
     f.valueType = typeid(T);
+    f.refType = RefTargetType<T>();
     f.read = [member](const void* o, ReadContext& ctx) {
       return FieldTraits<T>::Save(Self(o)->*member, ctx);
     };
@@ -179,6 +199,7 @@ class FieldListBuilder {
     if constexpr (IsVectorLike<T>::value) {
       f.elementSize = sizeof(typename T::value_type);
       f.elementType = typeid(typename T::value_type);
+      f.refType = RefTargetType<typename T::value_type>();
       f.elements = [member](const void* o) -> std::pair<const void*, size_t> {
         const auto& v = Self(o)->*member;
         return {v.data(), v.size() * sizeof(typename T::value_type)};

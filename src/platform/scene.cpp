@@ -609,8 +609,15 @@ std::string Scene::PathOf(const Component& c) const {
     if (other.get() == &c) break;
     if (other->type_ == c.type_) ++index;
   }
-  std::string path = o.Path() + ":" + c.type_->name;
-  if (index > 0) path += "[" + std::to_string(index) + "]";
+  // Appended piece by piece: GCC 12's optimiser warns (-Wrestrict, wrongly) on a + chain here.
+  std::string path = o.Path();
+  path += ':';
+  path += c.type_->name;
+  if (index > 0) {
+    path += '[';
+    path += std::to_string(index);
+    path += ']';
+  }
   return path;
 }
 
@@ -670,8 +677,12 @@ void Scene::ReportFault(std::string message, std::string object, std::string com
                         std::string field) {
   std::string key = object + '\x1f' + component + '\x1f' + field + '\x1f' + WithoutNumbers(message);
   if (!faultKeys_.insert(key).second) return;
-  newFaults_.push_back({time_.realtimeSinceStartup, time_.frameCount, std::move(message),
-                        std::move(object), std::move(component), std::move(field)});
+  FaultRecord f{time_.realtimeSinceStartup, time_.frameCount, std::move(message),
+                std::move(object), std::move(component), std::move(field)};
+  if (faultSink_)
+    faultSink_(std::move(f));
+  else
+    newFaults_.push_back(std::move(f));
 }
 
 }  // namespace sc

@@ -180,6 +180,8 @@ class Scene {
   void ReportFault(std::string message, std::string object, std::string component,
                    std::string field);
   std::vector<FaultRecord> TakeFaults() { return std::exchange(newFaults_, {}); }
+  // With a sink set, each new fault goes to it when reported instead of waiting for TakeFaults.
+  void SetFaultSink(std::function<void(FaultRecord)> sink) { faultSink_ = std::move(sink); }
   size_t faultCount() const { return faultKeys_.size(); }
 
   // ---- Paths (see scene_path.h for resolving them)
@@ -250,6 +252,7 @@ class Scene {
   std::vector<std::unique_ptr<Material>> materials_;
   std::set<std::string> faultKeys_;
   std::vector<FaultRecord> newFaults_;
+  std::function<void(FaultRecord)> faultSink_;
 };
 
 }  // namespace sc

@@ -6,12 +6,18 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <tuple>
+#include <unordered_map>
 
 namespace sc {
 
 std::string FileProblem::Text() const {
-  if (where.empty()) return file + ": " + message;
-  return file + ": " + where + ": " + message;
+  std::string out = file;
+  if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
+  out += ": ";
+  if (!name.empty()) out += name + " at ";
+  if (!where.empty()) out += where + ": ";
+  return out + message;
 }
 
 std::string JsonPathKey(const std::string& base, const std::string& key) {
@@ -24,7 +30,7 @@ std::string JsonPathIndex(const std::string& base, size_t index) {
 
 namespace {
 
-std::string LineColumn(std::string_view text, size_t offset) {
+std::pair<size_t, size_t> LineColumn(std::string_view text, size_t offset) {
   if (offset > text.size()) offset = text.size();
   size_t line = 1, column = 1;
   for (size_t i = 0; i < offset; ++i) {
@@ -35,7 +41,15 @@ std::string LineColumn(std::string_view text, size_t offset) {
       ++column;
     }
   }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+  return {line, column};
+}
+
+// A problem of the text itself, at a byte of it.
+FileProblem TextProblem(const std::string& file, std::string_view text, size_t offset,
+                        std::string message) {
+  FileProblem p{file, "", std::move(message)};
+  std::tie(p.line, p.column) = LineColumn(text, offset);
+  return p;
 }
 
 // The parser recurses once per bracket, so the depth is measured on the raw text first.
@@ -147,9 +161,9 @@ std::optional<Json> ParseJsonText(std::string_view text, const std::string& file
   }
   size_t deep = TooDeepAt(text, limits.maxDepth);
   if (deep != std::string_view::npos) {
-    problems.push_back({file, LineColumn(text, deep),
-                        "nested more than " + std::to_string(limits.maxDepth) +
-                            " levels deep; a scene or script never needs that many"});
+    problems.push_back(TextProblem(file, text, deep,
+                                   "nested more than " + std::to_string(limits.maxDepth) +
+                                       " levels deep; a scene or script never needs that many"));
     return std::nullopt;
   }
   try {
@@ -162,7 +176,7 @@ std::optional<Json> ParseJsonText(std::string_view text, const std::string& file
     size_t colon = what.find(": ", what.find("column"));
     std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
     size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-    problems.push_back({file, LineColumn(text, offset), "not valid JSON: " + detail});
+    problems.push_back(TextProblem(file, text, offset, "not valid JSON: " + detail));
   } catch (const Json::out_of_range& e) {
     // A number too large for any field ("1e400"): the parser names the number but not where it
     // stands, so look for it.
@@ -171,8 +185,11 @@ std::optional<Json> ParseJsonText(std::string_view text, const std::string& file
     std::string number = open == std::string::npos ? "" : what.substr(open + 9);
     if (!number.empty() && number.back() == '\'') number.pop_back();
     size_t at = number.empty() ? std::string_view::npos : text.find(number);
-    problems.push_back({file, at == std::string_view::npos ? "" : LineColumn(text, at),
-                        "not valid JSON: the number " + number + " is too large"});
+    std::string message = "not valid JSON: the number " + number + " is too large";
+    if (at == std::string_view::npos)
+      problems.push_back({file, "", message});
+    else
+      problems.push_back(TextProblem(file, text, at, message));
   } catch (const Json::exception& e) {
     problems.push_back({file, "", std::string("not valid JSON: ") + e.what()});
   }
@@ -180,7 +197,7 @@ std::optional<Json> ParseJsonText(std::string_view text, const std::string& file
 }
 
 std::optional<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits,
-                                 std::vector<FileProblem>& problems) {
+                                 std::vector<FileProblem>& problems, std::string* textOut) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     problems.push_back({path, "", "is a folder, not a file"});
@@ -208,7 +225,9 @@ std::optional<Json> ReadJsonFile(const std::string& path, const JsonLimits& limi
                             " bytes a file may have"});
     return std::nullopt;
   }
-  return ParseJsonText(text, path, limits, problems);
+  std::optional<Json> doc = ParseJsonText(text, path, limits, problems);
+  if (textOut) *textOut = std::move(text);
+  return doc;
 }
 
 std::string FoundText(const Json& value) {
@@ -300,6 +319,149 @@ std::string NameList(const std::vector<std::string>& names) {
   std::string out;
   for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
   return out;
+}
+
+}  // namespace sc
+
+namespace sc {
+
+namespace {
+
+// Walks JSON text (already known to be valid) and notes where each wanted path's value starts.
+class PositionWalk {
+ public:
+  PositionWalk(std::string_view text, const std::unordered_map<std::string, size_t>& wanted,
+               std::vector<size_t>& offsets)
+      : text_(text), wanted_(wanted), offsets_(offsets) {}
+
+  void Run() {
+    std::string path;
+    Value(path);
+  }
+
+ private:
+  void Space() {
+    while (i_ < text_.size() &&
+           (text_[i_] == ' ' || text_[i_] == '\t' || text_[i_] == '\n' || text_[i_] == '\r'))
+      ++i_;
+  }
+  std::string String() {
+    size_t start = i_++;
+    while (i_ < text_.size() && text_[i_] != '"') i_ += text_[i_] == '\\' ? 2 : 1;
+    ++i_;
+    std::string_view token = text_.substr(start, i_ - start);
+    if (token.find('\\') == std::string_view::npos)
+      return std::string(token.substr(1, token.size() - 2));
+    try {
+      return Json::parse(token).get<std::string>();
+    } catch (const Json::exception&) {
+      return std::string(token);
+    }
+  }
+  void Value(std::string& path) {
+    Space();
+    if (i_ >= text_.size()) return;
+    if (auto it = wanted_.find(path); it != wanted_.end()) offsets_[it->second] = i_;
+    char c = text_[i_];
+    if (c == '{') {
+      ++i_;
+      Space();
+      while (i_ < text_.size() && text_[i_] != '}') {
+        std::string key = String();
+        Space();
+        ++i_;  // ':'
+        size_t keep = path.size();
+        if (!path.empty()) path += '.';
+        path += key;
+        Value(path);
+        path.resize(keep);
+        Space();
+        if (i_ < text_.size() && text_[i_] == ',') ++i_;
+        Space();
+      }
+      ++i_;
+    } else if (c == '[') {
+      ++i_;
+      Space();
+      for (size_t index = 0; i_ < text_.size() && text_[i_] != ']'; ++index) {
+        size_t keep = path.size();
+        path += "[" + std::to_string(index) + "]";
+        Value(path);
+        path.resize(keep);
+        Space();
+        if (i_ < text_.size() && text_[i_] == ',') ++i_;
+        Space();
+      }
+      ++i_;
+    } else if (c == '"') {
+      String();
+    } else {
+      while (i_ < text_.size() && text_[i_] != ',' && text_[i_] != '}' && text_[i_] != ']' &&
+             text_[i_] != ' ' && text_[i_] != '\n' && text_[i_] != '\t' && text_[i_] != '\r')
+        ++i_;
+    }
+  }
+
+  std::string_view text_;
+  const std::unordered_map<std::string, size_t>& wanted_;
+  std::vector<size_t>& offsets_;
+  size_t i_ = 0;
+};
+
+// The path of the value that holds the one at `path` ("a.b[2]" -> "a.b"), or empty.
+std::string ParentPath(const std::string& path) {
+  size_t cut = path.find_last_of(".[");
+  return cut == std::string::npos ? "" : path.substr(0, cut);
+}
+
+}  // namespace
+
+std::vector<std::pair<size_t, size_t>> ValuePositions(std::string_view text,
+                                                      const std::vector<std::string>& paths) {
+  // Each path and its parents, so a path the text does not have (a key that is missing) is
+  // placed at the value that should have held it.
+  std::unordered_map<std::string, size_t> wanted;
+  std::vector<std::string> names;
+  for (const std::string& p : paths) {
+    for (std::string q = p; !q.empty(); q = ParentPath(q)) {
+      if (wanted.emplace(q, names.size()).second) names.push_back(q);
+    }
+  }
+  std::vector<size_t> offsets(names.size(), std::string_view::npos);
+  PositionWalk(text, wanted, offsets).Run();
+  std::vector<std::pair<size_t, size_t>> out;
+  for (const std::string& p : paths) {
+    std::pair<size_t, size_t> at{0, 0};
+    for (std::string q = p; !q.empty(); q = ParentPath(q)) {
+      size_t offset = offsets[wanted.at(q)];
+      if (offset != std::string_view::npos) {
+        at = LineColumn(text, offset);
+        break;
+      }
+    }
+    out.push_back(at);
+  }
+  return out;
+}
+
+void PlaceProblems(std::string_view text, std::vector<FileProblem>& problems, size_t from) {
+  if (from >= problems.size()) return;
+  std::vector<std::string> paths;
+  std::vector<size_t> which;
+  for (size_t i = from; i < problems.size(); ++i) {
+    if (problems[i].line == 0 && !problems[i].where.empty()) {
+      paths.push_back(problems[i].where);
+      which.push_back(i);
+    }
+  }
+  std::vector<std::pair<size_t, size_t>> at = ValuePositions(text, paths);
+  for (size_t k = 0; k < which.size(); ++k) {
+    std::tie(problems[which[k]].line, problems[which[k]].column) = at[k];
+  }
+  std::stable_sort(problems.begin() + static_cast<std::ptrdiff_t>(from), problems.end(),
+                   [](const FileProblem& a, const FileProblem& b) {
+                     return std::pair(a.line, a.column) < std::pair(b.line, b.column);
+                   });
 }
 
 }  // namespace sc

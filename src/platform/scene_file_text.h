@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sc {
@@ -20,10 +21,17 @@ using Json = nlohmann::json;
 // One thing wrong with a file: where (a JSON path such as objects[2].components[0]._camera, or
 // "line 3, column 5") and what was expected and found.
 struct FileProblem {
+  FileProblem() = default;
+  FileProblem(std::string f, std::string w, std::string m)
+      : file(std::move(f)), where(std::move(w)), message(std::move(m)) {}
   std::string file;
   std::string where;
   std::string message;
-  // "FILE: WHERE: MESSAGE" (without WHERE when the whole file is meant).
+  // Where the offending value starts in the text (from 1; 0 when unknown), and the object
+  // path of names it belongs to ("Fields/CornField/Crop2:CropTrigger.objects[1]").
+  size_t line = 0, column = 0;
+  std::string name;
+  // "FILE:LINE:COLUMN: NAME at WHERE: MESSAGE", leaving out what is not known.
   std::string Text() const;
 };
 
@@ -39,8 +47,18 @@ std::optional<Json> ParseJsonText(std::string_view text, const std::string& file
 
 // Reads and parses the file at `path` (a missing file, a folder or a file over the size limit
 // is a problem; the size is checked while reading, so a device or pipe cannot run on forever).
+// `text`, when given, receives the file's text (for PlaceProblems).
 std::optional<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits,
-                                 std::vector<FileProblem>& problems);
+                                 std::vector<FileProblem>& problems, std::string* text = nullptr);
+
+// Gives each problem from `from` on the line and column of the value its JSON path names (or
+// of the nearest enclosing value the text has), then puts them in the order of the file;
+// problems about the whole file come first. One pass over the text, whatever their number.
+void PlaceProblems(std::string_view text, std::vector<FileProblem>& problems, size_t from = 0);
+
+// The line and column (from 1) of the value at each JSON path; {0, 0} for a path not there.
+std::vector<std::pair<size_t, size_t>> ValuePositions(std::string_view text,
+                                                      const std::vector<std::string>& paths);
 
 // The JSON path of a key below `base` ("objects[2]" + "name" -> "objects[2].name").
 std::string JsonPathKey(const std::string& base, const std::string& key);

@@ -8,6 +8,7 @@
 //   entry points                  ReadSceneFile, LoadSceneContent, ValidateSceneFile
 
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "platform/material.h"
@@ -118,8 +119,21 @@ class ContentLoader {
   };
 
   void Problem(const std::string& where, const std::string& message) {
-    problems_.push_back({file_, where, message});
+    FileProblem p{file_, where, message};
+    p.name = NameOf(where);
+    problems_.push_back(std::move(p));
     ++count_;
+  }
+  // The object (and component) path of names that a JSON path lies in, and the rest of it.
+  std::string NameOf(const std::string& where) const {
+    for (std::string p = where; !p.empty();) {
+      if (auto it = namePaths_.find(p); it != namePaths_.end())
+        return it->second + where.substr(p.size());
+      size_t cut = p.find_last_of(".[");
+      if (cut == std::string::npos) break;
+      p.resize(cut);
+    }
+    return "";
   }
   void Take(SceneValueContext& ctx) {
     for (const ValueProblem& p : ctx.problems()) Problem(p.path, p.message);
@@ -139,6 +153,7 @@ class ContentLoader {
   std::vector<PendingComponent> pending_;
   std::set<std::string> templateNames_;
   NameIndex names_;  // the tree stands still while fields are written
+  std::map<std::string, std::string> namePaths_;  // JSON path of an object or component -> names
 };
 
 void ContentLoader::Materials(const Json& j) {
@@ -231,8 +246,9 @@ GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, Ga
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (!IsOneOf(it.key(), kKeys)) {
-      Problem(JsonPathKey(path, it.key()),
-              "unknown key \"" + it.key() + "\" of an object (its keys: " + KeyList(kKeys) + ")");
+      Problem(JsonPathKey(path, it.key()), "unknown key \"" + it.key() + "\" of an object" +
+                                               DidYouMean(it.key(), kKeys) +
+                                               " (its keys: " + KeyList(kKeys) + ")");
     }
   }
   // A broken name still makes the object (under a name no path reaches), so the rest of it is
@@ -250,6 +266,14 @@ GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, Ga
       Problem(JsonPathKey(path, "name"), why);
   }
   GameObject& o = asTemplate ? scene_.CreateTemplate(name) : scene_.CreateObject(name, parent);
+  if (name != path + "/") {
+    if (!parent) {
+      namePaths_[path] = (asTemplate ? "template:" : "") + name;
+    } else if (auto it = namePaths_.find(path.substr(0, path.rfind(".children[")));
+               it != namePaths_.end()) {
+      namePaths_[path] = it->second + "/" + name;
+    }
+  }
   if (asTemplate) {
     templateRoot = &o;
     if (!templateNames_.insert(name).second) {
@@ -334,10 +358,24 @@ void ContentLoader::Components(GameObject& o, const Json& list, const std::strin
     const std::string& typeName = c["type"].get_ref<const std::string&>();
     const TypeInfo* type = scene_.registry().FindType(typeName);
     if (!type) {
-      Problem(JsonPathKey(cpath, "type"), "unknown component type \"" + typeName + "\"");
+      std::vector<std::string> known;
+      for (const TypeInfo* t : scene_.registry().types()) known.push_back(t->name);
+      Problem(JsonPathKey(cpath, "type"), "unknown component type \"" + typeName + "\"" +
+                                              DidYouMean(typeName, known) +
+                                              " (sugarcorn types lists them all)");
       continue;
     }
     Component& component = scene_.AddComponent(o, *type);
+    if (auto it = namePaths_.find(path.substr(0, path.rfind(".components")));
+        it != namePaths_.end()) {
+      size_t before = 0;
+      for (const auto& c2 : o.components()) {
+        if (c2.get() == &component) break;
+        if (&c2->type() == type) ++before;
+      }
+      namePaths_[cpath] = it->second + ":" + typeName +
+                      (before > 0 ? "[" + std::to_string(before) + "]" : std::string());
+    }
     if (c.contains("enabled")) {
       if (!c["enabled"].is_boolean()) {
         Problem(JsonPathKey(cpath, "enabled"),
@@ -362,13 +400,13 @@ void ContentLoader::Fields() {
       PathScope scope(ctx, key);
       const FieldInfo* f = type.FindField(key);
       if (!f) {
-        std::string known;
+        std::vector<std::string> known;
         for (const FieldInfo& field : type.fields) {
-          if (field.isPublic && field.write) known += (known.empty() ? "" : ", ") + field.name;
+          if (field.isPublic && field.write) known.push_back(field.name);
         }
-        ctx.Error(
-            "unknown field \"" + key + "\" of " + type.name +
-            (known.empty() ? " (it has no fields a scene sets)" : " (its fields: " + known + ")"));
+        ctx.Error("unknown field \"" + key + "\" of " + type.name + DidYouMean(key, known) +
+                  (known.empty() ? " (it has no fields a scene sets)"
+                                 : " (its fields: " + NameList(known) + ")"));
         continue;
       }
       if (!f->isPublic || !f->write) {
@@ -386,8 +424,9 @@ void ContentLoader::Fields() {
 
 // ---- Entry points
 
-std::optional<Json> ReadSceneFile(const std::string& path, std::vector<FileProblem>& problems) {
-  return ReadJsonFile(path, kSceneLimits, problems);
+std::optional<Json> ReadSceneFile(const std::string& path, std::vector<FileProblem>& problems,
+                                  std::string* text) {
+  return ReadJsonFile(path, kSceneLimits, problems, text);
 }
 
 bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
@@ -403,9 +442,9 @@ bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
   size_t before = problems.size();
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     if (!IsOneOf(it.key(), kKeys)) {
-      problems.push_back(
-          {file, it.key(),
-           "unknown key \"" + it.key() + "\" of a scene (its keys: " + KeyList(kKeys) + ")"});
+      problems.push_back({file, it.key(),
+                          "unknown key \"" + it.key() + "\" of a scene" +
+                              DidYouMean(it.key(), kKeys) + " (its keys: " + KeyList(kKeys) + ")"});
     }
   }
   // Materials first, templates before objects: references to both then resolve in pass two.
@@ -418,11 +457,13 @@ bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
 
 std::vector<FileProblem> ValidateSceneFile(const Registry& registry, const std::string& path) {
   std::vector<FileProblem> problems;
-  std::optional<Json> doc = ReadSceneFile(path, problems);
+  std::string text;
+  std::optional<Json> doc = ReadSceneFile(path, problems, &text);
   if (!doc) return problems;
   SceneSettings settings = ReadSceneSettings(*doc, path, problems);
   Scene scene(registry, settings);
   LoadSceneContent(scene, *doc, path, problems);
+  PlaceProblems(text, problems);
   return problems;
 }
 

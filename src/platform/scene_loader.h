@@ -6,7 +6,8 @@
 //   ReadSceneSettings    the settings block, for the Scene's constructor
 //   LoadSceneContent     materials, templates and objects into a scene that has not begun
 //                        (or inside Scene::LoadMore, for a scene change)
-//   ValidateSceneFile    all of the above into a throwaway scene: every problem, not the first
+//   ValidateSceneFile    all of the above into a throwaway scene: every problem, not the first,
+//                        each with its line and column and the names of its object, in file order
 //
 // Loading is two passes: first every object and component is made, then every field is
 // written, so a reference finds its target wherever the target stands in the file. Problems
@@ -24,7 +25,9 @@ namespace sc {
 // Scene files are text a designer writes; these bound what one may cost to read.
 inline constexpr JsonLimits kSceneLimits{16u << 20, 128};
 
-std::optional<Json> ReadSceneFile(const std::string& path, std::vector<FileProblem>& problems);
+// `text`, when given, receives the file's text, for PlaceProblems.
+std::optional<Json> ReadSceneFile(const std::string& path, std::vector<FileProblem>& problems,
+                                  std::string* text = nullptr);
 
 // The settings block; absent keys keep their defaults.
 SceneSettings ReadSceneSettings(const Json& doc, const std::string& file,

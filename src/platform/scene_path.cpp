@@ -1,9 +1,11 @@
 #include "platform/scene_path.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/material.h"
 #include "platform/scene.h"
+#include "platform/scene_file_text.h"
 
 namespace sc {
 
@@ -45,6 +47,8 @@ struct Level {
 
 // Small levels are read as they stand; an index pays for itself only where many children are.
 constexpr size_t kIndexFrom = 16;
+// Levels of at most this many objects get "did you mean" when a name is not there.
+constexpr size_t kSuggestUpTo = 64;
 
 GameObject* Step(Scene& scene, Level level, std::string_view step, NameIndex* index,
                  std::string* error) {
@@ -77,9 +81,25 @@ GameObject* Step(Scene& scene, Level level, std::string_view step, NameIndex* in
       if (o->name() == name && seen++ == k) return o;
     }
   }
-  *error = k == 0 ? "no object named \"" + std::string(name) + "\""
-                  : "no object \"" + std::string(name) + "\" number " + std::to_string(k) +
-                        " (found " + std::to_string(seen) + ")";
+  if (k > 0) {
+    *error = "no object \"" + std::string(name) + "\" number " + std::to_string(k) + " (found " +
+             std::to_string(seen) + ")";
+    return nullptr;
+  }
+  *error = "no object named \"" + std::string(name) + "\"";
+  // On the way to an error only, and only where the level is small enough to read through:
+  // a scene with many broken paths into a big field must not pay for each of them.
+  if (count > kSuggestUpTo) return nullptr;
+  std::vector<std::string> here;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string& n = level.at(scene, i)->name();
+    if (std::find(here.begin(), here.end(), n) == here.end()) here.push_back(n);
+  }
+  *error += DidYouMean(name, here);
+  if (here.empty())
+    *error += " (there is nothing at that level)";
+  else if (here.size() <= 8)
+    *error += " (there: " + NameList(here) + ")";
   return nullptr;
 }
 
@@ -173,7 +193,9 @@ Component* FindComponent(Scene& scene, GameObject& object, std::string_view type
   }
   const TypeInfo* type = scene.registry().FindType(name);
   if (!type) {
-    *error = "unknown component type \"" + std::string(name) + "\"";
+    std::vector<std::string> known;
+    for (const TypeInfo* t : scene.registry().types()) known.push_back(t->name);
+    *error = "unknown component type \"" + std::string(name) + "\"" + DidYouMean(name, known);
     return nullptr;
   }
   int seen = 0;
@@ -181,6 +203,11 @@ Component* FindComponent(Scene& scene, GameObject& object, std::string_view type
     if (&c->type() == type && seen++ == k) return c.get();
   }
   *error = "\"" + object.Path() + "\" has no " + std::string(typeSpec);
+  if (seen == 0) {
+    std::vector<std::string> has;
+    for (auto& c : object.components()) has.push_back(c->type().name);
+    *error += has.empty() ? " (it has no components)" : " (it has: " + NameList(has) + ")";
+  }
   return nullptr;
 }
 

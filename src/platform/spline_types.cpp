@@ -5,10 +5,12 @@ namespace sc {
 
 void RegisterSplineTypes(Registry& r) {
   r.Component<SplinePath>("SplinePath")
+      .Describe("A path through points that walkers follow.")
       .Field("points", &SplinePath::points)
       .Field("closed", &SplinePath::closed)
       .Computed("length", [](const SplinePath& p, ReadContext&) { return FloatJson(p.Length()); });
   r.Component<SplineWalker>("SplineWalker")
+      .Describe("Moves its object along a SplinePath at a speed.")
       .Field("path", &SplineWalker::path)
       .Field("speed", &SplineWalker::speed)
       .Field("moveToPath", &SplineWalker::moveToPath)
@@ -17,7 +19,9 @@ void RegisterSplineTypes(Registry& r) {
                 [](const SplineWalker& w, ReadContext&) { return FloatJson(w.distance()); })
       .Computed("finished", [](const SplineWalker& w, ReadContext&) { return Json(w.finished()); })
       .Op("SetPath", &SplineWalker::SetPath)
-      .Op("SetMoveToPath", &SplineWalker::SetMoveToPath);
+      .Params({"path"})
+      .Op("SetMoveToPath", &SplineWalker::SetMoveToPath)
+      .Params({"moveToPath"});
 }
 
 }  // namespace sc

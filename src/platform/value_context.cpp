@@ -2,9 +2,21 @@
 
 #include "platform/material.h"
 #include "platform/scene.h"
+#include "platform/scene_file_text.h"
 #include "platform/scene_path.h"
 
 namespace sc {
+
+namespace {
+
+// " (the templates: A, B)" when there are few enough to read at a glance.
+std::string Few(const char* what, const std::vector<std::string>& names) {
+  if (names.empty()) return std::string(" (there are no ") + what + ")";
+  if (names.size() > 8) return "";
+  return std::string(" (the ") + what + ": " + NameList(names) + ")";
+}
+
+}  // namespace
 
 SceneValueContext::SceneValueContext(Scene& scene, std::string basePath) : scene_(&scene) {
   if (!basePath.empty()) path_.push_back(std::move(basePath));
@@ -75,7 +87,10 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
     const std::string& name = j["material"].get_ref<const std::string&>();
     Material* m = index_ ? index_->FindMaterial(*scene_, name) : scene_->FindMaterial(name);
     if (!m) {
-      Error("unknown material \"" + j["material"].get<std::string>() + "\"");
+      std::vector<std::string> known;
+      for (const auto& mat : scene_->materials()) known.push_back(mat->name());
+      Error("unknown material \"" + j["material"].get<std::string>() + "\"" +
+            DidYouMean(j["material"].get<std::string>(), known) + Few("materials", known));
       return {};
     }
     return m->handle();
@@ -91,7 +106,12 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
     int seen = 0;
     object =
         index_ ? index_->Find(*scene_, nullptr, true, name, 0, &seen) : scene_->FindTemplate(name);
-    if (!object) error = "unknown template \"" + j["template"].get<std::string>() + "\"";
+    if (!object) {
+      std::vector<std::string> known;
+      for (const GameObject* t : scene_->templates()) known.push_back(t->name());
+      error = "unknown template \"" + name + "\"" + DidYouMean(name, known) +
+              Few("templates", known);
+    }
   } else if (j.contains("ref")) {
     if (!j["ref"].is_string()) {
       Error("expected a path text in \"ref\", found " + j["ref"].dump());

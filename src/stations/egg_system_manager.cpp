@@ -56,6 +56,7 @@ void EggSystemManager::OnPlate() {
 void EggSystemManager::Register(Registry& r) {
   using E = EggSystemManager;
   r.Component<E>("EggSystemManager")
+      .Describe("The egg stove station.")
       .Field("animSandwich", &E::animSandwich)
       .Field("animFrypan", &E::animFrypan)
       .Field("animFire", &E::animFire)

@@ -173,6 +173,7 @@ void PopCronManager::Register(Registry& r) {
   using P = PopCronManager;
   // Called by name, the two routines start afresh on this station.
   r.Component<P>("PopCronManager")
+      .Describe("The popcorn maker station.")
       .Field("fireAnim", &P::fireAnim)
       .Field("popCorneStartAnim", &P::popCorneStartAnim)
       .Field("popCornRise", &P::popCornRise)

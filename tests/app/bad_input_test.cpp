@@ -38,12 +38,12 @@ const std::vector<Row> kBrokenScenes = {
     {"not json",
      "{\"objects\": [\n  {\"name\": \"A\",,}]}",
      2,
-     {"run.scene.json: line 2, column", "not valid JSON"}},
+     {"run.scene.json:2:16: not valid JSON"}},
     {"empty file", "  \n", 2, {"empty"}},
     {"a number too large",
      "{\"objects\": [],\n \"settings\": {\"seed\": 1e400}}",
      2,
-     {"run.scene.json: line 2, column 23: not valid JSON: the number 1e400 is too large"}},
+     {"run.scene.json:2:23: not valid JSON: the number 1e400 is too large"}},
     {"not an object", "[]", 2, {"expected a scene object"}},
     {"unknown top key", R"({"object": []})", 2, {"object: unknown key \"object\"", "objects"}},
     {"unknown setting",
@@ -184,7 +184,7 @@ const std::vector<Row> kBrokenScenes = {
     {"nested too deep",
      std::string(200, '[') + std::string(200, ']'),
      2,
-     {"line 1, column 129", "nested more than 128"}},
+     {"run.scene.json:1:129: nested more than 128"}},
     {"scene larger than its limit",
      R"({"objects": [)" + std::string(16u << 20, ' ') + "]}",
      2,
@@ -240,12 +240,14 @@ TEST(BrokenScenes, ValidateGoesOnThroughEveryFile) {
                                       typo + " " + second + " " + clean);
   EXPECT_EQ(r.status, 2);
   for (const std::string& w :
-       {first + ": settings.seed: expected a whole number",
-        first + ": objects[0].components[0].onClick[0].target: path does not resolve",
-        folder.Path("missing.json") + ": cannot be opened",
-        typo + ": line 2, column 15: not valid JSON",
-        second + ": materials.M.floats._Fill: expected a number",
-        second + ": templates[0].components[0].target: path does not resolve"}) {
+       {first + ":1:23: settings.seed: expected a whole number",
+        first +
+            ":2:78: A:Button.onClick[0].target at objects[0].components[0].onClick[0].target: path "
+            "does not resolve: no object named \"Nowhere\" (there: A)",
+        folder.Path("missing.json") + ": cannot be opened", typo + ":2:15: not valid JSON",
+        second + ":1:42: materials.M.floats._Fill: expected a number",
+        second + ":2:85: template:T:FollowCamera.target at templates[0].components[0].target: "
+                 "path does not resolve"}) {
     EXPECT_NE(r.messages.find(w), std::string::npos) << w << "\n" << r.messages;
   }
   ASSERT_EQ(r.trace.size(), 2u);
@@ -279,10 +281,7 @@ std::string Steps(const std::string& steps) {
 }
 
 const std::vector<Row> kBrokenScripts = {
-    {"not json",
-     "{\"steps\": [\n {\"at\": 0,}]}",
-     2,
-     {"run.script.json: line 2", "not valid JSON"}},
+    {"not json", "{\"steps\": [\n {\"at\": 0,}]}", 2, {"run.script.json:2:11: not valid JSON"}},
     {"not an object", "[]", 2, {"expected a script object"}},
     {"steps not a list", R"({"steps": {}})", 2, {"steps: expected a list of steps"}},
     {"frame time of zero", R"({"dt": 0})", 2, {"dt:", "0.0001"}},
@@ -463,7 +462,7 @@ const std::vector<Row> kBrokenScripts = {
     {"script nested too deep",
      R"({"note": )" + std::string(130, '[') + std::string(130, ']') + "}",
      2,
-     {"run.script.json: line 1, column 137", "nested more than 128"}},
+     {"run.script.json:1:137: nested more than 128"}},
     {"script larger than its limit",
      R"({"steps": [)" + std::string(kScriptLimits.maxBytes, ' ') + "]}",
      2,
@@ -573,6 +572,27 @@ TEST(BrokenScripts, AStepThatCannotRunStopsTheRunAndSaysSoInTheTrace) {
       << r.TraceText();
   EXPECT_FALSE(r.HasLine("\"query\"")) << r.TraceText();
   EXPECT_TRUE(r.HasLine(R"({"summary":{"frames":2,)")) << r.TraceText();
+  // The last line says the run was stopped, not that nothing failed; the step is named with
+  // its place in the script.
+  EXPECT_NE(r.messages.find("run.script.json:2:7: steps[0]: no object at"), std::string::npos)
+      << r.messages;
+  EXPECT_EQ(r.messages.substr(r.messages.rfind('\n', r.messages.size() - 2) + 1),
+            "sugarcorn: " + folder.Path("run.scene.json") +
+                ": stopped by bad input (above) after 2 frames; nothing was judged\n")
+      << r.messages;
+}
+
+TEST(BrokenScripts, AComparisonOfTwoKindsSaysSoWhenItRuns) {
+  FileFolder folder;
+  RunResult r = RunInProcess(GameRegistry(), folder,
+                             R"({"materials": {"M": {"floats": {"_Fill": 0.5}}}})", Steps(R"(
+      {"at": 0, "expect": "material:M._Fill", "equals": "half"},
+      {"at": 0, "expect": "material:M._Fill", "atMost": 1})"));
+  EXPECT_EQ(r.status, 1) << r.messages;
+  EXPECT_TRUE(r.HasLine(
+      R"("ok":false,"value":0.5,"wanted":"half","error":"the kinds differ: the value is a number, the wanted value a text"})"))
+      << r.TraceText();
+  EXPECT_TRUE(r.HasLine(R"("ok":true,"value":0.5,"wanted":{"atMost":1}})")) << r.TraceText();
 }
 
 TEST(BrokenScripts, ValidateChecksScriptsBesideTheirScenes) {
@@ -586,7 +606,7 @@ TEST(BrokenScripts, ValidateChecksScriptsBesideTheirScenes) {
                                       " " + other + " --script " + good);
   EXPECT_EQ(r.status, 2) << r.messages;
   for (const std::string& w :
-       {bad + ": duraton: unknown key", bad + ": steps[0].equals: the kinds differ"}) {
+       {bad + ":1:13: duraton: unknown key", bad + ":2:59: steps[0].equals: the kinds differ"}) {
     EXPECT_NE(r.messages.find(w), std::string::npos) << w << "\n" << r.messages;
   }
   EXPECT_EQ(r.trace,
@@ -641,6 +661,16 @@ TEST(CommandLine, AnswersEachCallWithItsStatus) {
        "run " + scene + " --script " + script + " --trace " + script + " --settings :memory:",
        2,
        {"is the script file"}},
+      {"a trace into a folder that is not there",
+       "run " + scene + " --trace " + folder.Path("nowhere/t.jsonl"),
+       2,
+       {"cannot write the trace to " + folder.Path("nowhere/t.jsonl") + ": the folder " +
+            folder.Path("nowhere") + " does not exist",
+        "stopped by bad input"}},
+      {"a trace onto a folder",
+       "run " + scene + " --trace " + folder.Path(""),
+       2,
+       {"cannot write the trace"}},
       {"a trace over the settings store",
        "run " + scene + " --settings " + store + " --trace " + store,
        2,

@@ -1,0 +1,266 @@
+#include "reference.h"
+
+// What is where:
+//   KindText, ParamList     a field's or parameter's kind in a designer's words
+//   Defaults                a fresh component's field values, as a scene would read them
+//   WriteTypeList, DescribeType, ComponentsPage   the three views of the same data
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "platform/component.h"
+#include "platform/registry.h"
+#include "platform/scene_file_text.h"
+#include "trace.h"
+
+namespace sc {
+
+namespace {
+
+std::string EnumText(const EnumInfo& e) {
+  std::string names;
+  for (const auto& [n, v] : e.values) names += (names.empty() ? "" : ", ") + n;
+  return e.name + " (" + names + ")";
+}
+
+// A kind as a designer reads it: enumerations and records by their registered names.
+std::string KindText(const Registry& r, const std::string& kind, std::type_index type,
+                     std::type_index element) {
+  if (element != typeid(void)) {
+    if (const EnumInfo* e = r.FindEnum(element)) return "a list of names of " + EnumText(*e);
+    if (const RecordInfo* rec = r.FindRecord(element)) return "a list of " + rec->name + " records";
+    return kind;
+  }
+  if (const EnumInfo* e = r.FindEnum(type)) return "a name of " + EnumText(*e);
+  if (const RecordInfo* rec = r.FindRecord(type)) return "a " + rec->name + " record";
+  return kind;
+}
+
+std::string FieldKind(const Registry& r, const FieldInfo& f) {
+  std::string kind = KindText(r, f.kind, f.valueType, f.elementType);
+  const TypeInfo* target = r.FindType(f.refType);
+  size_t at = kind.find("a component reference");
+  if (target && at != std::string::npos)
+    kind.replace(
+        at, 21,
+        std::string("a reference to ") +
+            (std::string_view("AEIOU").find(target->name[0]) != std::string_view::npos ? "an "
+                                                                                       : "a ") +
+            target->name);
+  return kind;
+}
+
+std::string ParamList(const Registry& r, const OpInfo& op) {
+  std::string out;
+  for (size_t i = 0; i < op.arity(); ++i) {
+    std::string name = i < op.paramNames.size() ? op.paramNames[i] : "arg" + std::to_string(i);
+    std::type_index t = i < op.paramTypes.size() ? op.paramTypes[i] : std::type_index(typeid(void));
+    out += (i ? ", " : "") + name + ": " + KindText(r, op.paramKinds[i], t, typeid(void));
+  }
+  return op.name + "(" + out + ")";
+}
+
+// References read as null, since a fresh component points nowhere.
+class FreshRead final : public ReadContext {
+ public:
+  explicit FreshRead(const Registry& r) : registry_(r) {}
+  const Registry& registry() const override { return registry_; }
+  Json PathOf(Handle, SlotTable::Kind) const override { return nullptr; }
+
+ private:
+  const Registry& registry_;
+};
+
+// Each field's value on a fresh component, as the trace would print it; computed values
+// need a scene and have none.
+std::map<std::string, std::string> Defaults(const Registry& r, const TypeInfo& t) {
+  std::map<std::string, std::string> out;
+  std::unique_ptr<Component> fresh = t.create();
+  FreshRead ctx(r);
+  for (const FieldInfo& f : t.fields) {
+    if (f.valueType == typeid(void) || !f.read) continue;
+    TraceJson value = TraceJson::parse(f.read(fresh.get(), ctx).dump());
+    Trace::Normalize(value);
+    out[f.name] = Trace::Text(value);
+  }
+  return out;
+}
+
+// The records a type's fields hold, and theirs in turn, in the order first met.
+std::vector<const RecordInfo*> RecordsOf(const Registry& r, const std::vector<FieldInfo>& fields) {
+  std::vector<const RecordInfo*> out;
+  std::vector<const std::vector<FieldInfo>*> todo = {&fields};
+  while (!todo.empty()) {
+    const std::vector<FieldInfo>* list = todo.back();
+    todo.pop_back();
+    for (const FieldInfo& f : *list) {
+      for (std::type_index t : {f.valueType, f.elementType}) {
+        const RecordInfo* rec = r.FindRecord(t);
+        if (rec && std::find(out.begin(), out.end(), rec) == out.end()) {
+          out.push_back(rec);
+          todo.push_back(&rec->fields);
+        }
+      }
+    }
+  }
+  return out;
+}
+
+std::string SetBy(const FieldInfo& f) {
+  if (f.isPublic && f.write) return "yes";
+  return f.write ? "no (private state)" : "no (computed)";
+}
+
+// Types by group, in the order they registered.
+std::vector<std::pair<std::string, std::vector<const TypeInfo*>>> ByGroup(const Registry& r) {
+  std::vector<std::pair<std::string, std::vector<const TypeInfo*>>> out;
+  for (const TypeInfo* t : r.types()) {
+    std::string g = t->group.empty() ? "other" : t->group;
+    auto it = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == g; });
+    if (it == out.end()) {
+      out.push_back({g, {}});
+      it = out.end() - 1;
+    }
+    it->second.push_back(t);
+  }
+  return out;
+}
+
+std::string Cell(std::string text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '|')
+      out += "\\|";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string Anchor(const std::string& name) {
+  std::string out;
+  for (char c : name) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+void WriteTypeList(const Registry& registry, std::ostream& out) {
+  for (const auto& [group, types] : ByGroup(registry)) {
+    out << group << "\n";
+    size_t width = 0;
+    for (const TypeInfo* t : types) width = std::max(width, t->name.size());
+    for (const TypeInfo* t : types) {
+      out << "  " << t->name << std::string(width - t->name.size() + 2, ' ') << t->description
+          << "\n";
+    }
+  }
+}
+
+bool DescribeType(const Registry& registry, const std::string& name, std::ostream& out,
+                  std::ostream& err) {
+  const TypeInfo* t = registry.FindType(name);
+  if (!t) {
+    std::vector<std::string> known;
+    for (const TypeInfo* type : registry.types()) known.push_back(type->name);
+    err << "sugarcorn describe: unknown component type \"" << name << "\""
+        << DidYouMean(name, known) << " (sugarcorn types lists them all)\n";
+    return false;
+  }
+  out << t->name << " (" << (t->group.empty() ? "other" : t->group) << "): " << t->description
+      << "\n";
+  std::map<std::string, std::string> defaults = Defaults(registry, *t);
+  auto fieldLines = [&](const std::vector<FieldInfo>& fields,
+                        const std::map<std::string, std::string>* d) {
+    for (const FieldInfo& f : fields) {
+      out << "  " << f.name << ": " << FieldKind(registry, f);
+      if (d && d->count(f.name)) out << ", default " << d->at(f.name);
+      out << "; a scene sets it: " << SetBy(f) << "\n";
+    }
+  };
+  out << "\nFields" << (t->fields.empty() ? ": none\n" : "\n");
+  fieldLines(t->fields, &defaults);
+  for (const RecordInfo* rec : RecordsOf(registry, t->fields)) {
+    out << "\nRecord " << rec->name << "\n";
+    fieldLines(rec->fields, nullptr);
+  }
+  out << "\nOperations\n";
+  for (const OpInfo& op : t->ops) out << "  " << ParamList(registry, op) << "\n";
+  for (const OpInfo& op : registry.builtinOps())
+    out << "  " << ParamList(registry, op) << "  (every component)\n";
+  return true;
+}
+
+std::string ComponentsPage(const Registry& registry) {
+  std::ostringstream out;
+  out << "# Components\n\n"
+         "Every component type a scene may use, by folder: what it does, its fields (the kind "
+         "a scene file gives, the value a fresh component has, and whether a scene may set "
+         "it), the fields of the records it holds, and its operations with their parameters. "
+         "Scene files, scripts and traces are described in [scene-format.md](scene-format.md).\n\n"
+         "This page is generated from the registry by `sugarcorn reference` (`./sugarcorn "
+         "docs` writes it here); a test fails when it is out of step, so it is never edited "
+         "by hand. `sugarcorn types` and `sugarcorn describe TYPE` show the same on the "
+         "command line.\n\n"
+         "Every component also takes `SetEnabled(enabled: a flag)`, and every object "
+         "`SetActive(active: a flag)`.\n\n";
+  auto groups = ByGroup(registry);
+  for (const auto& [group, types] : groups) {
+    out << "- **" << group << "**: ";
+    for (size_t i = 0; i < types.size(); ++i)
+      out << (i ? ", " : "") << "[" << types[i]->name << "](#" << Anchor(types[i]->name) << ")";
+    out << "\n";
+  }
+  for (const auto& [group, types] : groups) {
+    out << "\n## " << group << "\n";
+    for (const TypeInfo* t : types) {
+      out << "\n### " << t->name << "\n\n" << t->description << "\n\n";
+      std::map<std::string, std::string> defaults = Defaults(registry, *t);
+      if (t->fields.empty()) {
+        out << "No fields.\n\n";
+      } else {
+        out << "| field | kind | default | a scene sets it |\n|---|---|---|---|\n";
+        for (const FieldInfo& f : t->fields) {
+          std::string d = defaults.count(f.name) ? "`" + Cell(defaults[f.name]) + "`" : "";
+          out << "| `" << f.name << "` | " << Cell(FieldKind(registry, f)) << " | " << d << " | "
+              << SetBy(f) << " |\n";
+        }
+        out << "\n";
+      }
+      for (const RecordInfo* rec : RecordsOf(registry, t->fields)) {
+        out << "Record `" << rec->name
+            << "`:\n\n| field | kind | a scene sets it |\n|---|---|---|\n";
+        for (const FieldInfo& f : rec->fields)
+          out << "| `" << f.name << "` | " << Cell(FieldKind(registry, f)) << " | " << SetBy(f)
+              << " |\n";
+        out << "\n";
+      }
+      if (t->ops.empty()) {
+        out << "Operations: none of its own.\n";
+      } else {
+        out << "Operations:\n\n";
+        for (const OpInfo& op : t->ops) out << "- `" << Cell(ParamList(registry, op)) << "`\n";
+      }
+    }
+  }
+  return out.str();
+}
+
+std::vector<std::string> ReferenceGaps(const Registry& registry) {
+  std::vector<std::string> gaps;
+  for (const TypeInfo* t : registry.types()) {
+    if (t->description.empty())
+      gaps.push_back(t->name + " has no description (.Describe(\"...\") beside its registration)");
+    for (const OpInfo& op : t->ops) {
+      if (op.arity() > 0 && op.paramNames.size() != op.arity())
+        gaps.push_back(t->name + "." + op.name +
+                       " has unnamed parameters (.Params({...}) after its .Op)");
+    }
+  }
+  return gaps;
+}
+
+}  // namespace sc
