@@ -326,10 +326,43 @@ void Runner::ApplyLive(double clock) {
   }
 }
 
+// An input's line: what the finger did and for how long, written when it ends (at the first
+// frame boundary it no longer reaches), so a live hand and the script recorded from it trace
+// alike. A hold that lasted one frame is a press.
+void Runner::InputEnded(const ActiveInput& a, const char* why) {
+  TraceJson line = trace_->Line(frame_);
+  bool press = a.kind == StepKind::Press || (a.kind == StepKind::Hold && a.frames == 1);
+  if (a.kind == StepKind::Joystick) {
+    line["joystick"] = TraceJson::array({a.stick.x, a.stick.y});
+  } else {
+    line[press ? "press" : "hold"] = KeyName(a.key);
+  }
+  if (!press) line["for"] = static_cast<double>(a.frames) * dt_;
+  if (why) {
+    line["ignored"] = why;
+  } else if (!a.read) {
+    line["ignored"] =
+        a.kind == StepKind::Joystick
+            ? "nothing read the joystick while it was pushed (a hidden or disabled Joystick "
+              "gives no direction)"
+            : "nothing read the key " + KeyName(a.key) +
+                  (press ? " in the frame it was down" : " in the frames it was held") +
+                  " (the component that answers it may be off)";
+  }
+  trace_->Write(std::move(line));
+}
+
 void Runner::FeedInput(int64_t k) {
   Input& input = scene_->input();
   input.BeginFrame();
   double start = static_cast<double>(k - 1) * dt_;
+  // Those that reach no more frames are done.
+  std::erase_if(inputs_, [&](const ActiveInput& a) {
+    bool on = a.firstFrame == k || (k > a.firstFrame && start < a.end - kClockEpsilon);
+    bool over = a.kind == StepKind::Press ? k > a.firstFrame : !on && k > a.firstFrame;
+    if (over) InputEnded(a, nullptr);
+    return over;
+  });
   ActiveInput* stick = nullptr;
   for (ActiveInput& a : inputs_) {
     bool first = a.firstFrame == k;
@@ -355,36 +388,15 @@ void Runner::FeedInput(int64_t k) {
   if (stick) input.SetJoystick(stick->stick);
 }
 
-// After frame k: what the frame read of each input, and the inputs that end with it. One that
-// nothing ever read had no effect, and its line says so.
-void Runner::EndInputs(int64_t k) {
+// After frame k: what the frame read of the inputs it was fed.
+void Runner::EndInputs(int64_t) {
   const Input& input = scene_->input();
-  double next = static_cast<double>(k) * dt_;
   for (ActiveInput& a : inputs_) {
-    if (a.fed)
-      a.read =
-          a.read || (a.kind == StepKind::Joystick ? input.joystickWasRead() : input.WasRead(a.key));
+    if (!a.fed) continue;
+    ++a.frames;
+    a.read =
+        a.read || (a.kind == StepKind::Joystick ? input.joystickWasRead() : input.WasRead(a.key));
   }
-  std::erase_if(inputs_, [&](const ActiveInput& a) {
-    bool ended = a.kind == StepKind::Press ? a.firstFrame <= k : next >= a.end - kClockEpsilon;
-    if (!ended || a.read) return ended;
-    TraceJson line = trace_->Line(frame_);
-    if (a.kind == StepKind::Joystick) {
-      line["joystick"] = TraceJson::array({a.stick.x, a.stick.y});
-      line["ignored"] =
-          "nothing read the joystick while it was pushed (a hidden or disabled Joystick gives no "
-          "direction)";
-    } else {
-      std::string key = KeyName(a.key);
-      line[a.kind == StepKind::Press ? "press" : "hold"] = key;
-      line["ignored"] =
-          "nothing read the key " + key +
-          (a.kind == StepKind::Press ? " in the frame it was down" : " in the frames it was held") +
-          " (the component that answers it may be off)";
-    }
-    trace_->Write(std::move(line));
-    return true;
-  });
 }
 
 // ---- The trace
@@ -494,6 +506,10 @@ void Runner::ReportUnreached() {
 int Runner::Finish() {
   if (!started_) badInput_ = true;
   if (scene_ && trace_ && !badInput_) {
+    // Inputs still down when the run ends end with it.
+    for (const ActiveInput& a : inputs_)
+      InputEnded(a, a.frames == 0 ? "the run ended before it took effect" : nullptr);
+    inputs_.clear();
     scene_->Quit();
     Collect();
     CheckWatches();
@@ -504,6 +520,7 @@ int Runner::Finish() {
       if (badInput_) break;
     }
     if (!badInput_) ReportUnreached();
+    inputs_.clear();
   }
   if (trace_) {
     TraceJson summary = TraceJson::object();

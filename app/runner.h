@@ -86,10 +86,11 @@ class Runner {
     Key key;
     Vec2 stick;
     int64_t firstFrame;
-    double end;         // on the run's clock
-    int id = 0;         // for live hands; 0 for a script's steps
-    bool fed = false;   // in the frame running now
-    bool read = false;  // something asked for it in one of its frames
+    double end;          // on the run's clock
+    int id = 0;          // for live hands; 0 for a script's steps
+    bool fed = false;    // in the frame running now
+    bool read = false;   // something asked for it in one of its frames
+    int64_t frames = 0;  // frames it was fed in
   };
   struct LiveStep {
     Step step;
@@ -115,6 +116,7 @@ class Runner {
   void ApplyLive(double clock);
   void FeedInput(int64_t k);
   void EndInputs(int64_t k);
+  void InputEnded(const ActiveInput& a, const char* why);
   TraceJson ActionLine(const Step& step);
   void Collect();
   void InstallSinks();

@@ -64,7 +64,7 @@ void Runner::RunStep(const Step& step, double time) {
     case StepKind::Press:
     case StepKind::Hold:
     case StepKind::Joystick:
-      trace_->Write(ActionLine(step));
+      // Its line comes when it ends, saying how long it lasted and whether anything read it.
       inputs_.push_back({step.kind, step.key, step.stick, frame_ + 1, time + step.length});
       break;
     case StepKind::Call:

@@ -115,7 +115,9 @@ void RegisterCatalogue(TypeBuilder<Self>& t) {
 
 void AnalyticEvents::Register(Registry& r) {
   auto t = r.Component<AnalyticEvents>("AnalyticEvents")
-      .Describe("The analytics catalogue: sends named events to engine analytics and the social SDK, some only once.");
+               .Describe(
+                   "The analytics catalogue: sends named events to engine analytics and the social "
+                   "SDK, some only once.");
   t.Computed("_instance", &InstancePath)
       .Private("_isCloudInitialized", &AnalyticEvents::_isCloudInitialized)
       .Computed("Instance", &InstancePath);

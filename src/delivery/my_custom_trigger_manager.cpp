@@ -33,6 +33,9 @@ void MyCustomTriggerManager::Register(Registry& r) {
                                                     {"morpher", T::morpher},
                                                     {"scaler", T::scaler}});
   r.Component<M>("MyCustomTriggerManager")
+      .Describe(
+          "The trigger volume at a machine's mouth: a piece that enters starts the machine's next "
+          "step, by the role the designer gives it.")
       .Field("machineTypes", &M::machineTypes)
       .Field("rigidbodies", &M::rigidbodies)
       .Field("sugarMachine", &M::sugarMachine)

@@ -12,7 +12,11 @@ void MySugarMakerTriggerManager::Register(Registry& r) {
   using T = MachineTypes;
   r.Enum<T>("MySugarMakerTriggerManager.MachineTypes",
             {{"Culling", T::Culling}, {"BarMaker", T::BarMaker}, {"CubeMaker", T::CubeMaker}});
-  r.Component<M>("MySugarMakerTriggerManager").Field("machineTypes", &M::machineTypes);
+  r.Component<M>("MySugarMakerTriggerManager")
+      .Describe(
+          "The sugar maker's trigger volumes: pieces that leave them dissolve, by the role the "
+          "designer gives them.")
+      .Field("machineTypes", &M::machineTypes);
 }
 
 void MySugarMakerTriggerManager::OnTriggerEnter(Collider& other) {

@@ -22,7 +22,9 @@ constexpr float kEmptyAfterFill = 0.2f;
 
 void SimpleTriggerHandler::Register(Registry& r) {
   r.Component<SimpleTriggerHandler>("SimpleTriggerHandler")
-      .Describe("A delivery zone: fills its image while the player stands in it and raises its event lists.")
+      .Describe(
+          "A delivery zone: fills its image while the player stands in it and raises its event "
+          "lists.")
       .Field("_OnTrigger", &SimpleTriggerHandler::_OnTrigger)
       .Field("OnTriggerExitEvent", &SimpleTriggerHandler::OnTriggerExitEvent)
       .Field("onMovementComplete", &SimpleTriggerHandler::onMovementComplete)

@@ -11,7 +11,8 @@ namespace sc {
 
 void ApplyForce::Register(Registry& r) {
   r.Component<ApplyForce>("ApplyForce")
-      .Describe("Throws its piece when enabled and sends it along one of the game manager's paths.").Private("rig", &ApplyForce::rig);
+      .Describe("Throws its piece when enabled and sends it along one of the game manager's paths.")
+      .Private("rig", &ApplyForce::rig);
 }
 
 void ApplyForce::Awake() {

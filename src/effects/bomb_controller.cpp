@@ -27,6 +27,7 @@ float ClampBetween(float v, float a, float b) {
 
 void BombController::Register(Registry& r) {
   r.Component<BombController>("BombController")
+      .Describe("The bomb on Q: its fuse burns, it explodes and dissolves, then comes back.")
       .Field("explosionPS", &BombController::explosionPS)
       .Field("fuseMat", &BombController::fuseMat)
       .Field("plateMat", &BombController::plateMat)

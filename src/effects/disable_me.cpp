@@ -7,7 +7,9 @@ namespace sc {
 
 void DisableMe::Register(Registry& r) {
   r.Component<DisableMe>("DisableMe")
-      .Describe("Switches its own object off when OffMe is called (a hook for event lists and clip events).")
+      .Describe(
+          "Switches its own object off when OffMe is called (a hook for event lists and clip "
+          "events).")
       .Private("pos", &DisableMe::pos)
       .Op("OffMe", &DisableMe::OffMe);
 }

@@ -12,6 +12,7 @@ namespace sc {
 
 void Highlight::Register(Registry& r) {
   r.Component<Highlight>("Highlight")
+      .Describe("Pulses the rim light of shared materials, and switches it on and off with Space.")
       .Field("minValue", &Highlight::minValue)
       .Field("maxValue", &Highlight::maxValue)
       .Field("freq", &Highlight::freq)

@@ -18,7 +18,11 @@ Vec4 WithZeroW(Vec3 v) {
 }  // namespace
 
 void PlaneMask::Register(Registry& r) {
-  r.Component<PlaneMask>("PlaneMask").Field("renderers", &PlaneMask::renderers);
+  r.Component<PlaneMask>("PlaneMask")
+      .Describe(
+          "A cutting plane: writes its position and up direction to its renderers' own materials "
+          "each frame.")
+      .Field("renderers", &PlaneMask::renderers);
 }
 
 void PlaneMask::Update() {

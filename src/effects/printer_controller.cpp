@@ -12,6 +12,7 @@ namespace sc {
 
 void PrinterController::Register(Registry& r) {
   r.Component<PrinterController>("PrinterController")
+      .Describe("The printer: a frame moves along a line in cycles of waiting and moving.")
       .Field("movingFrame", &PrinterController::movingFrame)
       .Field("printDissolveControl", &PrinterController::printDissolveControl)
       .Field("printTime", &PrinterController::printTime)

@@ -8,7 +8,8 @@ namespace sc {
 
 void TextCulling::Register(Registry& r) {
   r.Component<TextCulling>("TextCulling")
-      .Describe("Lets the renderer skip its world text label while the label is out of view.").Private("label", &TextCulling::label);
+      .Describe("Lets the renderer skip its world text label while the label is out of view.")
+      .Private("label", &TextCulling::label);
 }
 
 void TextCulling::Start() {

@@ -140,7 +140,9 @@ void GameManager::EggSetter() {
 
 void GameManager::Register(Registry& r) {
   r.Component<GameManager>("GameManager")
-      .Describe("The scene-wide manager: flies the camera between the character and the stations, switches stations on and off, counts arrivals in the basket.")
+      .Describe(
+          "The scene-wide manager: flies the camera between the character and the stations, "
+          "switches stations on and off, counts arrivals in the basket.")
       .Field("PlayerLumberCraft", &GameManager::PlayerLumberCraft)
       .Field("_anim", &GameManager::_anim)
       .Field("_camera", &GameManager::_camera)

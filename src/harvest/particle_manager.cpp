@@ -215,7 +215,9 @@ void ParticleManager::ActivateGlassStraw(Ref<Transform> StrawTarget, Ref<GameObj
 void ParticleManager::Register(Registry& r) {
   using P = ParticleManager;
   r.Component<P>("ParticleManager")
-      .Describe("The pools of harvest pickups and floating texts: launches them from crops and flies them to the basket or a stack.")
+      .Describe(
+          "The pools of harvest pickups and floating texts: launches them from crops and flies "
+          "them to the basket or a stack.")
       .Field("sugarCaneParticle", &P::sugarCaneParticle)
       .Private("_spawnedSugarCaneParticles", &P::_spawnedSugarCaneParticles)
       .Private("sugarCaneParticleCounter", &P::sugarCaneParticleCounter)

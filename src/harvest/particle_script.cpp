@@ -34,7 +34,9 @@ void particleScript::SetBoolUpTrue() {
 
 void particleScript::Register(Registry& r) {
   r.Component<particleScript>("particleScript")
-      .Describe("One harvest pickup: rises, spins and flies to its target, driven by the ParticleManager.")
+      .Describe(
+          "One harvest pickup: rises, spins and flies to its target, driven by the "
+          "ParticleManager.")
       .Field("target", &particleScript::target)
       .Field("speed", &particleScript::speed)
       .Field("Up", &particleScript::Up)

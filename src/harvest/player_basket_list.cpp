@@ -15,7 +15,9 @@ void PlayerLumberCraftSystem::ResetCounter() {
 void PlayerLumberCraftSystem::Register(Registry& r) {
   using P = PlayerLumberCraftSystem;
   r.Component<P>("PlayerLumberCraftSystem")
-      .Describe("The character's cutting: starts the swing near a crop and keeps the basket entries per crop.")
+      .Describe(
+          "The character's cutting: starts the swing near a crop and keeps the basket entries per "
+          "crop.")
       .Field("_anim", &P::_anim)
       .Field("col", &P::col)
       .Field("col2", &P::col2)

@@ -109,9 +109,12 @@ void BigSugarMakerMachine::Register(Registry& r) {
       .Field("SugarBarSpawnCounter", &M::SugarBarSpawnCounter)
       .Field("speed", &M::speed)
       .Op("SpawnSugarBlocks", &M::SpawnSugarBlocks)
+      .Params({"num"})
       .Op("SpawnSugarBars", &M::SpawnSugarBars)
+      .Params({"num"})
       .RoutineOp("ActivateSugarBlocks", &M::ActivateSugarBlocks)
       .Op("ActivateSugarBlock", &M::ActivateSugarBlock)
+      .Params({"pos"})
       .Op("ActivateSugarBar", &M::ActivateSugarBar);
 }
 

@@ -69,7 +69,9 @@ void BigSugarcaneScript::Register(Registry& r) {
       .Op("CustomUpdate", &B::CustomUpdate)
       .Op("MoveForward", &B::MoveForward)
       .Op("Move", &B::Move)
-      .Op("IsReachedTarget", &B::IsReachedTarget);
+      .Params({"target"})
+      .Op("IsReachedTarget", &B::IsReachedTarget)
+      .Params({"target"});
 }
 
 }  // namespace sc

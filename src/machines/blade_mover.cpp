@@ -28,6 +28,7 @@ void BladeMover::LateUpdate() {
 
 void BladeMover::Register(Registry& r) {
   r.Component<BladeMover>("BladeMover")
+      .Describe("Drives the crusher's blades in its late update.")
       .Field("blades", &BladeMover::blades)
       .Field("delay", &BladeMover::delay)
       .Field("speed", &BladeMover::speed);

@@ -43,6 +43,7 @@ bool BladeScript::IsReachedPosition(Vec3 target) const {
 
 void BladeScript::Register(Registry& r) {
   r.Component<BladeScript>("BladeScript")
+      .Describe("One crusher blade, going up and down for ever once released.")
       .Field("bladeMover", &BladeScript::bladeMover)
       .Field("yVal", &BladeScript::yVal)
       .Field("yStartVal", &BladeScript::yStartVal)
@@ -51,7 +52,8 @@ void BladeScript::Register(Registry& r) {
       .Op("CustomUpdate", &BladeScript::CustomUpdate)
       .Op("MovingUp", &BladeScript::MovingUp)
       .Op("MovingDown", &BladeScript::MovingDown)
-      .Op("IsReachedPosition", &BladeScript::IsReachedPosition);
+      .Op("IsReachedPosition", &BladeScript::IsReachedPosition)
+      .Params({"target"});
 }
 
 }  // namespace sc

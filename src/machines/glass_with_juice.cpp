@@ -24,7 +24,8 @@ void GlassWithJuice::Register(Registry& r) {
       .Private("startposition", &G::startposition)
       .Op("JuiceUp", &G::JuiceUp)
       .Op("JuiceDown", &G::JuiceDown)
-      .Op("EnableDisableObjects", &G::EnableDisableObjects);
+      .Op("EnableDisableObjects", &G::EnableDisableObjects)
+      .Params({"temp"});
 }
 
 namespace {

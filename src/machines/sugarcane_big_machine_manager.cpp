@@ -154,11 +154,16 @@ void SugarcaneBigMachineManager::Register(Registry& r) {
       .Field("particleSystems", &M::particleSystems)
       .Private("index", &M::index)
       .Op("SpawnSugarCanes", &M::SpawnSugarCanes)
+      .Params({"Counter"})
       .RoutineOp("ActivateMachines", &M::ActivateMachines)
       .Op("ActivateMachines2", &M::ActivateMachines2)
+      .Params({"pos"})
       .Op("ActivateObjs", &M::ActivateObjs)
+      .Params({"target"})
       .Op("EnableDisableParticles", &M::EnableDisableParticles)
-      .Op("generateRandomNumber", &M::generateRandomNumber);
+      .Params({"temp"})
+      .Op("generateRandomNumber", &M::generateRandomNumber)
+      .Params({"min", "max"});
 }
 
 }  // namespace sc

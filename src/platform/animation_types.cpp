@@ -19,7 +19,8 @@ void RegisterAnimationTypes(Registry& r) {
       .Field("when", &AnimationTransition::when)
       .Field("exitTime", &AnimationTransition::exitTime);
   r.Component<AnimationController>("AnimationController")
-      .Describe("Plays animation states, switches between them on flag parameters and calls clip events.")
+      .Describe(
+          "Plays animation states, switches between them on flag parameters and calls clip events.")
       .Field("parameters", &AnimationController::parameters)
       .Field("defaultState", &AnimationController::defaultState)
       .Field("states", &AnimationController::states)

@@ -49,20 +49,20 @@ void RegisterRenderTypes(Registry& r) {
                                 {"plane", MeshKind::plane},
                                 {"quad", MeshKind::quad}});
   auto mesh = r.Component<MeshRenderer>("MeshRenderer")
-      .Describe("Draws a mesh with its materials and colour.")
+                  .Describe("Draws a mesh with its materials and colour.")
                   .Field("mesh", &MeshRenderer::mesh)
                   .Field("materials", &MeshRenderer::materials)
                   .Field("color", &MeshRenderer::color);
   AddMaterialMembers(mesh);
   auto skinned = r.Component<SkinnedMeshRenderer>("SkinnedMeshRenderer")
-      .Describe("Draws a mesh whose blend shapes morph it (weights 0 to 100).")
+                     .Describe("Draws a mesh whose blend shapes morph it (weights 0 to 100).")
                      .Field("mesh", &SkinnedMeshRenderer::mesh)
                      .Field("materials", &SkinnedMeshRenderer::materials)
                      .Field("color", &SkinnedMeshRenderer::color)
                      .Field("blendShapes", &SkinnedMeshRenderer::blendShapes)
                      .Field("weights", &SkinnedMeshRenderer::weights)
                      .Op("SetBlendShapeWeight", &SkinnedMeshRenderer::SetBlendShapeWeight)
-      .Params({"index", "weight"});
+                     .Params({"index", "weight"});
   AddMaterialMembers(skinned);
   r.Component<ParticleEmitter>("ParticleEmitter")
       .Describe("Emits particles while it plays (Play, Stop).")
@@ -80,7 +80,8 @@ void RegisterRenderTypes(Registry& r) {
       .Op("SetLevel", &LiquidRenderer::SetLevel)
       .Params({"level"});
   r.Component<TrailEffect>("TrailEffect")
-      .Describe("Draws a trail behind a moving tool while enabled.").Field("time", &TrailEffect::time);
+      .Describe("Draws a trail behind a moving tool while enabled.")
+      .Field("time", &TrailEffect::time);
 }
 
 void RegisterUiTypes(Registry& r) {
@@ -100,7 +101,9 @@ void RegisterUiTypes(Registry& r) {
       .Op("SetFillAmount", &UiImage::SetFillAmount)
       .Params({"amount"});
   r.Component<Button>("Button")
-      .Describe("An on-screen button that raises its onClick event list when clicked.").Field("onClick", &Button::onClick).Op("Click", &Button::Click);
+      .Describe("An on-screen button that raises its onClick event list when clicked.")
+      .Field("onClick", &Button::onClick)
+      .Op("Click", &Button::Click);
   r.Component<Camera>("Camera")
       .Describe("A camera; the main one is what the player sees.")
       .OnAdded(&Camera::Added)
@@ -113,7 +116,9 @@ void RegisterUiTypes(Registry& r) {
       .Field("depth", &FollowCamera::depth)
       .Field("smoothTime", &FollowCamera::smoothTime);
   r.Component<Joystick>("Joystick")
-      .Describe("The on-screen joystick: the direction of the player's thumb while shown and enabled.").Field("radius", &Joystick::radius);
+      .Describe(
+          "The on-screen joystick: the direction of the player's thumb while shown and enabled.")
+      .Field("radius", &Joystick::radius);
   r.Component<CharacterMover>("CharacterMover")
       .Describe("Moves and turns its character as its joystick points.")
       .Field("joystick", &CharacterMover::joystick)

@@ -677,8 +677,8 @@ void Scene::ReportFault(std::string message, std::string object, std::string com
                         std::string field) {
   std::string key = object + '\x1f' + component + '\x1f' + field + '\x1f' + WithoutNumbers(message);
   if (!faultKeys_.insert(key).second) return;
-  FaultRecord f{time_.realtimeSinceStartup, time_.frameCount, std::move(message),
-                std::move(object), std::move(component), std::move(field)};
+  FaultRecord f{time_.realtimeSinceStartup, time_.frameCount,     std::move(message),
+                std::move(object),          std::move(component), std::move(field)};
   if (faultSink_)
     faultSink_(std::move(f));
   else

@@ -374,7 +374,7 @@ void ContentLoader::Components(GameObject& o, const Json& list, const std::strin
         if (&c2->type() == type) ++before;
       }
       namePaths_[cpath] = it->second + ":" + typeName +
-                      (before > 0 ? "[" + std::to_string(before) + "]" : std::string());
+                          (before > 0 ? "[" + std::to_string(before) + "]" : std::string());
     }
     if (c.contains("enabled")) {
       if (!c["enabled"].is_boolean()) {

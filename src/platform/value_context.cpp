@@ -109,8 +109,8 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
     if (!object) {
       std::vector<std::string> known;
       for (const GameObject* t : scene_->templates()) known.push_back(t->name());
-      error = "unknown template \"" + name + "\"" + DidYouMean(name, known) +
-              Few("templates", known);
+      error =
+          "unknown template \"" + name + "\"" + DidYouMean(name, known) + Few("templates", known);
     }
   } else if (j.contains("ref")) {
     if (!j["ref"].is_string()) {

@@ -13,6 +13,8 @@ namespace sc {
 void BigContainerManager::Register(Registry& r) {
   using B = BigContainerManager;
   r.Component<B>("BigContainerManager")
+      .Describe(
+          "The big corn container: sends its corns out one by one along the designer's paths.")
       .Field("corns", &B::corns)
       .Field("pathManagers", &B::pathManagers)
       .Field("cornOnTime", &B::cornOnTime)

@@ -24,6 +24,7 @@ constexpr double kColliderBackAfter = 1;
 void CornPeelingScript::Register(Registry& r) {
   using C = CornPeelingScript;
   r.Component<C>("CornPeelingScript")
+      .Describe("The corn peeler: lowers, holds and raises each of its corn copies in turn.")
       .Private("cornObject", &C::cornObject)
       .Field("col", &C::col)
       .Field("time", &C::time)

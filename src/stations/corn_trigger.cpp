@@ -16,10 +16,14 @@ constexpr const char* kCornCubesTag = "CornCubes";
 
 void CornTrigger::Register(Registry& r) {
   r.Component<CornTrigger>("CornTrigger")
+      .Describe(
+          "Feeds corn cubes to the corn machine: each tagged cube that enters drops one pooled "
+          "cube at the next drop point.")
       .Field("cube", &CornTrigger::cube)
       .Field("targets", &CornTrigger::targets)
       .Field("index", &CornTrigger::index)
-      .Op("Instantiate", &CornTrigger::Instantiate);
+      .Op("Instantiate", &CornTrigger::Instantiate)
+      .Params({"target"});
 }
 
 void CornTrigger::OnTriggerEnter(Collider& other) {

@@ -18,6 +18,9 @@ constexpr const char* kPopOuts[] = {"off1", "off2", "off3"};
 
 void CustomerCenimaticManager::Register(Registry& r) {
   r.Component<CustomerCenimaticManager>("CustomerCenimaticManager")
+      .Describe(
+          "Key-driven staging for the customer scenes: replays emojis and things, pops demand "
+          "bubbles in and out.")
       .Field("emojis", &CustomerCenimaticManager::emojis)
       .Field("things", &CustomerCenimaticManager::things)
       .Field("demand", &CustomerCenimaticManager::demand)

@@ -128,27 +128,25 @@ TEST(TraceStream, EveryActionWritesWhatItDidAndWhyItDidNothing) {
       {"at": 0.7, "loadScene": "next.json"}]})",
                    RunOptions{});
   ASSERT_EQ(r.status, 0) << r.messages << r.TraceText();
+  // Inputs write their line when they end: how long they lasted, and why nothing came of them.
   const std::vector<std::string> wanted = {
-      R"({"press":"B"})",
-      R"({"press":"Q"})",
-      R"({"hold":"H","for":0.2})",
-      R"({"joystick":[0,1],"for":0.1})",
       R"({"log":"B"})",
+      R"({"press":"B"})",
       R"~({"press":"Q","ignored":"nothing read the key Q in the frame it was down (the component that answers it may be off)"})~",
-      R"~({"joystick":[0,1],"ignored":"nothing read the joystick while it was pushed (a hidden or disabled Joystick gives no direction)"})~",
-      R"~({"hold":"H","ignored":"nothing read the key H in the frames it was held (the component that answers it may be off)"})~",
+      R"~({"joystick":[0,1],"for":0.1,"ignored":"nothing read the joystick while it was pushed (a hidden or disabled Joystick gives no direction)"})~",
       R"({"call":"Box:TextLabel.SetText","arg":"called"})",
       R"({"call":"Box.SetActive","arg":true})",
       R"({"set":"Box.position","value":[1,2,3]})",
       R"({"click":"Canvas/Shown"})",
       R"~({"click":"Canvas/Hidden","ignored":"the button is hidden (Canvas/Hidden is not active)"})~",
-      R"~({"click":"Canvas/Off:Button","ignored":"the Button is disabled"})~",
+      R"({"click":"Canvas/Off:Button","ignored":"the Button is disabled"})",
+      R"~({"hold":"H","for":0.2,"ignored":"nothing read the key H in the frames it was held (the component that answers it may be off)"})~",
       R"({"set":"Reader:KeyReader.enabled","value":false})",
-      R"({"press":"B"})",
       R"~({"press":"B","ignored":"nothing read the key B in the frame it was down (the component that answers it may be off)"})~",
       R"({"destroy":"Box:TextLabel"})",
       R"({"loadScene":"next.json"})",
   };
+
   EXPECT_EQ(Stream(r), wanted) << r.TraceText();
 }
 
