@@ -12,7 +12,10 @@
 namespace sc {
 
 void PopCornDetector::Register(Registry& r) {
-  r.Component<PopCornDetector>("PopCornDetector").Field("manager", &PopCornDetector::manager);
+  r.Component<PopCornDetector>("PopCornDetector")
+      .Describe(
+          "Where the popcorn paths end: an arriving piece stops and leaves the station's list.")
+      .Field("manager", &PopCornDetector::manager);
 }
 
 // A piece that comes back in (its walker already gone) is only taken off the list again.

@@ -16,6 +16,9 @@ void SetPopCornAnimatorClip::PopCornIdle() {
 void SetPopCornAnimatorClip::Register(Registry& r) {
   using S = SetPopCornAnimatorClip;
   r.Component<S>("SetPopCornAnimatorClip")
+      .Describe(
+          "A relay on an animated object of the popcorn station: its clip events reach the station "
+          "through it.")
       .Field("setPopCornAnimatorClip", &S::setPopCornAnimatorClip)
       .Op("CapMove", &S::CapMove)
       .Op("PopCornIdle", &S::PopCornIdle);
