@@ -26,6 +26,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   e.owner = owner.handle();
   e.root = e.leaf = h;
   entries_.push_back(e);
+  ++CountOf(e.owner);
   Step(entries_.size() - 1);
   return e.id;
 }
@@ -40,10 +41,8 @@ void RoutineScheduler::Step(size_t index) {
     Routine::Handle leaf = entries_[index].leaf;
     leaf.promise().wait = WaitKind::None;
     leaf.resume();
-    // Starting routines inside may have moved the entries.
-    auto it =
-        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
-    index = static_cast<size_t>(it - entries_.begin());
+    // Routines started inside only append (nothing is squeezed out while one runs), so the
+    // entry is where it was, though the list may have moved in memory.
     Entry& e = entries_[index];
     auto& p = leaf.promise();
     if (p.error) {
@@ -55,7 +54,7 @@ void RoutineScheduler::Step(size_t index) {
       } catch (const std::exception& ex) {
         scene_->ReportFault(ex, static_cast<Component*>(owner));
       }
-      e.stopped = true;
+      e.stopped = anyStopped_ = true;
       break;
     }
     if (e.stopped) break;
@@ -66,7 +65,7 @@ void RoutineScheduler::Step(size_t index) {
     }
     if (p.wait == WaitKind::Done) {
       if (leaf == e.root) {
-        e.stopped = true;
+        e.stopped = anyStopped_ = true;
         break;
       }
       e.leaf = p.parent;
@@ -90,20 +89,26 @@ void RoutineScheduler::Settle(size_t index) {
 
 void RoutineScheduler::Stop(RoutineId id) {
   for (auto& e : entries_) {
-    if (e.id == id) e.stopped = true;
+    if (e.id == id) e.stopped = anyStopped_ = true;
   }
   if (depth_ == 0) Compact();
 }
 
+uint32_t& RoutineScheduler::CountOf(Handle owner) {
+  if (owner.slot >= countByOwner_.size()) countByOwner_.resize(owner.slot + 1, 0);
+  return countByOwner_[owner.slot];
+}
+
 void RoutineScheduler::StopAll(const Component& owner) {
+  if (CountOf(owner.handle()) == 0) return;
   for (auto& e : entries_) {
-    if (e.owner == owner.handle()) e.stopped = true;
+    if (e.owner == owner.handle()) e.stopped = anyStopped_ = true;
   }
   if (depth_ == 0) Compact();
 }
 
 void RoutineScheduler::StopEverything() {
-  for (auto& e : entries_) e.stopped = true;
+  for (auto& e : entries_) e.stopped = anyStopped_ = true;
   if (depth_ == 0) Compact();
 }
 
@@ -118,10 +123,13 @@ size_t RoutineScheduler::size() const {
 }
 
 void RoutineScheduler::Compact() {
+  if (!anyStopped_) return;
+  anyStopped_ = false;
   for (auto& e : entries_) {
     if (e.stopped && e.root) {
       e.root.destroy();  // destroys awaited children with it
       e.root = e.leaf = {};
+      --CountOf(e.owner);
     }
   }
   std::erase_if(entries_, [](const Entry& e) { return !e.root; });
@@ -133,15 +141,16 @@ void RoutineScheduler::Compact() {
 template <class Ready>
 void RoutineScheduler::ResumeWhere(Ready ready) {
   due_.clear();
-  for (const Entry& e : entries_) {
-    if (!e.stopped && ready(e)) due_.push_back(e.id);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i].stopped && ready(entries_[i])) due_.push_back(i);
   }
-  for (RoutineId id : due_) {
-    auto it =
-        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
-    if (it == entries_.end() || it->stopped) continue;
-    Step(static_cast<size_t>(it - entries_.begin()));
+  // Held as one step, so the list is squeezed once, after the phase, and places stay put.
+  ++depth_;
+  for (size_t i : due_) {
+    if (!entries_[i].stopped) Step(i);
   }
+  --depth_;
+  if (depth_ == 0) Compact();
 }
 
 void RoutineScheduler::ResumeFrame() {

@@ -47,12 +47,17 @@ class RoutineScheduler {
   void Compact();
   template <class Ready>
   void ResumeWhere(Ready ready);
+  uint32_t& CountOf(Handle owner);
   Scene* scene_;
   std::vector<Entry> entries_;
-  std::vector<RoutineId> due_;  // scratch for the phase being resumed
+  // Routines kept per owner's slot, so stopping those of a component that has none (as every
+  // deactivation and destroy does) looks at nothing.
+  std::vector<uint32_t> countByOwner_;
+  std::vector<size_t> due_;  // scratch for the phase being resumed: places in entries_
   RoutineId nextId_ = 1;
   RoutineId running_ = 0;
   int depth_ = 0;
+  bool anyStopped_ = false;  // since the last squeeze
 };
 
 }  // namespace sc

@@ -31,6 +31,8 @@ Scene::~Scene() {
   while (!roots_.empty()) DestroyNow(*roots_.back());
   while (!templates_.empty()) DestroyNow(*templates_.back());
   statics_.clear();
+  buried_.clear();
+  buriedObjects_.clear();
 }
 
 // ---- Objects
@@ -201,14 +203,28 @@ void Scene::DontDestroyOnLoad(GameObject& o) {
   root->keepOnLoad_ = true;
 }
 
+// Destroys `roots` in order; they leave the lists of roots and templates in one pass at the
+// end, where one by one each would shift the rest of a long list.
+void Scene::DestroyRoots(const std::vector<GameObject*>& roots) {
+  bool wasBatch = std::exchange(batchRoots_, true);
+  for (GameObject* r : roots) DestroyNow(*r);
+  batchRoots_ = wasBatch;
+  if (batchRoots_) return;
+  // Destroyed objects are still in memory until the lists are compacted.
+  auto gone = [&](GameObject* o) { return slots_.Get(o->handle_, SlotTable::Kind::Object) != o; };
+  std::erase_if(roots_, gone);
+  std::erase_if(templates_, gone);
+  listsDirty_ = true;
+  CompactLists();
+}
+
 void Scene::UnloadForSceneChange() {
   std::vector<GameObject*> doomed;
   for (GameObject* r : roots_) {
     if (!r->keepOnLoad_) doomed.push_back(r);
   }
-  for (GameObject* r : doomed) DestroyNow(*r);
-  std::vector<GameObject*> templates = templates_;
-  for (GameObject* t : templates) DestroyNow(*t);
+  doomed.insert(doomed.end(), templates_.begin(), templates_.end());
+  DestroyRoots(doomed);
   // Old handles to the scene's materials must read as null, not as freed memory.
   for (auto& m : materials_) slots_.Remove(m->handle_);
   materials_.clear();
@@ -224,10 +240,9 @@ bool Scene::LoadMore(const std::function<bool()>& build) {
   std::vector<GameObject*> fresh(roots_.begin() + static_cast<std::ptrdiff_t>(firstNew),
                                  roots_.end());
   if (!ok) {
-    std::vector<GameObject*> templates(
-        templates_.begin() + static_cast<std::ptrdiff_t>(firstTemplate), templates_.end());
-    for (GameObject* r : fresh) DestroyNow(*r);
-    for (GameObject* t : templates) DestroyNow(*t);
+    fresh.insert(fresh.end(), templates_.begin() + static_cast<std::ptrdiff_t>(firstTemplate),
+                 templates_.end());
+    DestroyRoots(fresh);
     return false;
   }
   if (!begun_) return true;
@@ -260,7 +275,7 @@ void Scene::DestroyNow(GameObject& o) {
   while (!o.components_.empty()) DestroyNow(*o.components_.back());
   if (o.transform_.parent_) {
     o.transform_.DetachFromParent();
-  } else {
+  } else if (!batchRoots_) {
     DropFrom(roots_, &o);
     DropFrom(templates_, &o);
   }
@@ -279,7 +294,9 @@ GameObject& Scene::Own(std::unique_ptr<GameObject> object) {
 void Scene::Disown(GameObject& o) {
   size_t at = o.ownerIndex_;
   if (at >= objects_.size() || objects_[at].get() != &o) return;
-  std::unique_ptr<GameObject> dying = std::move(objects_[at]);
+  // Kept until the lists are compacted: a batch of destroys still reads who went.
+  buriedObjects_.push_back(std::move(objects_[at]));
+  listsDirty_ = true;
   if (at + 1 == objects_.size()) {
     objects_.pop_back();
     while (!objects_.empty() && !objects_.back()) {
@@ -309,16 +326,16 @@ void Scene::DestroyNow(Component& c) {
   if (!quitting_) {
     for (auto& s : systems_) s->ComponentGone(c);
   }
-  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_, &joining_}) {
-    std::replace(list->begin(), list->end(), &c, static_cast<Component*>(nullptr));
-  }
   listsDirty_ = true;
   slots_.Remove(c.handle_);
-  auto it = std::find_if(o.components_.begin(), o.components_.end(),
-                         [&](auto& p) { return p.get() == &c; });
-  if (it != o.components_.end()) {
-    std::unique_ptr<Component> dying = std::move(*it);
-    o.components_.erase(it);
+  // Last first when its object goes; the lists drop it when they are compacted.
+  auto& own = o.components_;
+  auto it = !own.empty() && own.back().get() == &c
+                ? std::prev(own.end())
+                : std::find_if(own.begin(), own.end(), [&](auto& p) { return p.get() == &c; });
+  if (it != own.end()) {
+    buried_.push_back(std::move(*it));
+    own.erase(it);
   }
 }
 
@@ -564,10 +581,22 @@ void Scene::FlushDestroys() {
   pendingDestroys_.clear();
 }
 
+// One pass over the lists for all the destroys since the last: the dead ones leave, then the
+// buried are freed. Every component a list names is alive until here, dead or not.
 void Scene::CompactLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
+  auto gone = [&](Component* c) {
+    return !c || slots_.Get(c->handle_, SlotTable::Kind::Component) != c;
+  };
+  if (!buried_.empty()) {
+    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_, &joining_}) {
+      std::erase_if(*list, gone);
+    }
+  }
   for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_}) std::erase(*list, nullptr);
+  buried_.clear();
+  buriedObjects_.clear();
 }
 
 // ---- Materials

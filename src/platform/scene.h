@@ -216,6 +216,7 @@ class Scene {
   void CompactLists();
   GameObject& Own(std::unique_ptr<GameObject> object);
   void Disown(GameObject& object);
+  void DestroyRoots(const std::vector<GameObject*>& roots);
   std::string FieldNameAt(const Component& c, const void* where) const;
 
   const Registry* registry_;
@@ -224,6 +225,11 @@ class Scene {
   // The owner list, in the order made; a destroyed object leaves a hole until holes are half.
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t objectHoles_ = 0;
+  // Destroyed, but the frame lists may still name them: freed when the lists are compacted, so
+  // a destroy never walks the lists and a freed address cannot come back meanwhile.
+  std::vector<std::unique_ptr<Component>> buried_;
+  std::vector<std::unique_ptr<GameObject>> buriedObjects_;
+  bool batchRoots_ = false;  // roots destroyed in a batch leave the root list after it
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, pendingStart_;

@@ -1,0 +1,182 @@
+// Scenes that grow: each loads from JSON text, wakes, plays a few frames and ends, at 1x, 4x
+// and 16x of a base size. Each step of 4x should cost about 4x (linear); a step that costs
+// much more is a scan of everything per object somewhere in load, copy, destroy or end.
+//
+//   PooledManagers/N  N pool owners, each copying its pools (pickups, leaf bursts and "+1"
+//                     texts, 4 x 100 copies) on creation; the main camera last in the file
+//   TextObjects/N     N "+1" texts, each reaching its label by path; the camera last
+//   ParseOnly/N       the floor: the same texts' JSON parsed and walked, nothing built
+//
+// After the runs a table gives each size against the one 4x smaller (goal: at most 4.5x) and
+// the texts against the floor of their size.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "game_types.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/scene_loader.h"
+
+namespace sc {
+namespace {
+
+constexpr int kFrames = 6;
+constexpr double kDt = 1.0 / 60;
+constexpr int kPoolSize = 100;
+
+const Registry& GameRegistry() {
+  static const Registry* registry = [] {
+    auto* r = new Registry();
+    RegisterGameTypes(*r);
+    return r;
+  }();
+  return *registry;
+}
+
+const char* kTemplates = R"([
+  {"name": "Cane", "components": [{"type": "particleScript", "speed": 22, "cropType": "SugarCane"}],
+   "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]},
+                {"name": "Spin", "children": [{"name": "Piece"}]}]},
+  {"name": "Corn", "components": [{"type": "particleScript", "speed": 22, "cropType": "Corn"}],
+   "children": [{"name": "Body"}, {"name": "Spin", "children": [{"name": "Husk"}]}]},
+  {"name": "Leaves", "components": [{"type": "particleScript", "cropType": "None"},
+                                    {"type": "ParticleEmitter", "playOnAwake": true}]},
+  {"name": "PlusOne", "components": [{"type": "TextLabel", "world": true},
+   {"type": "TextMovement", "earningText": {"ref": ".", "component": "TextLabel"}}]}])";
+
+const char* kCamera = R"({"name": "Cam", "components": [{"type": "Camera", "main": true}]})";
+
+std::string PooledManagers(long n) {
+  std::string s = std::string(R"({"templates": )") + kTemplates + R"(, "objects": [)";
+  s += R"({"name": "Player", "children": [{"name": "Basket"}]})";
+  for (long i = 0; i < n; ++i) {
+    s += R"(, {"name": "Particles", "components": [{"type": "ParticleManager",
+      "sugarCaneParticle": {"template": "Cane"}, "cornParticle": {"template": "Corn"},
+      "leaveParticles": {"template": "Leaves"}, "textParticle": {"template": "PlusOne"},
+      "finalTarget": {"ref": "Player/Basket"}, "SpawnCounter": )" +
+         std::to_string(kPoolSize) + "}]}";
+  }
+  return s + ", " + kCamera + "]}";
+}
+
+std::string TextObjects(long n) {
+  std::string s = R"({"objects": [)";
+  for (long i = 0; i < n; ++i) {
+    std::string name = "Text" + std::to_string(i);
+    s += R"({"name": ")" + name + R"(", "components": [{"type": "TextLabel", "world": true},
+      {"type": "TextMovement", "earningText": {"ref": ")" +
+         name + R"(", "component": "TextLabel"}}]}, )";
+  }
+  return s + kCamera + "]}";
+}
+
+// Load, wake, a few frames, end: what a run of the file costs.
+void Play(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    std::vector<FileProblem> problems;
+    std::optional<Json> doc = ParseJsonText(text, "bench", kSceneLimits, problems);
+    if (!doc) {
+      state.SkipWithError("the scene is not JSON");
+      return;
+    }
+    auto scene = std::make_unique<Scene>(GameRegistry());
+    if (!LoadSceneContent(*scene, *doc, "bench", problems)) {
+      state.SkipWithError(("the scene did not load: " + problems[0].message).c_str());
+      return;
+    }
+    for (int f = 0; f < kFrames; ++f) scene->Frame(kDt);
+    if (scene->faultCount() != 0) {
+      state.SkipWithError("the scene faulted");
+      return;
+    }
+    scene.reset();
+  }
+  state.counters["KiB"] = static_cast<double>(text.size()) / 1024;
+}
+
+void PooledManagersBench(benchmark::State& state) {
+  Play(state, PooledManagers(state.range(0)));
+}
+void TextObjectsBench(benchmark::State& state) {
+  Play(state, TextObjects(state.range(0)));
+}
+void ParseOnly(benchmark::State& state) {
+  std::string text = TextObjects(state.range(0));
+  for (auto _ : state) {
+    std::vector<FileProblem> problems;
+    std::optional<Json> doc = ParseJsonText(text, "bench", kSceneLimits, problems);
+    size_t names = 0;
+    for (const Json& o : (*doc)["objects"]) names += o["name"].get_ref<const std::string&>().size();
+    benchmark::DoNotOptimize(names);
+  }
+}
+
+BENCHMARK(PooledManagersBench)
+    ->Name("PooledManagers")
+    ->Arg(5)
+    ->Arg(20)
+    ->Arg(80)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TextObjectsBench)
+    ->Name("TextObjects")
+    ->Arg(2500)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseOnly)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// Each size against the one 4x smaller, and the texts against the floor of the same size.
+class GrowthReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      std::string name = r.run_name.function_name;
+      long n = std::stol(r.run_name.args);
+      times_[name][n] = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-16s %8s %12s %12s %12s\n", "shape", "n", "ms", "x previous", "x floor");
+    bool linear = true;
+    for (auto& [name, sizes] : times_) {
+      double previous = 0;
+      for (auto& [n, t] : sizes) {
+        double growth = previous > 0 ? t / previous : 0;
+        double floor = 0;
+        if (name == "TextObjects" && times_.count("ParseOnly") && times_["ParseOnly"].count(n))
+          floor = t / times_["ParseOnly"][n];
+        std::printf("%-16s %8ld %12.2f %12s %12s\n", name.c_str(), n, t,
+                    growth > 0 ? Fixed(growth).c_str() : "", floor > 0 ? Fixed(floor).c_str() : "");
+        if (growth > 4.5) linear = false;
+        previous = t;
+      }
+    }
+    std::printf("\ngrowth per 4x step %s 4.5x\n", linear ? "within" : "OVER");
+  }
+
+ private:
+  static std::string Fixed(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2fx", v);
+    return buf;
+  }
+  std::map<std::string, std::map<long, double>> times_;
+};
+
+}  // namespace
+}  // namespace sc
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  sc::GrowthReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
