@@ -119,24 +119,11 @@ int Query(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Everything SQLite's open needs beyond the file itself is checked before anything is written.
-std::string Prepare(sqlite3* db, const std::string& path, bool in_memory, int busy_timeout_ms) {
+// The file's schema, owner and pages, read only: what makes a file ours and whole.
+std::string CheckContent(sqlite3* db, const std::string& path, bool* freshOut) {
   auto fail = [&](int rc) {
     return OpenFailure(path, rc, sqlite3_errmsg(db), sqlite3_system_errno(db));
   };
-
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, busy_timeout_ms);
-  // Until the file passes, closing must not fold a log left by a crash into it.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  // Our SQL is fixed, so the file's schema may never run code or bend the format.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-
-  if (!in_memory && sqlite3_db_readonly(db, "main") == 1) {
-    return OpenFailure(path, SQLITE_READONLY, "opened read-only by the system");
-  }
-
   // Reading the schema is the first touch of the file: garbage fails here, before any write.
   std::vector<std::string> objects;
   if (int rc = Query(db, "SELECT type || ' ' || name FROM sqlite_master", &objects)) {
@@ -145,6 +132,7 @@ std::string Prepare(sqlite3* db, const std::string& path, bool in_memory, int bu
   std::vector<std::string> app_id;
   if (int rc = Query(db, "PRAGMA application_id", &app_id)) return fail(rc);
   const bool fresh = objects.empty();
+  *freshOut = fresh;
   if (!fresh) {
     if (app_id.empty() || app_id[0] != std::to_string(kApplicationId)) {
       return "cannot open settings file " + Quoted(path) +
@@ -163,6 +151,68 @@ std::string Prepare(sqlite3* db, const std::string& path, bool in_memory, int bu
     for (const std::string& p : problems) joined += (joined.empty() ? "" : "; ") + p;
     return OpenFailure(path, SQLITE_CORRUPT, "integrity check: " + joined);
   }
+
+  return {};
+}
+
+// A file already there is checked through a connection that cannot write and makes no log or
+// shared-memory file beside it, so a refused file is left alone with nothing new next to it.
+// A log left beside it by a crash is the store's own data: that file is checked by the open
+// that replays the log.
+std::string CheckBeforeWriting(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::exists(path + "-wal", ec)) {
+    return {};
+  }
+  std::string uri = "file:";
+  for (char ch : path) {
+    if (ch == '%' || ch == '?' || ch == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(ch));
+      uri += escaped;
+    } else {
+      uri += ch;
+    }
+  }
+  uri += "?mode=ro&immutable=1";
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = db != nullptr
+                              ? OpenFailure(path, rc, sqlite3_errmsg(db), sqlite3_system_errno(db))
+                              : OpenFailure(path, rc, "out of memory");
+    CloseQuietly(db);
+    return message;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  bool fresh = false;
+  std::string problem = CheckContent(db, path, &fresh);
+  CloseQuietly(db);
+  return problem;
+}
+
+// Everything SQLite's open needs beyond the file itself is checked before anything is written.
+std::string Prepare(sqlite3* db, const std::string& path, bool in_memory, int busy_timeout_ms) {
+  auto fail = [&](int rc) {
+    return OpenFailure(path, rc, sqlite3_errmsg(db), sqlite3_system_errno(db));
+  };
+
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, busy_timeout_ms);
+  // Until the file passes, closing must not fold a log left by a crash into it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // Our SQL is fixed, so the file's schema may never run code or bend the format.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+
+  if (!in_memory && sqlite3_db_readonly(db, "main") == 1) {
+    return OpenFailure(path, SQLITE_READONLY, "opened read-only by the system");
+  }
+
+  bool fresh = false;
+  if (std::string problem = CheckContent(db, path, &fresh); !problem.empty()) return problem;
 
   if (!in_memory) {
     std::vector<std::string> mode;
@@ -230,6 +280,9 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
     return report("no settings file given (and no home folder to keep one in)");
   }
   const bool in_memory = path == kMemoryPath;
+  if (!in_memory) {
+    if (std::string problem = CheckBeforeWriting(path); !problem.empty()) return report(problem);
+  }
 
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

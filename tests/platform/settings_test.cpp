@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -362,6 +363,14 @@ TEST_P(SettingsDamagedFile, IsReportedAndLeftUntouched) {
   GetParam().make(path);
   if (HasFailure()) return;
   const std::string before = ReadBytes(path), log_before = ReadBytes(path + "-wal");
+  auto namesBeside = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  };
+  const std::set<std::string> beside = namesBeside();
 
   for (int attempt = 0; attempt < 2; ++attempt) {  // a second try finds the same, not a new file
     std::string error;
@@ -371,6 +380,7 @@ TEST_P(SettingsDamagedFile, IsReportedAndLeftUntouched) {
   }
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(ReadBytes(path + "-wal"), log_before);
+  EXPECT_EQ(namesBeside(), beside);  // no log or shared-memory file made next to a refused one
 }
 
 std::string Garbage(size_t size) {
