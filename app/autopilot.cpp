@@ -294,10 +294,31 @@ void Autopilot::Returning(double now) {
 void Autopilot::Enter(Phase p, double now) {
   phase_ = p;
   phaseStart_ = now;
+  if (p == Phase::Done) {
+    ++rounds_;
+    if (keepPlaying_) StartRound(now);
+  }
+}
+
+// Every zone and cooking station to do again, every field to harvest as often once more.
+void Autopilot::StartRound(double now) {
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    bool otherCrop = watch_.zones()[i].crop < 0;
+    tasks_[i] = {};
+    tasks_[i].done = otherCrop;
+  }
+  harvestsPerField_ += harvestsPerRound_;
+  zone_ = topUpZone_ = cooking_ = -1;
+  cookingDone_ = 0;
+  for (bool& tried : cookingTried_) tried = false;
+  cookingBack_ = barsAsked_ = false;
+  eggKeys_ = 0;
+  lastProgress_ = now;
+  Enter(Phase::Harvest, now);
 }
 
 void Autopilot::GiveUp(const std::string& why) {
-  problems_.push_back(why);
+  if (problems_.size() < kKeptProblems) problems_.push_back(why);
 }
 
 int Autopilot::zonesDelivered() const {

@@ -48,7 +48,17 @@ class Autopilot {
     Done
   };
 
-  explicit Autopilot(int harvestsPerField = 2) : harvestsPerField_(harvestsPerField) {}
+  explicit Autopilot(int harvestsPerField = 2)
+      : harvestsPerField_(harvestsPerField), harvestsPerRound_(harvestsPerField) {}
+
+  // Keeps playing: when the plan is done it starts again (harvest every field as often once
+  // more, deliver to every zone, visit every cooking station, come back), round after round,
+  // so a long run is a farm at work rather than an idle one. Problems are still collected, at
+  // most kKeptProblems of them.
+  void KeepPlaying() { keepPlaying_ = true; }
+  // Plans finished so far (in KeepPlaying, the rounds started again after them).
+  int rounds() const { return rounds_; }
+  static constexpr size_t kKeptProblems = 100;
 
   // Before each frame, with the state the last frame left: looks, then sets the joystick for
   // the coming frame (and presses the back button when it is time).
@@ -95,8 +105,12 @@ class Autopilot {
 
   void Enter(Phase p, double now);
   void GiveUp(const std::string& why);
+  void StartRound(double now);
 
   int harvestsPerField_;
+  int harvestsPerRound_;
+  bool keepPlaying_ = false;
+  int rounds_ = 0;
   FarmWatch watch_;
   Phase phase_ = Phase::Lost;
   bool found_ = false;

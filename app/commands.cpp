@@ -12,6 +12,7 @@
 #include "reference.h"
 #include "runner.h"
 #include "script.h"
+#include "soak.h"
 #include "viewer/viewer.h"
 
 namespace sc {
@@ -226,6 +227,16 @@ line counts the files and the problems.)");
   CLI::App* referenceCmd = app.add_subcommand(
       "reference", "Print the component reference page (docs/components.md) from the registry");
 
+  SoakOptions soak;
+  CLI::App* soakCmd = app.add_subcommand(
+      "soak",
+      "Play the bundled farm for a long time with an autopilot that keeps playing, and report "
+      "memory and counts at 1, 10 and 60 minutes of game time");
+  soakCmd->add_option("--minutes", soak.minutes, "Minutes of game time (default 60)")
+      ->check(CLI::Range(0.1, 24.0 * 60));
+  soakCmd->add_option("--dt", soak.frameTime, "Seconds a frame takes (default 0.05)")
+      ->check(CLI::Range(0.001, 0.1));
+
   ViewOptions view;
   double viewSeconds = 0;
   CLI::App* viewCmd = app.add_subcommand(
@@ -276,6 +287,17 @@ line counts the files and the problems.)");
       return 0;
     }
     return DescribeType(registry, describeName, std::cout, std::cerr) ? 0 : 2;
+  }
+  if (soakCmd->parsed()) {
+    std::optional<std::filesystem::path> farm = BundledFarm();
+    if (!farm) {
+      std::cerr << "sugarcorn soak: scenes/farm.json not found (run from the source folder)\n";
+      return 2;
+    }
+    Registry registry;
+    RegisterGameTypes(registry);
+    soak.scene = farm->string();
+    return Soak(registry, soak, std::cout);
   }
   if (playCmd->parsed()) {
     Registry registry;

@@ -495,6 +495,13 @@ bool StepParser::ExpectTrace(const Json& j) {
 
 }  // namespace
 
+std::vector<std::string> ScriptWords() {
+  std::vector<std::string> words(kScriptKeys.begin(), kScriptKeys.end());
+  words.insert(words.end(), kTimingKeys.begin(), kTimingKeys.end());
+  for (const StepKindEntry& k : kStepKinds) words.insert(words.end(), k.keys.begin(), k.keys.end());
+  return words;
+}
+
 const OpInfo* FindOperation(const Registry& registry, const TypeInfo& type, std::string_view name,
                             size_t arity) {
   for (const OpInfo& op : type.ops) {

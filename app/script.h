@@ -97,6 +97,10 @@ inline constexpr int64_t kMaxRepeats = 1'000'000;
 const OpInfo* FindOperation(const Registry& registry, const TypeInfo& type, std::string_view name,
                             size_t arity);
 
+// Every key a script may hold: its own keys, step times, step kinds and their keys (for tools
+// that list names, such as fuzzing).
+std::vector<std::string> ScriptWords();
+
 std::optional<Script> ReadScript(const std::string& path, const Registry& registry,
                                  std::vector<FileProblem>& problems);
 std::optional<Script> ParseScript(const Json& doc, const std::string& file,

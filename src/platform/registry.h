@@ -376,6 +376,14 @@ class Registry {
   }
   const RecordInfo* FindRecord(std::type_index t) const;
   const EnumInfo* FindEnum(std::type_index t) const;
+  // Every value name of every enumeration (for tools that list names, such as fuzzing).
+  std::vector<std::string> EnumValueNames() const {
+    std::vector<std::string> names;
+    for (const auto& [type, info] : enums_) {
+      for (const auto& value : info->values) names.push_back(value.first);
+    }
+    return names;
+  }
   const std::vector<const TypeInfo*>& types() const { return order_; }
   // The folder the types registered from now on belong to ("harvest"), for the reference.
   void SetGroup(std::string group) { group_ = std::move(group); }

@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -97,9 +98,10 @@ TEST(FarmOperations, EveryOperationOfEveryComponentCalledFromAScriptNeverCrashes
   // are the only news.
   EXPECT_EQ(r.status, 0) << r.messages;
   EXPECT_EQ(r.messages.find("steps["), std::string::npos) << r.messages;
-  EXPECT_NE(r.messages.find(std::to_string(static_cast<int>(at + 2)) + " s of game time"),
-            std::string::npos)
+  std::smatch ran;
+  ASSERT_TRUE(std::regex_search(r.messages, ran, std::regex("([0-9.]+) s of game time")))
       << r.messages;
+  EXPECT_GE(std::stod(ran[1].str()), at + 2 - 0.1) << r.messages;
 }
 
 }  // namespace

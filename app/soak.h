@@ -1,0 +1,34 @@
+#pragma once
+// `sugarcorn soak`: the bundled farm played for a long time (an hour of game time by default)
+// by an autopilot that keeps playing, at a large frame time, to see that a farm at work stays
+// the same size: resident memory flat, tween, routine, delayed-call and object counts bounded,
+// no fault. Reports at 1, 10 and 60 minutes (or the length asked for); outside the test suite.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace sc {
+
+class Registry;
+
+struct SoakOptions {
+  std::string scene;        // the farm
+  double minutes = 60;      // of game time
+  double frameTime = 0.05;  // seconds a frame takes: large, so an hour passes quickly
+};
+
+// One look at the running farm.
+struct SoakSample {
+  double minute = 0;
+  long peakKiB = 0;  // the process's peak resident size so far
+  long rssKiB = 0;   // its resident size now
+  size_t tweens = 0, routines = 0, delayedCalls = 0, objects = 0;
+  size_t faults = 0;
+  int rounds = 0, deliveries = 0;
+};
+
+// The exit status: 0 when memory stayed flat, counts bounded, no fault, and the autopilot kept
+// playing; 1 otherwise; 2 when the farm cannot be loaded.
+int Soak(const Registry& registry, const SoakOptions& options, std::ostream& out);
+
+}  // namespace sc

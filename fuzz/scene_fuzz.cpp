@@ -1,0 +1,13 @@
+// libFuzzer target: the bytes as a scene file, loaded, woken and played for a few frames.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "registry_for_fuzz.h"
+#include "support/fuzz_inputs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  sc::fuzz::PlaySceneBytes(sc::fuzz::GameRegistry(),
+                           std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
