@@ -81,7 +81,7 @@ Component& Scene::AddComponent(GameObject& o, const TypeInfo& type) {
   o.components_.push_back(std::move(c));
   if (type.added) type.added(ref);
   if (type.phases) joining_.push_back(&ref);
-  if (begun_ && o.activeInHierarchy_) {
+  if (LifeCycleRuns() && o.activeInHierarchy_) {
     Guard(&ref, [&] { ref.Awake(); });
     ref.awoken_ = true;
     pendingStart_.push_back(&ref);
@@ -140,7 +140,7 @@ GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, H
   return o;
 }
 
-GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+GameObject& Scene::CloneUnwoken(const GameObject& original, Transform* parent) {
   HandleMap map(registry_);
   std::vector<Component*> clones;
   GameObject& copy = CloneSubtree(original, nullptr, map, clones);
@@ -155,33 +155,34 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
       if (f.remap) f.remap(c, map);
     }
   }
-  // Activation state of the new subtree, then its life cycle.
+  // A copy made inside a template belongs to it.
   std::vector<GameObject*> stack{&copy};
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
     Transform* p = o->transform_.parent_;
-    bool parentActive = p ? p->owner_->activeInHierarchy_ : true;
     o->template_ = p ? p->owner_->template_ : false;
-    o->activeInHierarchy_ = parentActive && o->active_ && !o->template_;
     for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
   }
+  RefreshActiveInHierarchy(copy, true);
   copy.transform_.stale_ = false;
   copy.transform_.MarkStale();
-  if (begun_ && copy.activeInHierarchy_) Activate(copy);
+  return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+  GameObject& copy = CloneUnwoken(original, parent);
+  if (LifeCycleRuns() && copy.activeInHierarchy_) Activate(copy);
   return copy;
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation,
                                Transform* parent) {
-  // Place before the life cycle runs, so Awake and OnEnable see the final pose.
-  bool wasBegun = begun_;
-  begun_ = false;
-  GameObject& copy = Instantiate(original, parent);
-  begun_ = wasBegun;
+  // Placed before the life cycle runs, so Awake and OnEnable see the final pose.
+  GameObject& copy = CloneUnwoken(original, parent);
   copy.transform_.SetPosition(position);
   copy.transform_.SetRotation(rotation);
-  if (begun_ && copy.activeInHierarchy_) Activate(copy);
+  if (LifeCycleRuns() && copy.activeInHierarchy_) Activate(copy);
   return copy;
 }
 
@@ -233,19 +234,31 @@ void Scene::UnloadForSceneChange() {
 bool Scene::LoadMore(const std::function<bool()>& build) {
   size_t firstNew = roots_.size();
   size_t firstTemplate = templates_.size();
-  bool wasBegun = begun_;
-  begun_ = false;
-  bool ok = build();
-  begun_ = wasBegun;
-  std::vector<GameObject*> fresh(roots_.begin() + static_cast<std::ptrdiff_t>(firstNew),
-                                 roots_.end());
-  if (!ok) {
+  // What a failed build made goes again, unawoken.
+  auto dropNew = [&] {
+    std::vector<GameObject*> fresh(roots_.begin() + static_cast<std::ptrdiff_t>(firstNew),
+                                   roots_.end());
     fresh.insert(fresh.end(), templates_.begin() + static_cast<std::ptrdiff_t>(firstTemplate),
                  templates_.end());
     DestroyRoots(fresh);
+  };
+  bool ok = false;
+  {
+    LifeCycleHold hold(*this);
+    try {
+      ok = build();
+    } catch (...) {
+      dropNew();
+      throw;
+    }
+  }
+  if (!ok) {
+    dropNew();
     return false;
   }
   if (!begun_) return true;
+  std::vector<GameObject*> fresh(roots_.begin() + static_cast<std::ptrdiff_t>(firstNew),
+                                 roots_.end());
   std::vector<Component*> toEnable;
   for (GameObject* r : fresh) AwakeSubtree(*r, toEnable);
   EnableAll(toEnable);
@@ -375,17 +388,22 @@ void Scene::Disable(Component& c) {
   Guard(&c, [&] { c.OnDisable(); });
 }
 
-void Scene::Activate(GameObject& root) {
+void Scene::RefreshActiveInHierarchy(GameObject& root, bool intoInactive) {
   std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
     Transform* p = o->transform_.parent_;
-    bool parentActive = p ? p->owner_->activeInHierarchy_ : !o->template_;
+    bool parentActive = p ? p->owner_->activeInHierarchy_ : true;
     o->activeInHierarchy_ = parentActive && o->active_ && !o->template_;
-    if (!o->activeInHierarchy_) continue;
+    if (!o->activeInHierarchy_ && !intoInactive) continue;
     for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
   }
+}
+
+void Scene::Activate(GameObject& root) {
+  // Below an inactive object everything is inactive already.
+  RefreshActiveInHierarchy(root, false);
   std::vector<Component*> toEnable;
   AwakeSubtree(root, toEnable);
   EnableAll(toEnable);
@@ -407,19 +425,9 @@ void Scene::Deactivate(GameObject& root) {
 }
 
 void Scene::OnActiveChanged(GameObject& o) {
-  if (!begun_) {
-    Transform* p = o.transform_.parent_;
-    bool parentActive = p ? p->owner_->activeInHierarchy_ : !o.template_;
-    std::vector<GameObject*> stack{&o};
-    (void)parentActive;
-    while (!stack.empty()) {
-      GameObject* x = stack.back();
-      stack.pop_back();
-      Transform* xp = x->transform_.parent_;
-      bool pa = xp ? xp->owner_->activeInHierarchy_ : !x->template_;
-      x->activeInHierarchy_ = pa && x->active_ && !x->template_;
-      for (Transform* c : x->transform_.children_) stack.push_back(c->owner_);
-    }
+  if (!LifeCycleRuns()) {
+    // Nothing wakes yet; the flags follow the objects' own.
+    RefreshActiveInHierarchy(o, true);
     return;
   }
   if (o.active_) {
@@ -436,7 +444,7 @@ void Scene::OnParentChanged(GameObject& o, Transform* oldParent) {
   Transform* now = o.transform_.parent_;
   if (!oldParent && now) std::erase(roots_, &o);
   if (oldParent && !now) roots_.push_back(&o);
-  if (!begun_) return OnActiveChanged(o);
+  if (!LifeCycleRuns()) return OnActiveChanged(o);
   bool wanted = (now ? now->owner_->activeInHierarchy_ : true) && o.active_;
   if (wanted && !o.activeInHierarchy_) {
     Activate(o);
@@ -446,7 +454,7 @@ void Scene::OnParentChanged(GameObject& o, Transform* oldParent) {
 }
 
 void Scene::OnEnabledChanged(Component& c) {
-  if (!begun_ || !c.owner_->activeInHierarchy_ || !c.awoken_) return;
+  if (!LifeCycleRuns() || !c.owner_->activeInHierarchy_ || !c.awoken_) return;
   if (c.enabled_ && !c.live_) Enable(c);
   if (!c.enabled_ && c.live_) Disable(c);
 }

@@ -213,6 +213,25 @@ class Scene {
   void DestroyNow(Component& component);
   GameObject& CloneSubtree(const GameObject& original, Transform* parent, HandleMap& map,
                            std::vector<Component*>& clones);
+  // A copy of `original`, last child of `parent` (or last root), whose life cycle has not run.
+  GameObject& CloneUnwoken(const GameObject& original, Transform* parent);
+  // Sets "active in hierarchy" over `root`'s subtree from each object's own flag and its
+  // parent's (a root's parent counts as active); template subtrees are never active. Without
+  // `intoInactive` it stops below an object that is inactive.
+  void RefreshActiveInHierarchy(GameObject& root, bool intoInactive);
+  // Whether what is made or switched now wakes: after Begin, and not while LoadMore builds.
+  bool LifeCycleRuns() const { return begun_ && lifeCycleHolds_ == 0; }
+  // Holds the life cycle back for a scope, released however the scope ends.
+  class LifeCycleHold {
+   public:
+    explicit LifeCycleHold(Scene& scene) : scene_(scene) { ++scene_.lifeCycleHolds_; }
+    ~LifeCycleHold() { --scene_.lifeCycleHolds_; }
+    LifeCycleHold(const LifeCycleHold&) = delete;
+    LifeCycleHold& operator=(const LifeCycleHold&) = delete;
+
+   private:
+    Scene& scene_;
+  };
   void CompactLists();
   GameObject& Own(std::unique_ptr<GameObject> object);
   void Disown(GameObject& object);
@@ -241,6 +260,7 @@ class Scene {
   std::vector<PendingDestroy> pendingDestroys_;  // in the order asked for
   bool listsDirty_ = false;
   bool begun_ = false;
+  int lifeCycleHolds_ = 0;  // LoadMore builds in progress
   bool quitting_ = false;
   double fixedAccumulator_ = 0;
 

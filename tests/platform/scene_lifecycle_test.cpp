@@ -223,6 +223,63 @@ TEST_F(LifeCycle, CopiesAwakeAtOnceAndStartBeforeTheirFirstStep) {
                                     "Pickup.LateUpdate", "Glow.LateUpdate"));
 }
 
+TEST_F(LifeCycle, ACopyPlacedOnMakingAwakesWhereItWasPlaced) {
+  GameObject& pickup = w.scene().CreateTemplate("Pickup");
+  Probe& probe = w.Add(pickup);
+  Vec3 seen;
+  probe.hook = [&](Probe& self, std::string_view call) {
+    if (call == "Awake") seen = self.transform().position();
+  };
+  Frame();
+  w.Take();
+  GameObject& copy = w.scene().Instantiate(pickup, {3, 4, 5}, {});
+  EXPECT_EQ(seen, (Vec3{3, 4, 5}));
+  EXPECT_THAT(w.Take(), ElementsAre("Pickup.Awake", "Pickup.OnEnable"));
+  EXPECT_TRUE(copy.activeInHierarchy());
+}
+
+// Loading more into a running scene: nothing wakes while the build runs, all of it after; a
+// build that fails or throws leaves nothing behind, and the scene's life cycle goes on.
+TEST_F(LifeCycle, LoadingMoreWakesTheNewObjectsOnlyOnceTheyAreAllThere) {
+  Make("Farm");
+  Frame();
+  w.Take();
+  bool ok = w.scene().LoadMore([&] {
+    Probe& barn = Make("Barn");
+    Make("Hay", &barn.gameObject());
+    barn.gameObject().SetActive(false);
+    barn.gameObject().SetActive(true);
+    EXPECT_THAT(w.Take(), IsEmpty());
+    return true;
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_THAT(w.Take(), ElementsAre("Barn.Awake", "Hay.Awake", "Barn.OnEnable", "Hay.OnEnable"));
+}
+
+TEST_F(LifeCycle, ABuildThatFailsOrThrowsLeavesNothingAndTheSceneRunsOn) {
+  Make("Farm");
+  Frame();
+  w.Take();
+  size_t roots = w.scene().roots().size();
+  EXPECT_FALSE(w.scene().LoadMore([&] {
+    Make("Barn");
+    w.scene().CreateTemplate("Cart");
+    return false;
+  }));
+  auto throwing = [&]() -> bool {
+    Make("Shed");
+    throw SceneFault("the build broke");
+  };
+  EXPECT_THROW(w.scene().LoadMore(throwing), SceneFault);
+  EXPECT_EQ(w.scene().roots().size(), roots);
+  EXPECT_TRUE(w.scene().templates().empty());
+  EXPECT_THAT(w.Take(), IsEmpty());
+  // What is added afterwards wakes at once, as in any running scene.
+  Probe& silo = Make("Silo");
+  w.world.Add<LateProbe>(silo.gameObject());
+  EXPECT_THAT(w.Take(), ElementsAre("Silo.Awake", "Silo.OnEnable"));
+}
+
 TEST_F(LifeCycle, TemplatesNeverRun) {
   GameObject& pickup = w.scene().CreateTemplate("Pickup");
   w.Add(pickup);
