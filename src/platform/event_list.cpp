@@ -44,7 +44,7 @@ void EventList::Invoke(Scene& scene) const {
     const EventEntry& e = (*keep)[i];
     try {
       CallEntry(scene, e);
-    } catch (const std::exception& ex) {
+    } catch (const SceneFault& ex) {
       const Component* c =
           static_cast<const Component*>(scene.slots().Get(e.target, SlotTable::Kind::Component));
       void* o = scene.slots().Get(e.target, SlotTable::Kind::Object);

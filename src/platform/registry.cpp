@@ -1,5 +1,7 @@
 #include "platform/registry.h"
 
+#include "platform/invariant.h"
+
 #include "platform/easing.h"
 #include "platform/scene.h"
 #include "platform/scene_file_text.h"
@@ -57,7 +59,7 @@ Registry::Registry() {
 }
 
 void Registry::AddType(std::unique_ptr<TypeInfo> info) {
-  if (byName_.count(info->name)) throw std::logic_error("type registered twice: " + info->name);
+  if (byName_.count(info->name)) BrokenInvariant("type registered twice: " + info->name);
   byType_[info->type] = info.get();
   order_.push_back(info.get());
   std::string name = info->name;

@@ -26,6 +26,7 @@
 
 #include "platform/component.h"
 #include "platform/field_traits.h"
+#include "platform/invariant.h"
 
 namespace sc {
 
@@ -267,12 +268,12 @@ class TypeBuilder : public FieldListBuilder<C> {
   }
   // Names the parameters of the operation registered just before, in order.
   TypeBuilder& Params(std::initializer_list<const char*> names) {
-    if (info_->ops.empty()) throw std::logic_error("Params names the last operation; there is none");
+    if (info_->ops.empty()) BrokenInvariant("Params names the last operation; there is none");
     OpInfo& op = info_->ops.back();
     if (names.size() != op.arity())
-      throw std::logic_error("Params of " + info_->name + "." + op.name + ": " +
-                             std::to_string(names.size()) + " names for " +
-                             std::to_string(op.arity()) + " parameter(s)");
+      BrokenInvariant("Params of " + info_->name + "." + op.name + ": " +
+                      std::to_string(names.size()) + " names for " + std::to_string(op.arity()) +
+                      " parameter(s)");
     op.paramNames.assign(names.begin(), names.end());
     return *this;
   }
@@ -371,7 +372,7 @@ class Registry {
   template <class C>
   const TypeInfo& TypeOf() const {
     const TypeInfo* t = FindType(typeid(C));
-    if (!t) throw std::logic_error(std::string("type is not registered: ") + typeid(C).name());
+    if (!t) BrokenInvariant(std::string("type is not registered: ") + typeid(C).name());
     return *t;
   }
   const RecordInfo* FindRecord(std::type_index t) const;

@@ -163,13 +163,14 @@ class Scene {
   Material& CloneMaterial(const Material& source);
 
   // ---- Faults
-  // Runs f; a scene fault (or any standard exception) is reported against `where` and swallowed.
+  // Runs f; a scene fault is reported against `where` and swallowed. Anything else is not the
+  // scene's doing and goes on up.
   template <class F>
   bool Guard(const Component* where, F&& f) {
     try {
       f();
       return true;
-    } catch (const std::exception& e) {
+    } catch (const SceneFault& e) {
       ReportFault(e, where);
       return false;
     }

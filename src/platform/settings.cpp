@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include "platform/fault.h"
+
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -344,7 +346,7 @@ std::string SettingsStore::DefaultPath() {
 }
 
 [[noreturn]] void SettingsStore::Fail(const char* what, const std::string& key, int rc) const {
-  throw std::runtime_error("cannot " + std::string(what) + " key " + Printable(key) +
+  throw SceneFault("cannot " + std::string(what) + " key " + Printable(key) +
                            " in settings file " + Quoted(path_) + ": " +
                            Explain(rc, sqlite3_errmsg(db_), sqlite3_system_errno(db_)));
 }

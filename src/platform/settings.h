@@ -10,9 +10,11 @@
 //   an integrity check before it writes anything, and a refused file and its log are left as
 //   they were, so the user's keys stay there to be rescued.
 // - Errors after Open (disk full, read-only, locked past the busy timeout, I/O) are thrown as
-//   std::runtime_error with the path and SQLite's message, from every operation, reads
+//   SceneFault with the path and SQLite's message, from every operation, reads
 //   included: a read that failed is not a key that is missing. A write that threw may be lost
 //   (or, if only the final sync failed, be found later); every key written before it stays.
+//   A SceneFault, so a store failing under a component's step is reported against it and the
+//   frame goes on.
 // Use from the main thread only; one store object is one connection.
 #include <memory>
 #include <string>
@@ -42,7 +44,7 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // ---- Values (each throws std::runtime_error when SQLite fails)
+  // ---- Values (each throws SceneFault when SQLite fails)
   int GetInt(const std::string& key) const;  // 0 for a missing key
   bool HasKey(const std::string& key) const;
   void SetInt(const std::string& key, int value);  // durable once it returns

@@ -116,6 +116,17 @@ TEST_F(FaultTest, ANullReferenceInUpdateStopsTheCallbackOnceAndTheFrameGoesOn) {
   EXPECT_EQ(w.scene().faultCount(), 1u);
 }
 
+// Only the scene's own faults are swallowed: an error of the program itself is no scene fault
+// and does not leave the frame going on as if the state were sound.
+TEST_F(FaultTest, AnErrorThatIsNoSceneFaultIsNotSwallowed) {
+  broken->hook = [](Probe&, std::string_view call) {
+    if (call == "Update") throw std::logic_error("the program broke");
+  };
+  EXPECT_THROW(w.world.Step(), std::logic_error);
+  EXPECT_TRUE(w.world.faults.empty()) << w.world.FaultText();
+  broken->hook = nullptr;
+}
+
 TEST_F(FaultTest, EachPlaceIsReportedOnItsOwn) {
   for (Probe* p : {first, broken}) {
     p->hook = [](Probe& self, std::string_view call) {

@@ -214,8 +214,9 @@ TEST_F(RegistryTest, ARoutineCalledByNameStartsOneMoreEachTime) {
 TEST_F(RegistryTest, NamesAreRegisteredOnce) {
   Registry r;
   RegisterSilo(r);
-  EXPECT_THROW(r.Component<Silo>("Silo"), std::logic_error);
-  EXPECT_THROW(r.TypeOf<Probe>(), std::logic_error);
+  // Broken invariants stop the run with their sentence; they are never scene faults.
+  EXPECT_DEATH(r.Component<Silo>("Silo"), "broken invariant .*type registered twice: Silo");
+  EXPECT_DEATH(r.TypeOf<Probe>(), "broken invariant .*type is not registered");
 }
 
 TEST_F(RegistryTest, EveryKindReadsFromTheSceneAndBackToTheTrace) {
