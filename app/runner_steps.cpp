@@ -138,7 +138,7 @@ void Runner::Call(const Step& step) {
         step, p.path.substr(std::min(p.path.size(), step.where.size() + 1)) + ": " + p.message);
   }
   trace_->Write(ActionLine(step));
-  RuntimeValueContext ctx(*scene_);
+  ResolvedValueContext ctx(*scene_);
   scene_->Guard(&c, [&] { op->call(c, args.data(), args.size(), ctx); });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/event_list.h"
 
+#include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/scene_file_text.h"
 #include "platform/value_context.h"
@@ -15,16 +16,11 @@ EventList EventList::Clone() const {
 namespace {
 
 void CallEntry(Scene& scene, const EventEntry& e) {
-  RuntimeValueContext ctx(scene);
   if (e.targetIsObject) {
     void* p = scene.slots().Get(e.target, SlotTable::Kind::Object);
     if (!p) throw SceneFault("event target is destroyed (" + e.call + ")");
-    auto* o = static_cast<GameObject*>(p);
-    bool on = false;
-    if (!e.arg) throw SceneFault("SetActive needs a flag");
-    FieldTraits<bool>::Load(on, *e.arg, ctx);
-    ctx.ThrowIfFailed();
-    o->SetActive(on);
+    if (!e.active) throw SceneFault("SetActive needs a flag");
+    static_cast<GameObject*>(p)->SetActive(*e.active);
     return;
   }
   void* p = scene.slots().Get(e.target, SlotTable::Kind::Component);
@@ -32,7 +28,9 @@ void CallEntry(Scene& scene, const EventEntry& e) {
   auto* c = static_cast<Component*>(p);
   const OpInfo* op = e.op ? e.op : scene.registry().FindOp(c->type(), e.call);
   if (!op) throw SceneFault("no operation named \"" + e.call + "\"");
-  op->call(*c, e.arg ? &*e.arg : nullptr, e.arg ? 1 : 0, ctx);
+  if (e.arg) return e.arg->Call(*c);
+  RuntimeValueContext ctx(scene);
+  op->call(*c, nullptr, 0, ctx);
 }
 
 }  // namespace
@@ -86,9 +84,8 @@ void FieldTraits<EventList>::Load(EventList& v, const Json& j, ValueContext& ctx
     EventEntry e;
     e.call = item["call"].get<std::string>();
     const Json& target = item["target"];
-    bool toObject =
-        target.is_object() && !target.contains("component") && !target.contains("$handle");
-    if (item.contains("arg")) e.arg = item["arg"];
+    bool toObject = target.is_object() && !target.contains("component");
+    const Json* arg = item.contains("arg") ? &item["arg"] : nullptr;
     if (toObject) {
       {
         PathScope t(ctx, "target");
@@ -103,11 +100,12 @@ void FieldTraits<EventList>::Load(EventList& v, const Json& j, ValueContext& ctx
                   "\"");
         continue;
       }
-      if (!e.arg || !e.arg->is_boolean()) {
+      if (!arg || !arg->is_boolean()) {
         PathScope a(ctx, "arg");
         ctx.Error("SetActive takes a flag (true or false)");
         continue;
       }
+      e.active = arg->get<bool>();
     } else {
       {
         PathScope t(ctx, "target");
@@ -126,18 +124,21 @@ void FieldTraits<EventList>::Load(EventList& v, const Json& j, ValueContext& ctx
                   DidYouMean(e.call, known) + " (its operations: " + NameList(known) + ")");
         continue;
       }
-      size_t given = e.arg ? 1 : 0;
+      size_t given = arg ? 1 : 0;
       if (e.op->arity() != given) {
         PathScope a(ctx, "arg");
         ctx.Error("\"" + e.call + "\" takes " + std::to_string(e.op->arity()) +
                   " argument(s), the entry gives " + std::to_string(given));
         continue;
       }
-      if (e.arg) {
+      if (arg) {
         PathScope a(ctx, "arg");
-        size_t before = ctx.errorCount();
-        e.arg = e.op->resolveArg ? e.op->resolveArg(*e.arg, 0, ctx) : *e.arg;
-        if (ctx.errorCount() != before) continue;  // a wrong argument is not wired at all
+        if (!e.op->bind) {
+          ctx.Error("\"" + e.call + "\" takes no argument from an event list");
+          continue;
+        }
+        e.arg = e.op->bind(*arg, ctx);
+        if (!e.arg) continue;  // a wrong argument is not wired at all
       }
     }
     out.entries().push_back(std::move(e));
@@ -151,7 +152,8 @@ Json FieldTraits<EventList>::Save(const EventList& v, ReadContext& ctx) {
     Json item{{"target", ctx.PathOf(e.target, e.targetIsObject ? SlotTable::Kind::Object
                                                                : SlotTable::Kind::Component)},
               {"call", e.call}};
-    if (e.arg) item["arg"] = *e.arg;
+    if (e.active) item["arg"] = *e.active;
+    if (e.arg) item["arg"] = e.arg->Save(ctx);
     out.push_back(std::move(item));
   }
   return out;
@@ -161,11 +163,7 @@ void FieldTraits<EventList>::Remap(EventList& v, const HandleMap& m) {
   v = v.Clone();
   for (EventEntry& e : v.entries()) {
     e.target = m.Map(e.target);
-    if (e.arg && e.arg->is_object() && e.arg->contains("$handle")) {
-      const Json& h = (*e.arg)["$handle"];
-      Handle mapped = m.Map({h[0].get<uint32_t>(), h[1].get<uint32_t>()});
-      e.arg = SceneValueContext::Resolved(mapped);
-    }
+    if (e.arg) e.arg = e.arg->Remapped(m);
   }
 }
 

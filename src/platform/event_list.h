@@ -14,13 +14,15 @@
 namespace sc {
 
 struct OpInfo;
+class BoundArg;
 
 struct EventEntry {
   Handle target;
   bool targetIsObject = false;  // object built-ins (SetActive) rather than a component's ops
   std::string call;
   const OpInfo* op = nullptr;   // null for object built-ins
-  std::optional<Json> arg;      // in resolved form
+  std::optional<bool> active;   // SetActive's flag
+  std::shared_ptr<const BoundArg> arg;  // a component operation's argument, converted on load
 };
 
 class EventList {

@@ -48,6 +48,8 @@ Registry::Registry() {
     ctx.ThrowIfFailed();
     c.SetEnabled(on);
   };
+  setEnabled.bind =
+      Binder<sc::Component, bool>([](sc::Component& c, bool on) { c.SetEnabled(on); });
   builtins_.push_back(std::move(setEnabled));
   Enum<Ease>("Ease", [] {
     std::vector<std::pair<std::string, Ease>> v;

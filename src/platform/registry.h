@@ -50,13 +50,29 @@ struct FieldInfo {
   std::function<std::pair<const void*, size_t>(const void* owner)> elements;  // list storage
 };
 
+// An event-list argument converted once, when the list loads, into the operation's own C++
+// value (a reference is resolved then), and kept bound to the operation.
+class BoundArg {
+ public:
+  virtual ~BoundArg() = default;
+  // Calls the operation on `target` with the value; a target of another type is a scene fault.
+  virtual void Call(Component& target) const = 0;
+  // The value as scenes and traces write it.
+  virtual Json Save(ReadContext& ctx) const = 0;
+  // The same argument with its references moved into a copy of a template.
+  virtual std::shared_ptr<const BoundArg> Remapped(const HandleMap& m) const = 0;
+};
+
 struct OpInfo {
   std::string name;
   std::vector<std::string> paramKinds;
   std::vector<std::string> paramNames;  // for the reference; empty until named with Params
   std::vector<std::type_index> paramTypes;
-  // Arguments arrive as JSON in scene form ({"ref": ...}) or resolved form ({"$handle": ...}).
+  // Arguments arrive as JSON in scene form ({"ref": ...}), or in the resolved form
+  // ({"$handle": ...}) that only a ResolvedValueContext reads: the form the runtime made itself.
   std::function<void(Component&, const Json* args, size_t count, ValueContext& ctx)> call;
+  // For an operation of one argument: converts it (problems go to `ctx`) and binds it.
+  std::function<std::shared_ptr<const BoundArg>(const Json& arg, ValueContext& ctx)> bind;
   // Checks argument `index` against its kind and gives its resolved form (references become
   // handles), so an event list resolves its targets once, when it is loaded.
   std::function<Json(const Json& arg, size_t index, ValueContext& ctx)> resolveArg;
@@ -97,6 +113,40 @@ struct EnumInfo {
   const std::string* NameOf(long long v) const;
   const long long* ValueOf(std::string_view n) const;
 };
+
+template <class C, class T, class F>
+class BoundArgOf final : public BoundArg {
+ public:
+  BoundArgOf(F call, T value) : call_(std::move(call)), value_(std::move(value)) {}
+  void Call(Component& target) const override {
+    auto* self = dynamic_cast<C*>(&target);
+    if (!self) throw SceneFault("an event argument bound for another component type");
+    T value = value_;  // the operation may take it by value or by reference
+    call_(*self, value);
+  }
+  Json Save(ReadContext& ctx) const override { return FieldTraits<T>::Save(value_, ctx); }
+  std::shared_ptr<const BoundArg> Remapped(const HandleMap& m) const override {
+    T value = value_;
+    FieldTraits<T>::Remap(value, m);
+    return std::make_shared<BoundArgOf>(call_, std::move(value));
+  }
+
+ private:
+  F call_;
+  T value_;
+};
+
+// OpInfo::bind for an operation `call(C&, T)` of one argument.
+template <class C, class T, class F>
+std::function<std::shared_ptr<const BoundArg>(const Json&, ValueContext&)> Binder(F call) {
+  return [call](const Json& arg, ValueContext& ctx) -> std::shared_ptr<const BoundArg> {
+    T value{};
+    size_t before = ctx.errorCount();
+    FieldTraits<T>::Load(value, arg, ctx);
+    if (ctx.errorCount() != before) return nullptr;
+    return std::make_shared<BoundArgOf<C, T, F>>(call, std::move(value));
+  };
+}
 
 template <class T>
 Json ResolveArg(const Json& arg, ValueContext& ctx) {
@@ -302,6 +352,9 @@ class TypeBuilder : public FieldListBuilder<C> {
       CallWith<A...>(static_cast<C&>(c), call, args, n, ctx, std::index_sequence_for<A...>{});
     };
     op.resolveArg = ArgResolver<std::decay_t<A>...>();
+    if constexpr (sizeof...(A) == 1) {
+      op.bind = Binder<C, std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>>(call);
+    }
     info_->ops.push_back(std::move(op));
     return *this;
   }

@@ -59,7 +59,7 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
     const TypeInfo* t = registry().FindType(type);
     return t ? t->name : "component";
   };
-  if (j.is_object() && j.contains("$handle")) {
+  if (acceptsResolved_ && j.is_object() && j.contains("$handle")) {
     const Json& h = j["$handle"];
     if (h.is_array() && h.size() == 2 && h[0].is_number_unsigned() && h[1].is_number_unsigned()) {
       Handle handle{h[0].get<uint32_t>(), h[1].get<uint32_t>()};

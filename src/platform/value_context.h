@@ -1,11 +1,13 @@
 #pragma once
 // Value contexts that read references against a live scene.
 //
-// SceneValueContext resolves every reference form:
+// SceneValueContext resolves every reference form a scene file may use:
 //   {"ref": PATH}, {"ref": PATH, "component": "Type" or "Type[k]"}, {"template": NAME},
-//   {"material": NAME}, and the resolved form {"$handle": [slot, generation]} that event lists
-//   keep once loaded. Problems are collected with the JSON path where they were found.
+//   {"material": NAME}. Problems are collected with the JSON path where they were found.
 // RuntimeValueContext turns the first problem into a scene fault (for calls at run time).
+// ResolvedValueContext also reads the resolved form {"$handle": [slot, generation]}, which
+// only the runtime makes (a script call's arguments, checked before the call): a scene file
+// cannot reach an object by its slot.
 #include <string>
 #include <vector>
 
@@ -44,8 +46,11 @@ class SceneValueContext : public ValueContext {
   // While the tree stands still (a load's second pass), names are looked up in `index`.
   void SetNameIndex(NameIndex* index) { index_ = index; }
 
-  // Turns scene-form references in an argument into the resolved form (for event lists).
+  // The resolved form of a reference, as the runtime makes it.
   static Json Resolved(Handle h);
+
+ protected:
+  bool acceptsResolved_ = false;
 
  private:
   Scene* scene_;
@@ -59,6 +64,13 @@ class RuntimeValueContext : public SceneValueContext {
  public:
   explicit RuntimeValueContext(Scene& scene) : SceneValueContext(scene) {}
   void ThrowIfFailed() override;
+};
+
+class ResolvedValueContext : public RuntimeValueContext {
+ public:
+  explicit ResolvedValueContext(Scene& scene) : RuntimeValueContext(scene) {
+    acceptsResolved_ = true;
+  }
 };
 
 }  // namespace sc

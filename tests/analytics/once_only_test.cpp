@@ -13,6 +13,7 @@
 
 #include "analytics_fixture.h"
 #include "platform/ui.h"
+#include "platform/value_context.h"
 
 namespace sc::test {
 namespace {
@@ -119,8 +120,9 @@ TEST_F(SettingsFile, RefusedWriteIsReportedAndTheOnceIsNotUsedUp) {
   auto& button = w.world.AddTo<Button>("TutorialButton");
   const OpInfo* op = w.world.registry.FindOp(w.events->type(), "Log_Tutorial_Started_getEvent");
   ASSERT_NE(op, nullptr);
-  button.onClick.entries().push_back(
-      {w.events->handle(), false, "Log_Tutorial_Started_getEvent", op, Json("farm")});
+  SceneValueContext argument(*w.world.scene);
+  button.onClick.entries().push_back({w.events->handle(), false, "Log_Tutorial_Started_getEvent",
+                                      op, std::nullopt, op->bind(Json("farm"), argument)});
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);

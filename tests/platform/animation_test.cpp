@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/value_context.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 namespace sc::test {
 namespace {
@@ -62,7 +62,7 @@ AnimationState St(std::string name, float length, bool loop,
 
 // One object with a controller and the probe that its clip events reach.
 struct Rig {
-  TestWorld world{RegisterClipProbe};
+  EngineWorld world{RegisterClipProbe};
   GameObject& hero = world.Object("Hero");
   AnimationController& anim = world.Add<AnimationController>(hero);
   ClipProbe& probe = world.Add<ClipProbe>(hero);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 namespace sc::test {
 namespace {
@@ -32,7 +32,7 @@ void RegisterWalker(Registry& r) {
 
 // A character under a parent (so its world position is what counts) and the camera rig.
 struct Rig {
-  TestWorld world{RegisterWalker};
+  EngineWorld world{RegisterWalker};
   GameObject& farm = world.Object("Farm");
   Walker& player = world.AddTo<Walker>("Player", &farm);
   GameObject& rig = world.Object("CameraRig");
@@ -120,7 +120,7 @@ TEST(FollowCamera, ASmoothedCameraClosesInWithoutOvershootingAndStaysFinite) {
 // ---- Main camera
 
 TEST(Camera, MainIsTheFirstShownEnabledCameraMarkedMain) {
-  TestWorld w;
+  EngineWorld w;
   auto& hidden = w.AddTo<Camera>("Hidden");
   hidden.main = true;
   hidden.gameObject().SetActive(false);
@@ -151,7 +151,7 @@ class CameraAsker : public Component {
 TEST(Camera, MainIsFoundFromAnAwakeWhereverTheCameraStandsInTheScene) {
   for (bool cameraFirst : {true, false}) {
     SCOPED_TRACE(cameraFirst);
-    TestWorld w([](Registry& r) { r.Component<CameraAsker>("CameraAsker"); });
+    EngineWorld w([](Registry& r) { r.Component<CameraAsker>("CameraAsker"); });
     Camera* cam = nullptr;
     if (cameraFirst) cam = &w.AddTo<Camera>("Cam");
     auto& early = w.AddTo<CameraAsker>("Early");
@@ -163,7 +163,7 @@ TEST(Camera, MainIsFoundFromAnAwakeWhereverTheCameraStandsInTheScene) {
 }
 
 TEST(Camera, MainFollowsCamerasSwitchedOffOnDestroyedAndCopied) {
-  TestWorld w;
+  EngineWorld w;
   GameObject& tmpl = w.scene->CreateTemplate("CamTemplate");
   w.Add<Camera>(tmpl).main = true;
   std::vector<Camera*> cams;

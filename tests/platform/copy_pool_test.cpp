@@ -19,7 +19,7 @@ class CopyPoolTest : public ::testing::Test {
     templ.transform().SetPosition({5, 5, 5});
     parent.transform().SetPosition({1, 0, 0});
   }
-  TestWorld w;
+  EngineWorld w;
   GameObject& templ;
   GameObject& parent;
   Probe& probe;

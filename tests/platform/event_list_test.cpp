@@ -55,7 +55,7 @@ class EventListTest : public ::testing::Test {
     world.Collect();
   }
 
-  TestWorld world;
+  EngineWorld world;
   CallLog log;
   Probe& mill;
   Probe& barn;
@@ -133,6 +133,12 @@ TEST_F(EventListTest, BrokenWiringIsReportedWithItsPath) {
       {R"({"target": {"ref": "Mill", "component": "Bell"}, "call": "Ping"})", "onRing[0].target",
        "has no Bell"},
       {R"({"call": "Ping"})", "onRing[0]", "needs \"target\" and \"call\""},
+      // A scene file cannot reach an object by its slot number.
+      {R"({"target": {"$handle": [1, 1]}, "call": "Ping"})", "onRing[0].target",
+       "unknown key \"$handle\""},
+      {R"({"target": {"ref": "Mill", "component": "Probe"}, "call": "Greet",
+           "arg": {"$handle": [1, 1]}})",
+       "onRing[0].arg", "unknown key \"$handle\""},
       {R"([1, 2])", "onRing[0]", "expected an entry"},
   };
   for (const Row& row : rows) {
@@ -155,7 +161,7 @@ TEST_F(EventListTest, AReferenceArgumentIsResolvedOnceAndReadsNullWhenGone) {
     Ref<Probe> kept;
     void Keep(Ref<Probe> p) { kept = p; }
   };
-  TestWorld w([](Registry& reg) {
+  EngineWorld w([](Registry& reg) {
     RegisterProbes(reg);
     reg.Component<Keeper>("Keeper").Op("Keep", &Keeper::Keep);
   });

@@ -53,6 +53,22 @@ void RegisterHauler(Registry& r) {
       .Private("_stock", &Hauler::_stock);
 }
 
+// References read back as the scene's paths.
+class PathsOf : public ReadContext {
+ public:
+  explicit PathsOf(Scene& s) : scene_(&s) {}
+  const Registry& registry() const override { return scene_->registry(); }
+  Json PathOf(Handle h, SlotTable::Kind kind) const override {
+    void* p = scene_->slots().Get(h, kind);
+    if (!p) return nullptr;
+    if (kind == SlotTable::Kind::Object) return scene_->PathOf(*static_cast<GameObject*>(p));
+    return scene_->PathOf(*static_cast<Component*>(p));
+  }
+
+ private:
+  Scene* scene_;
+};
+
 class InstantiateTest : public ::testing::Test {
  protected:
   InstantiateTest()
@@ -96,7 +112,7 @@ class InstantiateTest : public ::testing::Test {
   }
   static Probe& ProbeOf(GameObject& o) { return *o.GetComponent<Probe>(); }
 
-  TestWorld w;
+  EngineWorld w;
   CallLog log;
   GameObject& depot;
   Probe& depotProbe;
@@ -151,8 +167,10 @@ TEST_F(InstantiateTest, TheCopysEventListIsItsOwnAndCallsIntoTheCopy) {
   ASSERT_EQ(h.onArrive.size(), 3u);
   EXPECT_EQ(h.onArrive.entries()[0].target, ProbeOf(copyWheel).handle());
   EXPECT_EQ(h.onArrive.entries()[1].target, depotProbe.handle());
-  EXPECT_EQ(*h.onArrive.entries()[1].arg, SceneValueContext::Resolved(ProbeOf(copyBody).handle()));
-  EXPECT_EQ(*hauler.onArrive.entries()[1].arg, SceneValueContext::Resolved(bodyProbe.handle()));
+  // The bound argument of the copy's list names the copy's body; the template's its own.
+  PathsOf paths(*w.scene);
+  EXPECT_EQ(h.onArrive.entries()[1].arg->Save(paths), w.scene->PathOf(ProbeOf(copyBody)));
+  EXPECT_EQ(hauler.onArrive.entries()[1].arg->Save(paths), w.scene->PathOf(bodyProbe));
   EXPECT_EQ(h.onArrive.entries()[2].target, copyBody.handle());
   EXPECT_EQ(hauler.onArrive.entries()[0].target, wheelProbe.handle());
   log.clear();

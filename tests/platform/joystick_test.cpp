@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 namespace sc::test {
 namespace {
@@ -20,7 +20,7 @@ void ExpectNear(Vec3 got, Vec3 want, float tolerance = 1e-3f) {
 }
 
 struct Stick {
-  TestWorld world;
+  EngineWorld world;
   GameObject& canvas = world.Object("Canvas");
   Joystick& joystick = world.AddTo<Joystick>("JoyStick", &canvas);
   CharacterMover& mover = world.AddTo<CharacterMover>("Player");

@@ -5,7 +5,7 @@
 #include "platform/path_follower.h"
 #include "platform/transform.h"
 #include "support/expect_near.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 namespace sc::test {
 namespace {
@@ -49,7 +49,7 @@ TEST(PathFollower, APathEndsAtTheFirstReachedPointAtOrPastItsLengthLessTheMargin
 class PathStepTest : public ::testing::Test {
  protected:
   PathStepTest() : piece(w.Object("Piece").transform()), point(w.Object("Point").transform()) {}
-  TestWorld w;
+  EngineWorld w;
   Transform& piece;
   Transform& point;
 };

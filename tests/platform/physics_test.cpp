@@ -13,7 +13,7 @@
 
 #include "platform/query_path.h"
 #include "platform/query_write.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 namespace sc::test {
 namespace {
@@ -107,7 +107,7 @@ class Rig {
   PhysicsWorld& physics() { return w.scene->System<PhysicsWorld>(); }
   Scene& scene() { return *w.scene; }
 
-  TestWorld w;
+  EngineWorld w;
   Log log;
 };
 

@@ -12,7 +12,7 @@
 #include "platform/list.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 namespace sc::test {
 
@@ -107,7 +107,7 @@ class ProbeWorld {
   CallLog Take() { return std::exchange(log, {}); }
   Scene& scene() { return *world.scene; }
 
-  TestWorld world;
+  EngineWorld world;
   CallLog log;
 };
 

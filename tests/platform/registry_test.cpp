@@ -11,92 +11,12 @@
 #include "platform/event_list.h"
 #include "platform/value_context.h"
 #include "probe.h"
+#include "support/every_kind.h"
 
 namespace sc::test {
 namespace {
 
 using ::testing::HasSubstr;
-
-enum class Grain { Cane = 0, Corn = 1 };
-
-struct Bin {
-  int size = 0;
-  Ref<GameObject> at;
-};
-
-class Silo : public Component {
- public:
-  float capacity = 0;
-  int count = 0;
-  uint8_t small = 0;
-  bool open = false;
-  std::string label;
-  Vec3 spot;
-  Color tint;
-  Quat turn;
-  Ease ease = Ease::Linear;
-  Grain grain = Grain::Cane;
-  List<int> levels;
-  List<Bin> bins;
-  Ref<GameObject> target;
-  Ref<Transform> place;
-  Ref<Silo> twin;
-  EventList onFull;
-
-  void Fill() { ++fills; }
-  void Add(int n) { stock += n; }
-  void Name(std::string s) { label = std::move(s); }
-  void Link(Ref<Silo> s) { twin = s; }
-  void Both(int n, float f) { stock += n + static_cast<int>(f * 10); }
-  // A const operation with a result: the result is dropped, the call still happens.
-  int Peek(int n) const {
-    peeked = n;
-    return stock;
-  }
-  mutable int peeked = 0;
-  int fills = 0;
-  int stock = 0;
-  // A routine: counts its start, and its end a second later.
-  Routine Drain() {
-    ++drainsStarted;
-    co_await Wait(1);
-    ++drainsEnded;
-  }
-  int drainsStarted = 0;
-  int drainsEnded = 0;
-};
-
-void RegisterSilo(Registry& r) {
-  r.Enum<Grain>("Grain", {{"Cane", Grain::Cane}, {"Corn", Grain::Corn}});
-  r.Record<Bin>("Bin").Field("size", &Bin::size).Field("at", &Bin::at);
-  r.Component<Silo>("Silo")
-      .Field("capacity", &Silo::capacity)
-      .Field("count", &Silo::count)
-      .Field("small", &Silo::small)
-      .Field("open", &Silo::open)
-      .Field("label", &Silo::label)
-      .Field("spot", &Silo::spot)
-      .Field("tint", &Silo::tint)
-      .Field("turn", &Silo::turn)
-      .Field("ease", &Silo::ease)
-      .Field("grain", &Silo::grain)
-      .Field("levels", &Silo::levels)
-      .Field("bins", &Silo::bins)
-      .Field("target", &Silo::target)
-      .Field("place", &Silo::place)
-      .Field("twin", &Silo::twin)
-      .Field("onFull", &Silo::onFull)
-      .Private("stock", &Silo::stock)
-      .Computed("doubled", [](const Silo& s, ReadContext&) { return Json(s.stock * 2); })
-      .Op("Fill", &Silo::Fill)
-      .Op("Add", &Silo::Add)
-      .Op("Name", &Silo::Name)
-      .Op("Link", &Silo::Link)
-      .Op("Both", &Silo::Both)
-      .Op("Peek", &Silo::Peek)
-      .OpFn("Relabel", [](Silo& s, int n, std::string text) { s.label = text + std::to_string(n); })
-      .RoutineOp("Drain", &Silo::Drain);
-}
 
 // Reads references back as paths, as the trace shows them.
 class PathReader : public ReadContext {
@@ -117,10 +37,10 @@ class PathReader : public ReadContext {
 class RegistryTest : public ::testing::Test {
  protected:
   RegistryTest()
-      : w(RegisterSilo),
+      : w(RegisterShed),
         yard(w.Object("Yard")),
-        silo(w.Add<Silo>(w.Object("Silo"))),
-        type(w.registry.TypeOf<Silo>()) {}
+        shed(w.Add<Shed>(w.Object("Shed"))),
+        type(w.registry.TypeOf<Shed>()) {}
   const FieldInfo& Field(std::string_view name) {
     const FieldInfo* f = type.FindField(name);
     if (!f) throw std::logic_error("no field " + std::string(name));
@@ -130,37 +50,38 @@ class RegistryTest : public ::testing::Test {
   std::vector<ValueProblem> Write(std::string_view name, const Json& json) {
     SceneValueContext ctx(*w.scene, "components[0]");
     PathScope scope(ctx, std::string(name));
-    Field(name).write(static_cast<Component*>(&silo), json, ctx);
+    Field(name).write(static_cast<Component*>(&shed), json, ctx);
     return ctx.problems();
   }
   Json Read(std::string_view name) {
     PathReader reader(*w.scene);
-    return Field(name).read(static_cast<const Component*>(&silo), reader);
+    return Field(name).read(static_cast<const Component*>(&shed), reader);
   }
   void Call(std::string_view op, const Json& args) {
     RuntimeValueContext ctx(*w.scene);
     std::vector<Json> list(args.begin(), args.end());
-    w.registry.FindOp(type, op)->call(silo, list.data(), list.size(), ctx);
+    w.registry.FindOp(type, op)->call(shed, list.data(), list.size(), ctx);
   }
 
-  TestWorld w;
+  EngineWorld w;
   GameObject& yard;
-  Silo& silo;
+  Shed& shed;
   const TypeInfo& type;
 };
 
 TEST_F(RegistryTest, ATypeKnowsItsFieldsAndOperations) {
-  EXPECT_EQ(w.registry.FindType("Silo"), &type);
-  EXPECT_EQ(w.registry.FindType(std::type_index(typeid(Silo))), &type);
-  EXPECT_EQ(w.registry.FindType("silo"), nullptr);
-  EXPECT_EQ(type.name, "Silo");
+  EXPECT_EQ(w.registry.FindType("Shed"), &type);
+  EXPECT_EQ(w.registry.FindType(std::type_index(typeid(Shed))), &type);
+  EXPECT_EQ(w.registry.FindType("shed"), nullptr);
+  EXPECT_EQ(type.name, "Shed");
   EXPECT_EQ(type.phases, 0u);
   std::vector<std::string> names;
   for (const FieldInfo& f : type.fields) names.push_back(f.name);
   EXPECT_THAT(names,
-              ::testing::ElementsAre("capacity", "count", "small", "open", "label", "spot", "tint",
-                                     "turn", "ease", "grain", "levels", "bins", "target", "place",
-                                     "twin", "onFull", "stock", "doubled"));
+              ::testing::ElementsAre("capacity", "exact", "count", "small", "open", "label", "uv",
+                                     "spot", "wave", "tint", "turn", "ease", "grain", "levels",
+                                     "points", "bin", "bins", "target", "place", "twin", "paint",
+                                     "prefab", "crops", "onFull", "stock", "picked", "doubled"));
   EXPECT_TRUE(Field("capacity").isPublic);
   EXPECT_FALSE(Field("stock").isPublic);
   EXPECT_FALSE(Field("doubled").isPublic);
@@ -186,9 +107,9 @@ TEST_F(RegistryTest, ATypeKnowsItsFieldsAndOperations) {
 
 TEST_F(RegistryTest, ConstMembersAndLambdasAreOperationsWithTheirOwnArguments) {
   Call("Peek", Json::array({7}));
-  EXPECT_EQ(silo.peeked, 7);
+  EXPECT_EQ(shed.peeked, 7);
   Call("Relabel", Json::array({3, "bin "}));
-  EXPECT_EQ(silo.label, "bin 3");
+  EXPECT_EQ(shed.label, "bin 3");
   const OpInfo* relabel = w.registry.FindOp(type, "Relabel");
   ASSERT_NE(relabel, nullptr);
   EXPECT_EQ(relabel->paramKinds, (std::vector<std::string>{"an integer", "a text"}));
@@ -202,25 +123,25 @@ TEST_F(RegistryTest, ARoutineCalledByNameStartsOneMoreEachTime) {
   w.Step(1);
   Call("Drain", Json::array());
   Call("Drain", Json::array());
-  EXPECT_EQ(silo.drainsStarted, 2);
+  EXPECT_EQ(shed.drainsStarted, 2);
   EXPECT_EQ(w.scene->routines().size(), 2u);
   EXPECT_EQ(w.registry.FindOp(type, "Drain")->arity(), 0u);
   w.RunFor(1.1);
-  EXPECT_EQ(silo.drainsEnded, 2);
+  EXPECT_EQ(shed.drainsEnded, 2);
   EXPECT_EQ(w.scene->routines().size(), 0u);
   EXPECT_THROW(Call("Drain", Json::array({1})), SceneFault);
 }
 
 TEST_F(RegistryTest, NamesAreRegisteredOnce) {
   Registry r;
-  RegisterSilo(r);
+  RegisterShed(r);
   // Broken invariants stop the run with their sentence; they are never scene faults.
-  EXPECT_DEATH(r.Component<Silo>("Silo"), "broken invariant .*type registered twice: Silo");
+  EXPECT_DEATH(r.Component<Shed>("Shed"), "broken invariant .*type registered twice: Shed");
   EXPECT_DEATH(r.TypeOf<Probe>(), "broken invariant .*type is not registered");
 }
 
 TEST_F(RegistryTest, EveryKindReadsFromTheSceneAndBackToTheTrace) {
-  w.Add<Silo>(yard);
+  w.Add<Shed>(yard);
   struct Row {
     const char* field;
     const char* given;
@@ -246,14 +167,14 @@ TEST_F(RegistryTest, EveryKindReadsFromTheSceneAndBackToTheTrace) {
       {"levels", "[1, 2, 3]", "[1,2,3]"},
       {"levels", "[]", "[]"},
       {"bins", R"([{"size": 2, "at": {"ref": "Yard"}}, {}])",
-       R"([{"at":"Yard","size":2},{"at":null,"size":0}])"},
+       R"([{"at":"Yard","size":2,"stops":[]},{"at":null,"size":0,"stops":[]}])"},
       {"target", R"({"ref": "Yard"})", R"("Yard")"},
       {"target", "null", "null"},
-      {"place", R"({"ref": "Silo"})", R"("Silo")"},
-      {"twin", R"({"ref": "Yard", "component": "Silo"})", R"("Yard:Silo")"},
-      {"twin", R"({"ref": "Silo"})", R"("Silo:Silo")"},
-      {"onFull", R"([{"target": {"ref": "Yard", "component": "Silo"}, "call": "Add", "arg": 2}])",
-       R"([{"arg":2,"call":"Add","target":"Yard:Silo"}])"},
+      {"place", R"({"ref": "Shed"})", R"("Shed")"},
+      {"twin", R"({"ref": "Yard", "component": "Shed"})", R"("Yard:Shed")"},
+      {"twin", R"({"ref": "Shed"})", R"("Shed:Shed")"},
+      {"onFull", R"([{"target": {"ref": "Yard", "component": "Shed"}, "call": "Add", "arg": 2}])",
+       R"([{"arg":2,"call":"Add","target":"Yard:Shed"}])"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.field << " = " << row.given);
@@ -295,20 +216,20 @@ TEST_F(RegistryTest, AValueOfTheWrongKindIsReportedWithItsPath) {
       {"tint", "[1, 1]", "components[0].tint", "expected a colour"},
       {"turn", "[1, 2, 3, 4, 5]", "components[0].turn", "expected a rotation"},
       {"ease", R"("Bouncy")", "components[0].ease", "OutBounce"},
-      {"grain", "1", "components[0].grain", "expected a name of Grain (Cane, Corn)"},
+      {"grain", "1", "components[0].grain", "expected a name of Grain (Cane, Corn, Egg)"},
       {"levels", "3", "components[0].levels", "expected a list of an integer"},
       {"levels", R"([1, "x"])", "components[0].levels[1]", "expected an integer"},
       {"bins", R"([{"size": 1, "depth": 2}])", "components[0].bins[0].depth",
        "unknown field \"depth\""},
       {"bins", "[5]", "components[0].bins[0]", "expected an object of Bin fields"},
       {"target", R"({"ref": "Nowhere"})", "components[0].target", "no object named \"Nowhere\""},
-      {"target", R"({"ref": "Yard", "component": "Silo"})", "components[0].target",
+      {"target", R"({"ref": "Yard", "component": "Shed"})", "components[0].target",
        "a component was given"},
       {"target", "5", "components[0].target", "expected a reference object"},
       {"target", R"({"path": "Yard"})", "components[0].target", "unknown key \"path\""},
       {"target", R"({"template": "Nope"})", "components[0].target", "unknown template"},
-      {"twin", R"({"ref": "Yard"})", "components[0].twin", "has no Silo"},
-      {"twin", R"({"ref": "Silo", "component": "Probe"})", "components[0].twin",
+      {"twin", R"({"ref": "Yard"})", "components[0].twin", "has no Shed"},
+      {"twin", R"({"ref": "Shed", "component": "Probe"})", "components[0].twin",
        "unknown component type \"Probe\""},
       {"onFull", R"({"call": "Add"})", "components[0].onFull", "expected an event list"},
   };
@@ -320,24 +241,24 @@ TEST_F(RegistryTest, AValueOfTheWrongKindIsReportedWithItsPath) {
     EXPECT_THAT(problems[0].message, HasSubstr(row.message));
   }
   // A wrong value leaves the field as it was.
-  silo.count = 9;
+  shed.count = 9;
   Write("count", Json::parse("2.5"));
-  EXPECT_EQ(silo.count, 9);
+  EXPECT_EQ(shed.count, 9);
 }
 
 TEST_F(RegistryTest, OperationsAreCalledByNameWithArgumentsFromJson) {
-  Silo& other = w.Add<Silo>(yard);
+  Shed& other = w.Add<Shed>(yard);
   Call("Fill", Json::array());
   Call("Add", Json::parse("[3]"));
   Call("Name", Json::parse(R"(["full"])"));
-  Call("Link", Json::parse(R"([{"ref": "Yard", "component": "Silo"}])"));
+  Call("Link", Json::parse(R"([{"ref": "Yard", "component": "Shed"}])"));
   Call("Both", Json::parse("[1, 0.5]"));
-  EXPECT_EQ(silo.fills, 1);
-  EXPECT_EQ(silo.stock, 9);
-  EXPECT_EQ(silo.label, "full");
-  EXPECT_EQ(silo.twin.get(), &other);
+  EXPECT_EQ(shed.fills, 1);
+  EXPECT_EQ(shed.stock, 9);
+  EXPECT_EQ(shed.label, "full");
+  EXPECT_EQ(shed.twin.get(), &other);
   Call("SetEnabled", Json::parse("[false]"));
-  EXPECT_FALSE(silo.enabled());
+  EXPECT_FALSE(shed.enabled());
 
   struct Row {
     const char* op;
@@ -361,7 +282,7 @@ TEST_F(RegistryTest, OperationsAreCalledByNameWithArgumentsFromJson) {
       EXPECT_THAT(f.what(), HasSubstr(row.message));
     }
   }
-  EXPECT_EQ(silo.stock, 9);
+  EXPECT_EQ(shed.stock, 9);
 }
 
 TEST_F(RegistryTest, EnginesBuiltInEnumerationsAreRegistered) {

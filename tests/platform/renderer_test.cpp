@@ -12,14 +12,14 @@
 
 #include "platform/liquid.h"
 #include "platform/particles.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 namespace sc::test {
 namespace {
 
 // Two renderers sharing the "Cane" asset (and a second slot with "Rim").
 struct Shared {
-  TestWorld world;
+  EngineWorld world;
   Material& cane = world.scene->CreateMaterial("Cane");
   Material& rim = world.scene->CreateMaterial("Rim");
   MeshRenderer& first = world.AddTo<MeshRenderer>("First");
@@ -164,7 +164,7 @@ TEST(BlendShapes, WeightsStayWithinZeroToAHundred) {
                         {0, 0, 0},
                         {1, 99.5f, 99.5f},
                         {0, std::numeric_limits<float>::quiet_NaN(), 0}};
-  TestWorld w;
+  EngineWorld w;
   auto& mesh = w.AddTo<SkinnedMeshRenderer>("Cane");
   mesh.blendShapes = {"Squeeze0", "Squeeze1", "Squeeze2"};
   w.Begin();
@@ -177,7 +177,7 @@ TEST(BlendShapes, WeightsStayWithinZeroToAHundred) {
 }
 
 TEST(BlendShapes, TheScenesWeightsAreClampedAndCoverEveryShape) {
-  TestWorld w;
+  EngineWorld w;
   auto& mesh = w.AddTo<SkinnedMeshRenderer>("Cane");
   mesh.blendShapes = {"A", "B", "C"};
   mesh.weights = {150, -3};
@@ -186,7 +186,7 @@ TEST(BlendShapes, TheScenesWeightsAreClampedAndCoverEveryShape) {
 }
 
 TEST(BlendShapes, AnIndexOutsideTheShapesIsAFault) {
-  TestWorld w;
+  EngineWorld w;
   auto& mesh = w.AddTo<SkinnedMeshRenderer>("Cane");
   mesh.blendShapes = {"A", "B"};
   w.Begin();
@@ -213,7 +213,7 @@ TEST(LiquidRenderer, LevelStaysWithinZeroToOne) {
                         {std::numeric_limits<float>::infinity(), 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
-    TestWorld w;
+    EngineWorld w;
     auto& set = w.AddTo<LiquidRenderer>("Set");
     auto& fromScene = w.AddTo<LiquidRenderer>("FromScene");
     fromScene.level = c.given;
@@ -227,7 +227,7 @@ TEST(LiquidRenderer, LevelStaysWithinZeroToOne) {
 // ---- Particle emitters
 
 TEST(ParticleEmitter, PlayStopAndPlayAgain) {
-  TestWorld w;
+  EngineWorld w;
   auto& puff = w.AddTo<ParticleEmitter>("Puff");
   puff.playOnAwake = false;
   w.Step(1, 0.5);
@@ -262,7 +262,7 @@ TEST(ParticleEmitter, OnlyAShownEmitterPlays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestWorld w;
+    EngineWorld w;
     GameObject& machine = w.Object("Machine");
     auto& puff = w.AddTo<ParticleEmitter>("Puff", &machine);
     puff.playOnAwake = c.playOnAwake;
@@ -297,7 +297,7 @@ TEST(ParticleEmitter, PlayAllGoesThroughTheListInOrder) {
 }
 
 TEST(ParticleEmitter, PlayOnAwakeStartsEachTimeItIsShown) {
-  TestWorld w;
+  EngineWorld w;
   auto& puff = w.AddTo<ParticleEmitter>("Puff");
   auto& quiet = w.AddTo<ParticleEmitter>("Quiet");
   quiet.playOnAwake = false;
@@ -311,7 +311,7 @@ TEST(ParticleEmitter, PlayOnAwakeStartsEachTimeItIsShown) {
 }
 
 TEST(ParticleEmitter, ACopyOfAPlayingEmitterStartsStopped) {
-  TestWorld w;
+  EngineWorld w;
   auto& puff = w.AddTo<ParticleEmitter>("Puff");
   puff.playOnAwake = false;
   w.Begin();

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/scene_path.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 namespace sc::test {
 namespace {
@@ -26,7 +26,7 @@ bool IsRoot(Scene& scene, const GameObject& o) {
 }
 
 TEST(Reparent, ADetachedObjectIsARootUntilItGetsAParentAgain) {
-  TestWorld world;
+  EngineWorld world;
   GameObject& carrier = world.Object("Carrier");
   GameObject& load = world.Object("Load", &carrier);
   world.Step();
@@ -42,7 +42,7 @@ TEST(Reparent, ADetachedObjectIsARootUntilItGetsAParentAgain) {
 }
 
 TEST(Reparent, ADetachedObjectGoesWithTheSceneOnALoad) {
-  TestWorld world;
+  EngineWorld world;
   GameObject& carrier = world.Object("Carrier");
   Ref<GameObject> load(world.Object("Load", &carrier));
   world.Step();
@@ -52,7 +52,7 @@ TEST(Reparent, ADetachedObjectGoesWithTheSceneOnALoad) {
 }
 
 TEST(Reparent, TheNewParentDecidesWhetherTheSubtreeIsLive) {
-  TestWorld world(&RegisterLiveness);
+  EngineWorld world(&RegisterLiveness);
   GameObject& shown = world.Object("Shown");
   GameObject& hidden = world.Object("Hidden");
   hidden.SetActive(false);

@@ -11,91 +11,13 @@
 #include "platform/event_list.h"
 #include "platform/query_read.h"
 #include "platform/scene_path.h"
-#include "support/test_world.h"
+#include "support/every_kind.h"
+#include "support/engine_world.h"
 
 namespace sc::test {
 namespace {
 
 using ::testing::HasSubstr;
-
-enum class Grain { Cane = 0, Corn = 1, Egg = 2 };
-
-struct Bin {
-  int size = 0;
-  Ref<GameObject> at;
-  List<Ref<Transform>> stops;
-};
-
-class Shed : public Component {
- public:
-  float capacity = 0;
-  double exact = 0;
-  int count = 0;
-  bool open = false;
-  std::string label;
-  Vec2 uv;
-  Vec3 spot;
-  Vec4 wave;
-  Color tint;
-  Quat turn;
-  Ease ease = Ease::Linear;
-  Grain grain = Grain::Cane;
-  List<int> levels;
-  List<Vec3> points;
-  Bin bin;
-  List<Bin> bins;
-  Ref<GameObject> target;
-  Ref<Transform> place;
-  Ref<Shed> twin;
-  Ref<Material> paint;
-  Ref<GameObject> prefab;
-  List<Ref<GameObject>> crops;
-  EventList onFull;
-
-  void Add(int n) { stock += n; }
-  void Pick(Grain g) { picked = g; }
-  void Link(Ref<Shed> s) { twin = s; }
-  void Name(std::string s) { label = std::move(s); }
-  void Open(bool b) { open = b; }
-  int stock = 0;
-  Grain picked = Grain::Cane;
-};
-
-void RegisterShed(Registry& r) {
-  r.Enum<Grain>("Grain", {{"Cane", Grain::Cane}, {"Corn", Grain::Corn}, {"Egg", Grain::Egg}});
-  r.Record<Bin>("Bin").Field("size", &Bin::size).Field("at", &Bin::at).Field("stops", &Bin::stops);
-  r.Component<Shed>("Shed")
-      .Field("capacity", &Shed::capacity)
-      .Field("exact", &Shed::exact)
-      .Field("count", &Shed::count)
-      .Field("open", &Shed::open)
-      .Field("label", &Shed::label)
-      .Field("uv", &Shed::uv)
-      .Field("spot", &Shed::spot)
-      .Field("wave", &Shed::wave)
-      .Field("tint", &Shed::tint)
-      .Field("turn", &Shed::turn)
-      .Field("ease", &Shed::ease)
-      .Field("grain", &Shed::grain)
-      .Field("levels", &Shed::levels)
-      .Field("points", &Shed::points)
-      .Field("bin", &Shed::bin)
-      .Field("bins", &Shed::bins)
-      .Field("target", &Shed::target)
-      .Field("place", &Shed::place)
-      .Field("twin", &Shed::twin)
-      .Field("paint", &Shed::paint)
-      .Field("prefab", &Shed::prefab)
-      .Field("crops", &Shed::crops)
-      .Field("onFull", &Shed::onFull)
-      .Private("stock", &Shed::stock)
-      .Private("picked", &Shed::picked)
-      .Op("Add", &Shed::Add)
-      .Op("Pick", &Shed::Pick)
-      .Op("Link", &Shed::Link)
-      .Op("Name", &Shed::Name)
-      .Op("Open", &Shed::Open);
-}
 
 // Farm/Row with three Crops (two of one name), a Shed on Farm/Shed with every kind set, and a
 // template Cart whose references point inside it, at the scene and at another template.
@@ -176,7 +98,7 @@ class SceneLoaderTest : public ::testing::Test {
     throw std::logic_error(path + " has no Shed");
   }
 
-  TestWorld w;
+  EngineWorld w;
   std::vector<FileProblem> problems;
   bool loaded = false;
 };
@@ -220,7 +142,9 @@ TEST_F(SceneLoaderTest, EveryKindReadsBackAsTheTraceWritesIt) {
       {"crops", R"(["Farm/Row/Crop",null,"Later"])"},
       {"onFull[0].target", R"("Farm/Shed:Shed[1]")"},
       {"onFull[1].arg", R"("Egg")"},
+      {"onFull[2].arg", R"("Farm/Shed:Shed")"},
       {"onFull[4].target", R"("Later")"},
+      {"onFull[4].arg", "false"},
       {"stock", "0"},
   };
   for (const Row& row : rows) {
@@ -293,7 +217,7 @@ TEST_F(SceneLoaderTest, ACopyOfATemplateKeepsItsInnerReferencesInsideTheCopy) {
 }
 
 TEST(SceneLoaderProblems, EveryProblemOfAFileIsReportedWithItsPath) {
-  TestWorld w(RegisterShed);
+  EngineWorld w(RegisterShed);
   Json doc = Json::parse(R"({
     "materials": { "Paint": { "floats": { "_Fill": true } } },
     "objects": [

@@ -33,7 +33,7 @@ class ScenePathTest : public ::testing::Test {
     return o ? o->Path() : "error: " + error;
   }
   GameObject& Crop() { return *FindObject(*w.scene, "Farm/Field[1]/Crop", nullptr, nullptr); }
-  TestWorld w;
+  EngineWorld w;
 };
 
 TEST_F(ScenePathTest, PathsFindTheirObject) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/value_context.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 namespace sc::test {
 namespace {
@@ -41,7 +41,7 @@ TEST(SplinePath, PointsAreInThePathObjectsSpaceAndDistancesInTheWorld) {
       {true, 24, {10, 0, 0}},  {true, 29, {15, 0, 0}},
       {true, 14, {16, 0, 8}},  {false, std::numeric_limits<float>::quiet_NaN(), {10, 0, 0}},
   };
-  TestWorld w;
+  EngineWorld w;
   GameObject& o = w.Object("Path");
   o.transform().SetLocalPosition({10, 0, 0});
   o.transform().SetLocalScale({2, 2, 2});
@@ -56,7 +56,7 @@ TEST(SplinePath, PointsAreInThePathObjectsSpaceAndDistancesInTheWorld) {
 }
 
 TEST(SplinePath, ShortPathsStandOnTheirOnlyPlace) {
-  TestWorld w;
+  EngineWorld w;
   GameObject& o = w.Object("Path");
   o.transform().SetLocalPosition({1, 2, 3});
   auto& path = w.Add<SplinePath>(o);
@@ -75,7 +75,7 @@ TEST(SplinePath, ShortPathsStandOnTheirOnlyPlace) {
 // A path from (0,0,0) to (4,0,0); the walker starts at (0,0,-3), 3 from the first point, and
 // walks at 2 per second.
 struct Walk {
-  TestWorld world;
+  EngineWorld world;
   SplinePath& path = world.AddTo<SplinePath>("Path");
   GameObject& piece = world.Object("Piece");
   SplineWalker& walker = world.Add<SplineWalker>(piece);
@@ -226,7 +226,7 @@ TEST(SplineWalker, OperationsThatScenesWire) {
 // A walker that comes and goes while the game runs: added to a moving piece, given a path,
 // removed, then added again; the piece reads as having one exactly while one is there.
 TEST(SplineWalker, AddedAndRemovedWhileThePieceIsInPlay) {
-  TestWorld world;
+  EngineWorld world;
   auto& path = world.AddTo<SplinePath>("Path");
   path.points = {{0, 0, 0}, {0, 0, 10}};
   GameObject& piece = world.Object("Piece");

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "platform/game_object.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 namespace sc::test {
 namespace {
@@ -47,7 +47,7 @@ class Hierarchy : public ::testing::Test {
     mid.SetLocalEulerAngles({0, 90, 0});
     leaf.SetLocalPosition({1, 0, 0});
   }
-  TestWorld w;
+  EngineWorld w;
   Transform& root;
   Transform& mid;
   Transform& leaf;
@@ -110,7 +110,7 @@ TEST_F(Hierarchy, WorldSettersWriteTheLocalValuesThatReachThem) {
 }
 
 TEST(Transform, SetParentKeepsOrResetsWorldValues) {
-  TestWorld w;
+  EngineWorld w;
   Transform& shed = w.Object("Shed").transform();
   shed.SetLocalPosition({1, 0, 0});
   shed.SetLocalEulerAngles({0, 90, 0});
@@ -141,7 +141,7 @@ TEST(Transform, SetParentKeepsOrResetsWorldValues) {
 }
 
 TEST(Transform, SetParentRefusesLoops) {
-  TestWorld w;
+  EngineWorld w;
   Transform& a = w.Object("A").transform();
   Transform& b = w.Object("B", &a.gameObject()).transform();
   b.SetParent(&b);
@@ -153,7 +153,7 @@ TEST(Transform, SetParentRefusesLoops) {
 }
 
 TEST(Transform, ChildrenKeepTheirOrderAndAMissingChildIsAFault) {
-  TestWorld w;
+  EngineWorld w;
   GameObject& rack = w.Object("Rack");
   for (const char* n : {"Slot0", "Slot1", "Slot2"}) w.Object(n, &rack);
   ASSERT_EQ(rack.transform().childCount(), 3);
@@ -195,7 +195,7 @@ TEST(Transform, EulerAnglesReadBackInZeroTo360) {
       {{-89, 10, 20}, {271, 10, 20}},
       {{100, 0, 0}, {80, 180, 180}},
   };
-  TestWorld w;
+  EngineWorld w;
   Transform& t = w.Object("Spinner").transform();
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.given.x << "," << row.given.y << "," << row.given.z);
@@ -222,7 +222,7 @@ TEST(Transform, EulerAnglesNearAndAtTheGimbalStillNameTheRotation) {
 }
 
 TEST(Transform, MotionHelpers) {
-  TestWorld w;
+  EngineWorld w;
   Transform& cart = w.Object("Cart").transform();
   cart.SetLocalEulerAngles({0, 90, 0});
   cart.Translate({0, 0, 2});  // along its own forward, which points right
@@ -251,7 +251,7 @@ TEST(Transform, MotionHelpers) {
 }
 
 TEST(Transform, AParentScaledToZeroGivesFiniteValues) {
-  TestWorld w;
+  EngineWorld w;
   Transform& flat = w.Object("Flat").transform();
   Transform& child = w.Object("Child", &flat.gameObject()).transform();
   flat.SetLocalScale({0, 1, 0});

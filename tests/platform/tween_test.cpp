@@ -29,7 +29,7 @@ class TweenTest : public ::testing::Test {
   void Frames(int n = 1) { w.Step(n, kFrame); }
   float X() const { return box.position().x; }
 
-  TestWorld w{RegisterProbes};
+  EngineWorld w{RegisterProbes};
   Transform& box;
 };
 
@@ -98,7 +98,7 @@ TEST_F(TweenTest, EveryTransformKindHalfwayAndAtTheEnd) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    TestWorld world;
+    EngineWorld world;
     Transform& parent = world.Object("Shed").transform();
     parent.SetLocalPosition({10, 0, 0});
     parent.SetLocalEulerAngles({0, 90, 0});
@@ -377,7 +377,7 @@ TEST_F(TweenTest, ThePoolIsSizedUpFrontForTheFarmAndGrowsBeyond) {
 }
 
 TEST(Tweens, AHugeFrameOverATinyEndlessLoopStaysBounded) {
-  TestWorld w({.fixedTimestep = 1e9});  // no fixed steps to walk through
+  EngineWorld w({.fixedTimestep = 1e9});  // no fixed steps to walk through
   Transform& box = w.Object("Box").transform();
   TweenHandle h =
       w.scene->tweens().LocalMoveAxis(box, 0, 1, 0.001f).SetEase(Ease::Linear).SetLoops(-1);
@@ -422,7 +422,7 @@ TEST_F(TweenTest, AFaultInsideATweenIsReportedAndEndsOnlyThatTween) {
 TEST(Tweens, AFaultInAnyStepOfATweenEndsThatTweenOnly) {
   for (const char* where : {"getter", "onStart", "onUpdate"}) {
     SCOPED_TRACE(where);
-    TestWorld w{RegisterProbes};
+    EngineWorld w{RegisterProbes};
     Transform& box = w.Object("Box").transform();
     Probe& gauge = w.Add<Probe>(box.gameObject());
     Tweens& tweens = w.scene->tweens();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/value_context.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 namespace sc::test {
 namespace {
@@ -44,7 +44,7 @@ void RegisterClickCounter(Registry& r) {
 
 // A back button wired to a counter and to a panel it hides.
 struct Wired {
-  TestWorld world{RegisterClickCounter};
+  EngineWorld world{RegisterClickCounter};
   ClickCounter& counter = world.AddTo<ClickCounter>("Counter");
   GameObject& panel = world.Object("Panel");
   Button& button = world.AddTo<Button>("BackButton");
@@ -110,7 +110,7 @@ TEST(UiImage, FillStaysWithinZeroToOne) {
   };
   const Case cases[] = {{0.4f, 0.4f}, {1.5f, 1}, {-0.2f, 0},
                         {0, 0},       {1, 1},    {std::numeric_limits<float>::quiet_NaN(), 0}};
-  TestWorld w;
+  EngineWorld w;
   auto& image = w.AddTo<UiImage>("Fill");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
@@ -125,7 +125,7 @@ TEST(UiImage, FillStaysWithinZeroToOne) {
 
 // A zone's fill image and its label, with their object also moving.
 struct Hud {
-  TestWorld world;
+  EngineWorld world;
   GameObject& zone = world.Object("Zone");
   UiImage& image = world.Add<UiImage>(zone);
   TextLabel& label = world.Add<TextLabel>(zone);

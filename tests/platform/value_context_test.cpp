@@ -1,4 +1,4 @@
-// References in every form a scene or a resolved event list writes them, against a live scene.
+// References in every form a scene or the runtime writes them, against a live scene.
 #include "platform/value_context.h"
 
 #include <gmock/gmock.h>
@@ -36,8 +36,15 @@ class ValueContextTest : public ::testing::Test {
     problems = ctx.problems();
     return h;
   }
+  // As the runtime reads arguments it resolved itself (a script call's, say).
+  Handle ResolveMadeByRuntime(const Json& j, Kind kind, bool (*isA)(const void*) = AnyComponent) {
+    ResolvedValueContext ctx(*w.scene);
+    Handle h = ctx.ResolveRef(j, kind, typeid(Probe), isA);
+    problems = ctx.problems();
+    return h;
+  }
 
-  TestWorld w;
+  EngineWorld w;
   GameObject& barn;
   QuietProbe& quiet;
   Probe& probe;
@@ -69,19 +76,31 @@ TEST_F(ValueContextTest, EveryReferenceForm) {
     EXPECT_TRUE(problems.empty()) << row.json << ": " << problems[0].message;
   }
   Json resolved = SceneValueContext::Resolved(probe.handle());
-  EXPECT_EQ(Resolve(resolved, Kind::Component, IsProbe), probe.handle());
+  EXPECT_EQ(ResolveMadeByRuntime(resolved, Kind::Component, IsProbe), probe.handle());
   EXPECT_TRUE(problems.empty());
+}
+
+// The resolved form names a slot: a scene file (or an animation event's argument, read at run
+// time) that writes it is told so, and reaches nothing.
+TEST_F(ValueContextTest, OnlyTheRuntimeMayGiveAReferenceByItsSlot) {
+  Json resolved = SceneValueContext::Resolved(probe.handle());
+  EXPECT_TRUE(Resolve(resolved, Kind::Component, IsProbe).IsNull());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_THAT(problems[0].message, HasSubstr("unknown key \"$handle\""));
+  RuntimeValueContext runtime(*w.scene);
+  EXPECT_TRUE(runtime.ResolveRef(resolved, Kind::Component, typeid(Probe), IsProbe).IsNull());
+  EXPECT_TRUE(runtime.failed());
 }
 
 TEST_F(ValueContextTest, AResolvedReferenceToSomethingGoneReadsNullQuietly) {
   Json resolved = SceneValueContext::Resolved(probe.handle());
   // The right slot read as another kind, or as another type, is null too.
-  EXPECT_TRUE(Resolve(resolved, Kind::Object).IsNull());
+  EXPECT_TRUE(ResolveMadeByRuntime(resolved, Kind::Object).IsNull());
   Json quietResolved = SceneValueContext::Resolved(quiet.handle());
-  EXPECT_TRUE(Resolve(quietResolved, Kind::Component, IsProbe).IsNull());
+  EXPECT_TRUE(ResolveMadeByRuntime(quietResolved, Kind::Component, IsProbe).IsNull());
   w.scene->Destroy(barn);
   w.Step();
-  EXPECT_TRUE(Resolve(resolved, Kind::Component, IsProbe).IsNull());
+  EXPECT_TRUE(ResolveMadeByRuntime(resolved, Kind::Component, IsProbe).IsNull());
   EXPECT_TRUE(problems.empty());
 }
 
