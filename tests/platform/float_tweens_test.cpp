@@ -7,7 +7,7 @@
 #include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/transform.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 namespace sc::test {
 namespace {
@@ -25,7 +25,7 @@ void RegisterGauge(Registry& r) {
 }
 
 TEST(FloatTweens, AFieldEasesOutToItsTargetAndEndsWithItsOwner) {
-  TestWorld w{RegisterGauge};
+  EngineWorld w{RegisterGauge};
   GameObject& o = w.Object("Gauge");
   Gauge& g = w.Add<Gauge>(o);
   w.Step(1, kFrame);
@@ -40,7 +40,7 @@ TEST(FloatTweens, AFieldEasesOutToItsTargetAndEndsWithItsOwner) {
 }
 
 TEST(FloatTweens, TheHeightAloneChanges) {
-  TestWorld w;
+  EngineWorld w;
   Transform& t = w.Object("Box").transform();
   t.SetLocalScale({2, 1, 3});
   w.Step(1, kFrame);

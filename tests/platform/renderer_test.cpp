@@ -280,7 +280,7 @@ TEST(ParticleEmitter, OnlyAShownEmitterPlays) {
 // A list starts or stops in its order; an unset entry is a fault once the ones before it
 // have acted.
 TEST(ParticleEmitter, PlayAllGoesThroughTheListInOrder) {
-  TestWorld w;
+  EngineWorld w;
   auto& a = w.AddTo<ParticleEmitter>("A");
   auto& b = w.AddTo<ParticleEmitter>("B");
   a.playOnAwake = b.playOnAwake = false;

@@ -256,7 +256,7 @@ TEST(SplineWalker, AddedAndRemovedWhileThePieceIsInPlay) {
 // A walker destroyed this frame is still on its object until the frame ends, but the piece no
 // longer counts as having one; a second walker added meanwhile does count.
 TEST(SplineWalker, APieceWhoseWalkerIsOnItsWayOutHasNone) {
-  TestWorld world;
+  EngineWorld world;
   GameObject& piece = world.Object("Piece");
   EXPECT_EQ(LiveWalker(piece), nullptr);
   auto& first = world.Add<SplineWalker>(piece);
