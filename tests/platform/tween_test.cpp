@@ -276,12 +276,13 @@ TEST_F(TweenTest, KillingByTargetCompletesInOrderAndSparesWhatCallbacksStart) {
 // the old ones to end on their own, and theirs end silently at the next update.
 TEST_F(TweenTest, KillingByTargetTellsAnObjectFromTheOneBeforeItInItsSlot) {
   GameObject& old = w.Object("Old");
+  Handle oldHandle = old.handle();  // read before the object goes: it is freed at the frame's end
   int oldDone = 0;
   tweens().Move(old.transform(), {1, 0, 0}, 1).SetLoops(-1).OnComplete([&] { ++oldDone; });
   w.scene->Destroy(old);
   Frames(1);
   GameObject& next = w.Object("Next");
-  ASSERT_EQ(next.handle().slot, old.handle().slot);  // the slot is reused (freed last, taken first)
+  ASSERT_EQ(next.handle().slot, oldHandle.slot);  // the slot is reused (freed last, taken first)
   tweens().Move(next.transform(), {1, 0, 0}, 1);
   EXPECT_EQ(tweens().Kill(next.handle()), 1);
   Frames(1);
