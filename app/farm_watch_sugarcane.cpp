@@ -18,26 +18,34 @@ Transform& RootOf(Transform& t) {
   return *r;
 }
 
+// Compares each pooled piece, from `at` on in `seen`, with whether it moves forward now; counts
+// those that stopped and leaves `seen` holding now. Returns where the next pool starts.
 template <class Piece>
-void AppendMoving(const List<Ref<Piece>>& pool, std::vector<bool>& out) {
+size_t CountStopped(const List<Ref<Piece>>& pool, std::vector<bool>& seen, size_t at,
+                    int& stopped) {
+  // The pools are made on the machine's start, which may come late: the station wakes when
+  // the camera first arrives.
+  if (seen.size() < at + pool.size()) seen.resize(at + pool.size(), false);
   for (const Ref<Piece>& p : pool) {
     const Piece* piece = p.get();
-    out.push_back(piece && piece->gameObject().activeSelf() &&
-                  piece->currentState == Piece::CurrentState::MovingForward);
+    bool now = piece && piece->gameObject().activeSelf() &&
+               piece->currentState == Piece::CurrentState::MovingForward;
+    if (seen[at] && !now) ++stopped;
+    seen[at++] = now;
   }
+  return at;
 }
 
-// Each piece of the station, in pool order: whether it is moving forward now. A crusher's
-// canes of both stages; a sugar maker's blocks.
-std::vector<bool> MovingNow(const WatchedSugarcaneStation& s) {
-  std::vector<bool> now;
+// A crusher's canes of both stages, a sugar maker's blocks: how many stopped since the last look.
+int StoppedSinceLastLook(WatchedSugarcaneStation& s) {
+  int stopped = 0;
   if (const SugarcaneBigMachineManager* m = s.crusher.get()) {
-    AppendMoving(m->spawnedSugarCaneObjects, now);
-    AppendMoving(m->spawnedSugarCaneObjects2, now);
+    size_t at = CountStopped(m->spawnedSugarCaneObjects, s.moving, 0, stopped);
+    CountStopped(m->spawnedSugarCaneObjects2, s.moving, at, stopped);
   } else if (const BigSugarMakerMachine* m = s.sugarMaker.get()) {
-    AppendMoving(m->spawnedSugarBlocks, now);
+    CountStopped(m->spawnedSugarBlocks, s.moving, 0, stopped);
   }
-  return now;
+  return stopped;
 }
 
 int BarsShown(const WatchedSugarcaneStation& s) {
@@ -70,17 +78,9 @@ void FarmWatch::FindSugarcaneStation(GameObject& o) {
 
 void FarmWatch::ObserveSugarcaneStations() {
   for (WatchedSugarcaneStation& s : sugarcane_) {
-    // The pools are made on the machine's start, which may come late: the station wakes when
-    // the camera first arrives.
-    std::vector<bool> now = MovingNow(s);
-    s.moving.resize(now.size(), false);
-    for (size_t i = 0; i < now.size(); ++i) {
-      if (s.moving[i] && !now[i]) {
-        ++s.made;
-        ++(s.isCrusher ? counts_.canesCrushed : counts_.sugarBlocksMade);
-      }
-    }
-    s.moving = std::move(now);
+    int stopped = StoppedSinceLastLook(s);
+    s.made += stopped;
+    (s.isCrusher ? counts_.canesCrushed : counts_.sugarBlocksMade) += stopped;
     s.barsShown = BarsShown(s);
   }
 }
