@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/event_list.h"
+#include "platform/query_read.h"
 #include "platform/value_context.h"
 #include "probe.h"
 
@@ -53,22 +54,6 @@ void RegisterHauler(Registry& r) {
       .Private("_stock", &Hauler::_stock);
 }
 
-// References read back as the scene's paths.
-class PathsOf : public ReadContext {
- public:
-  explicit PathsOf(Scene& s) : scene_(&s) {}
-  const Registry& registry() const override { return scene_->registry(); }
-  Json PathOf(Handle h, SlotTable::Kind kind) const override {
-    void* p = scene_->slots().Get(h, kind);
-    if (!p) return nullptr;
-    if (kind == SlotTable::Kind::Object) return scene_->PathOf(*static_cast<GameObject*>(p));
-    return scene_->PathOf(*static_cast<Component*>(p));
-  }
-
- private:
-  Scene* scene_;
-};
-
 class InstantiateTest : public ::testing::Test {
  protected:
   InstantiateTest()
@@ -101,7 +86,7 @@ class InstantiateTest : public ::testing::Test {
         {"target": {"ref": "Depot", "component": "Probe"}, "call": "Greet",
          "arg": {"ref": "./Body", "component": "Probe"}},
         {"target": {"ref": "./Body"}, "call": "SetActive", "arg": false}])"),
-                                   ctx);
+                                 ctx);
     EXPECT_TRUE(ctx.problems().empty()) << ctx.problems()[0].message;
     w.Begin();
   }
@@ -168,7 +153,7 @@ TEST_F(InstantiateTest, TheCopysEventListIsItsOwnAndCallsIntoTheCopy) {
   EXPECT_EQ(h.onArrive.entries()[0].target, ProbeOf(copyWheel).handle());
   EXPECT_EQ(h.onArrive.entries()[1].target, depotProbe.handle());
   // The bound argument of the copy's list names the copy's body; the template's its own.
-  PathsOf paths(*w.scene);
+  SceneReadContext paths(*w.scene);
   EXPECT_EQ(h.onArrive.entries()[1].arg->Save(paths), w.scene->PathOf(ProbeOf(copyBody)));
   EXPECT_EQ(hauler.onArrive.entries()[1].arg->Save(paths), w.scene->PathOf(bodyProbe));
   EXPECT_EQ(h.onArrive.entries()[2].target, copyBody.handle());

@@ -9,6 +9,7 @@
 
 #include "platform/easing.h"
 #include "platform/event_list.h"
+#include "platform/query_read.h"
 #include "platform/value_context.h"
 #include "probe.h"
 #include "support/every_kind.h"
@@ -17,22 +18,6 @@ namespace sc::test {
 namespace {
 
 using ::testing::HasSubstr;
-
-// Reads references back as paths, as the trace shows them.
-class PathReader : public ReadContext {
- public:
-  explicit PathReader(Scene& s) : scene_(&s) {}
-  const Registry& registry() const override { return scene_->registry(); }
-  Json PathOf(Handle h, SlotTable::Kind kind) const override {
-    void* p = scene_->slots().Get(h, kind);
-    if (!p) return nullptr;
-    if (kind == SlotTable::Kind::Object) return scene_->PathOf(*static_cast<GameObject*>(p));
-    return scene_->PathOf(*static_cast<Component*>(p));
-  }
-
- private:
-  Scene* scene_;
-};
 
 class RegistryTest : public ::testing::Test {
  protected:
@@ -54,7 +39,7 @@ class RegistryTest : public ::testing::Test {
     return ctx.problems();
   }
   Json Read(std::string_view name) {
-    PathReader reader(*w.scene);
+    SceneReadContext reader(*w.scene);
     return Field(name).read(static_cast<const Component*>(&shed), reader);
   }
   void Call(std::string_view op, const Json& args) {
