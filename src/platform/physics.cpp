@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/physics_shape.h"
+#include "platform/internal/physics_shape.h"
 #include "platform/scene.h"
 
 namespace sc {

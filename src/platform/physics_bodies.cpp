@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/internal/physics_bullet.h"
 #include "platform/physics.h"
-#include "platform/physics_bullet.h"
 
 namespace sc {
 

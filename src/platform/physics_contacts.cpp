@@ -1,4 +1,4 @@
-#include "platform/physics_contacts.h"
+#include "platform/internal/physics_contacts.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/physics_shape.h"
+#include "platform/internal/physics_shape.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // test and the delivery of trigger reports. Bodies are in physics_bodies.cpp.
 #include <algorithm>
 
+#include "platform/internal/physics_bullet.h"
 #include "platform/physics.h"
-#include "platform/physics_bullet.h"
 
 namespace sc {
 

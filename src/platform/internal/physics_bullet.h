@@ -19,9 +19,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/internal/physics_contacts.h"
+#include "platform/internal/physics_shape.h"
 #include "platform/physics.h"
-#include "platform/physics_contacts.h"
-#include "platform/physics_shape.h"
 
 namespace sc {
 
