@@ -1,6 +1,6 @@
 // The include arrows of docs/architecture.md, checked over the source tree: the platform knows
-// no game folder, each game folder includes only the folders its row allows, and game headers
-// include nothing of another game folder.
+// no game folder, each game folder includes only the folders its row allows, game headers
+// include nothing of another game folder, and platform/internal/ is the platform's own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,6 +76,56 @@ TEST(IncludeArrows, GameHeadersIncludeNoOtherGameFolder) {
     bool ok = inc.target == inc.folder || inc.target == "platform" || inc.target == "game_common";
     EXPECT_TRUE(ok) << inc.file << " includes " << inc.target << "/";
   }
+}
+
+struct QuotedInclude {
+  std::string file;  // relative to the source root
+  std::string path;  // as written between the quotes
+};
+
+// Every quoted include in the given top-level folders, wherever it sits on the line's path.
+std::vector<QuotedInclude> QuotedIncludesUnder(const std::vector<std::string>& folders) {
+  std::vector<QuotedInclude> out;
+  const fs::path root = fs::path(SC_SOURCE_DIR);
+  const std::regex include(R"re(^\s*#\s*include\s*["<]([^">]+)[">])re");
+  for (const std::string& folder : folders) {
+    if (!fs::is_directory(root / folder)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path());
+      std::string line;
+      std::smatch m;
+      while (std::getline(in, line)) {
+        if (std::regex_search(line, m, include)) {
+          out.push_back({fs::relative(entry.path(), root).generic_string(), m[1].str()});
+        }
+      }
+    }
+  }
+  return out;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// What only the platform's own sources may include sits in platform/internal/: a public
+// platform header that pulled one in would hand it to every includer.
+TEST(IncludeArrows, PlatformInternalsStayInsideThePlatform) {
+  std::vector<QuotedInclude> includes =
+      QuotedIncludesUnder({"src", "app", "tests", "bench", "fuzz"});
+  ASSERT_FALSE(includes.empty()) << "no sources found under " << SC_SOURCE_DIR;
+  int internal = 0;
+  for (const QuotedInclude& inc : includes) {
+    if (inc.path.find("platform/internal/") == std::string::npos) continue;
+    ++internal;
+    const fs::path file(inc.file);
+    bool platformSource = file.parent_path() == "src/platform" && file.extension() == ".cpp";
+    bool internalHeader = StartsWith(inc.file, "src/platform/internal/");
+    EXPECT_TRUE(platformSource || internalHeader)
+        << inc.file << " includes " << inc.path << ", which is internal to the platform";
+  }
+  EXPECT_GT(internal, 0) << "no include of platform/internal/ found: has the folder moved?";
 }
 
 }  // namespace
