@@ -5,10 +5,9 @@
 
 namespace sc {
 
-void BrokenInvariant(std::string_view sentence, std::source_location where) {
-  std::fprintf(stderr, "sugarcorn: broken invariant (%s:%u): %.*s\n", where.file_name(),
-               static_cast<unsigned>(where.line()), static_cast<int>(sentence.size()),
-               sentence.data());
+void BrokenInvariant(std::string_view sentence, CodePlace where) {
+  std::fprintf(stderr, "sugarcorn: broken invariant (%s:%u): %.*s\n", where.file, where.line,
+               static_cast<int>(sentence.size()), sentence.data());
   std::fflush(stderr);
   std::abort();
 }
