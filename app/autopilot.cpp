@@ -15,6 +15,11 @@ namespace {
 constexpr float kCropArrive = 0.4f;
 // Well inside the zone's trigger volume.
 constexpr float kZoneArrive = 0.3f;
+// Counted as standing in the zone (the walker lets go of the stick within kZoneArrive and may
+// drift a little).
+constexpr float kInZone = 0.6f;
+// How long past a fill's time a full zone is watched for a camera that does not come.
+constexpr double kFullZoneLook = 1;
 // Walking into a zone, its fill and the camera's flight to the station.
 constexpr double kZoneTimeLimit = 25;
 // The carried crop model's flight to the station input (one and a half times its travel time).
@@ -117,7 +122,8 @@ bool Autopilot::FieldNeedsHarvest(const WatchedField& f) const {
 }
 
 Vec2 Autopilot::Harvest(double now) {
-  std::vector<CropSpot> spots;
+  std::vector<CropSpot>& spots = cropSpots_;
+  spots.clear();
   bool anyLeft = false;
   for (const WatchedField& f : watch_.fields()) {
     if (!FieldNeedsHarvest(f)) continue;
@@ -156,13 +162,14 @@ Vec2 Autopilot::GoToZone(double now) {
   if (zone_ < 0) {
     // Pickups still in the air would add to a counter after the zone has read it.
     if (watch_.counts().pickupsInFlight > 0) return {};
-    std::vector<ZoneSpot> spots;
+    std::vector<ZoneSpot>& spots = zoneSpots_;
+    spots.clear();
     for (size_t i = 0; i < zones.size(); ++i) {
       spots.push_back({watch_.ZonePosition(zones[i]), watch_.ZoneHave(zones[i]),
-                       watch_.ZoneNeed(zones[i]), tasks_[i].done});
+                       watch_.ZoneNeed(zones[i]), tasks_[i].done, watch_.ZoneFull(zones[i])});
     }
     std::optional<size_t> best = NearestReadyZone(watch_.playerPosition(), spots);
-    if (!best && StartTopUp(now, spots)) return {};
+    if (!best && StartTopUp(now)) return {};
     if (!best) {
       for (size_t i = 0; i < zones.size(); ++i) {
         if (tasks_[i].done) continue;
@@ -176,11 +183,20 @@ Vec2 Autopilot::GoToZone(double now) {
     }
     zone_ = static_cast<int>(*best);
     deliveriesBefore_ = watch_.counts().deliveries[zones[zone_].crop];
+    zoneFull_ = spots[zone_].full;
+    inZoneSince_ = -1;
     phaseStart_ = now;
   }
+  // A zone believed full that sends the camera after all is a delivery like any other.
   if (watch_.visiting()) {
     arrivedAt_ = now;
     Enter(Phase::AtStation, now);
+    return {};
+  }
+  Vec3 zonePosition = watch_.ZonePosition(zones[zone_]);
+  if (zoneFull_ && FullZoneStayedShut(now, zonePosition, zones[zone_].zone.get())) {
+    tasks_[zone_].done = true;
+    zone_ = -1;
     return {};
   }
   if (now - phaseStart_ > kZoneTimeLimit) {
@@ -190,15 +206,34 @@ Vec2 Autopilot::GoToZone(double now) {
     zone_ = -1;
     return {};
   }
-  return StickTowards(watch_.playerPosition(), watch_.ZonePosition(zones[zone_]), kZoneArrive);
+  return StickTowards(watch_.playerPosition(), zonePosition, kZoneArrive);
 }
 
-bool Autopilot::StartTopUp(double now, const std::vector<ZoneSpot>& spots) {
+bool Autopilot::FullZoneStayedShut(double now, Vec3 zonePosition,
+                                   const SimpleTriggerHandler* zone) {
+  if (GroundDistance(watch_.playerPosition(), zonePosition) > kInZone) {
+    inZoneSince_ = -1;
+  } else if (inZoneSince_ < 0) {
+    inZoneSince_ = now;
+  }
+  // A fill would have ended by now and sent the camera; a walk that never gets there is
+  // given up as full too (nothing was expected of the zone).
+  double fill = zone ? static_cast<double>(zone->_time) : 0;
+  bool waited = inZoneSince_ >= 0 && now - inZoneSince_ > fill + kFullZoneLook;
+  if (!waited && now - phaseStart_ <= kZoneTimeLimit) return false;
+  ++fullZonesLooked_;
+  inZoneSince_ = -1;
+  return true;
+}
+
+bool Autopilot::StartTopUp(double now) {
+  const std::vector<ZoneSpot>& spots = zoneSpots_;
   const auto& zones = watch_.zones();
   Vec3 me = watch_.playerPosition();
   int best = -1;
   for (size_t i = 0; i < zones.size(); ++i) {
-    if (tasks_[i].done || tasks_[i].topUps >= kTopUpsPerZone) continue;
+    // A full zone takes no more, however much is harvested for it.
+    if (tasks_[i].done || spots[i].full || tasks_[i].topUps >= kTopUpsPerZone) continue;
     bool field = false;
     for (const WatchedField& f : watch_.fields())
       field = field || (f.harvestable && f.crop == zones[i].crop);
@@ -309,6 +344,8 @@ void Autopilot::StartRound(double now) {
   }
   harvestsPerField_ += harvestsPerRound_;
   zone_ = topUpZone_ = cooking_ = -1;
+  zoneFull_ = false;
+  inZoneSince_ = -1;
   cookingDone_ = 0;
   for (bool& tried : cookingTried_) tried = false;
   cookingBack_ = barsAsked_ = false;

@@ -18,6 +18,11 @@
 //      popcorn maker, then the egg stove), watch it (the popcorn pop and land on the tray; at
 //      the egg stove press S to fry and E for the sandwich), press the back button, wait for
 //      the camera and the character to come back, and step out of the zone.
+// A zone that has taken all the fills its maxCounter allows is full: nothing in the farm lowers
+// its count again, so it sends no camera any more (its "full" event list runs instead). Such a
+// zone, crop or cooking, is still walked into once a round, but only to see that it stays
+// shut; it is not a delivery, and no top-up harvests for it. Once every zone is full a round is
+// the harvest and those walks.
 // Each waiting step has a time limit (a harvest with no crop cut or regrown for 30 s, a zone
 // that sends no camera, a station that gets no crop, a camera that does not come back), so a
 // farm that cannot be played ends the plan rather than hanging; goalsReached() then says no.
@@ -25,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "autopilot_choice.h"
 #include "autopilot_keys.h"
 #include "farm_watch.h"
 #include "platform/math.h"
@@ -32,7 +38,7 @@
 namespace sc {
 
 class Scene;
-struct ZoneSpot;
+class SimpleTriggerHandler;
 
 class Autopilot {
  public:
@@ -77,6 +83,8 @@ class Autopilot {
   const KeyShow& keys() const { return keys_; }
   // The cooking stations visited and come back from.
   int cookingVisited() const { return cookingDone_; }
+  // Walks into full zones (crop or cooking) that, as expected, sent no camera.
+  int fullZonesLooked() const { return fullZonesLooked_; }
 
  private:
   struct ZoneTask {
@@ -88,8 +96,11 @@ class Autopilot {
   Vec2 Harvest(double now);
   Vec2 GoToZone(double now);
   // Harvests again for the nearest zone left whose counter is short; false when none can be.
-  bool StartTopUp(double now, const std::vector<ZoneSpot>& spots);
+  bool StartTopUp(double now);
   bool TopUpDone() const;
+  // Standing in a full zone at `zonePosition` long enough that a fill would have ended (or
+  // the walk's time limit is up): it stayed shut.
+  bool FullZoneStayedShut(double now, Vec3 zonePosition, const SimpleTriggerHandler* zone);
   void AtStation(Scene& scene, double now);
   // True while the station of zone `z` is still working on what was delivered.
   void ShowSugarBars(Scene& scene, const WatchedZone& z);
@@ -115,8 +126,14 @@ class Autopilot {
   Phase phase_ = Phase::Lost;
   bool found_ = false;
   std::vector<ZoneTask> tasks_;
-  int zone_ = -1;       // the zone being delivered to
-  int topUpZone_ = -1;  // the zone a harvest is topping up for
+  // Kept between frames so that a steady frame makes no list afresh.
+  std::vector<CropSpot> cropSpots_;
+  std::vector<ZoneSpot> zoneSpots_;
+  int zone_ = -1;            // the zone being delivered to
+  int topUpZone_ = -1;       // the zone a harvest is topping up for
+  bool zoneFull_ = false;    // the zone (or cooking zone) walked to is full
+  double inZoneSince_ = -1;  // game time the walker reached it (-1: not yet)
+  int fullZonesLooked_ = 0;
   int deliveriesBefore_ = 0;
   int returnsBefore_ = 0;
   double phaseStart_ = 0;  // game time

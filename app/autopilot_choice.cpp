@@ -28,7 +28,7 @@ std::optional<size_t> NearestReadyZone(Vec3 from, std::span<const ZoneSpot> zone
   float bestDistance = 0;
   for (size_t i = 0; i < zones.size(); ++i) {
     const ZoneSpot& z = zones[i];
-    if (z.done || z.have < z.need) continue;
+    if (z.done || (!z.full && z.have < z.need)) continue;
     float d = GroundDistance(from, z.position);
     if (!best || d < bestDistance) {
       best = i;

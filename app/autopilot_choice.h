@@ -19,13 +19,15 @@ struct CropSpot {
   bool standing = false;
 };
 
-// One delivery zone: where it is, the harvest it holds back for (`have` of `need`), and
-// whether the autopilot has finished with it.
+// One delivery zone: where it is, the harvest it holds back for (`have` of `need`), whether
+// the autopilot has finished with it, and whether it is full (it takes no more fills, so the
+// harvest it holds back for no longer matters: a walk in only shows that it stays shut).
 struct ZoneSpot {
   Vec3 position;
   int have = 0;
   int need = 0;
   bool done = false;
+  bool full = false;
 };
 
 float GroundDistance(Vec3 a, Vec3 b);
@@ -34,7 +36,8 @@ float GroundDistance(Vec3 a, Vec3 b);
 // the walk is the same on every run.
 std::optional<size_t> NearestStandingCrop(Vec3 from, std::span<const CropSpot> crops);
 
-// The nearest zone not yet done whose harvest counter has reached what it asks for.
+// The nearest zone not yet done that is full or whose harvest counter has reached what it asks
+// for.
 std::optional<size_t> NearestReadyZone(Vec3 from, std::span<const ZoneSpot> zones);
 
 // Full deflection towards `to`, or none once within `arrive` of it: the stick x is world x, the

@@ -1,7 +1,7 @@
 // The autopilot at the cooking stations: after the deliveries it walks into the popcorn
 // maker's zone and then the egg stove's, watches each station through, presses the egg keys at
 // the stove, presses back and steps out of the zone once the character is back (standing in a
-// zone would fill it again).
+// zone would fill it again). A full cooking zone is only walked into, to see it stay shut.
 #include "autopilot.h"
 #include "autopilot_choice.h"
 #include "platform/input.h"
@@ -39,6 +39,8 @@ void Autopilot::NextCookingOrDone(double now) {
     cooking_ = i;
     cookingBack_ = false;
     eggKeys_ = 0;
+    zoneFull_ = watch_.ZoneFull(w.zone(KindOf(i)));
+    inZoneSince_ = -1;
     Enter(Phase::ToCooking, now);
     return;
   }
@@ -49,9 +51,14 @@ void Autopilot::NextCookingOrDone(double now) {
 Vec2 Autopilot::ToCooking(double now) {
   const CookingWatch& w = watch_.cooking();
   Cooking kind = KindOf(cooking_);
+  // A full zone that switches its station on after all is a visit like any other.
   if (w.on(kind)) {
     arrivedAt_ = now;
     Enter(Phase::Cooking, now);
+    return {};
+  }
+  if (zoneFull_ && FullZoneStayedShut(now, w.ZonePosition(kind), w.zone(kind))) {
+    NextCookingOrDone(now);
     return {};
   }
   if (now - phaseStart_ > kCookingZoneLimit) {

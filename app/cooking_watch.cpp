@@ -67,6 +67,10 @@ bool CookingWatch::has(Cooking c) const {
   return zone_[Index(c)].get() != nullptr;
 }
 
+const SimpleTriggerHandler* CookingWatch::zone(Cooking c) const {
+  return zone_[Index(c)].get();
+}
+
 Vec3 CookingWatch::ZonePosition(Cooking c) const {
   const SimpleTriggerHandler* zone = zone_[Index(c)].get();
   if (!zone) return {};

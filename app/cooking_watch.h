@@ -47,6 +47,8 @@ class CookingWatch {
   void Observe(bool characterShown, bool followOn);
 
   bool has(Cooking c) const;
+  // The station's zone (null when it has none).
+  const SimpleTriggerHandler* zone(Cooking c) const;
   Vec3 ZonePosition(Cooking c) const;
   // The station is on (the manager's flag) and its camera shows it.
   bool on(Cooking c) const;

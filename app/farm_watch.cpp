@@ -90,6 +90,7 @@ bool FarmWatch::Find(Scene& scene, std::string* why) {
   Observe();
   counts_ = FarmCounts();
   for (WatchedField& f : fields_) f.cropsCut = f.harvests = f.regrowths = 0;
+  for (WatchedZone& z : zones_) z.fills = 0;
   for (WatchedSugarcaneStation& st : sugarcane_) st.made = 0;
   for (WatchedJuiceStation& st : juice_) st.filled = st.cappedCount = 0;
   if (const ParticleManager* pm = particles_.get()) cubeCursorSeen_ = pm->cubeParticleCounter;
@@ -120,7 +121,13 @@ void FarmWatch::FindFieldsAndZones(Transform& t) {
     fields_.push_back(std::move(w));
   }
   if (auto* zone = o.GetComponent<SimpleTriggerHandler>()) {
-    zones_.push_back({Ref<SimpleTriggerHandler>(zone), o.name(), CropIndex(zone->cropType)});
+    WatchedZone w;
+    w.zone = Ref<SimpleTriggerHandler>(zone);
+    w.name = o.name();
+    w.crop = CropIndex(zone->cropType);
+    // The collider a completed fill switches off: the first on the zone's object.
+    w.collider = Ref<Collider>(o.GetComponent<Collider>());
+    zones_.push_back(std::move(w));
   }
   FindCornStation(o);
   staging_.Find(o);
@@ -138,6 +145,7 @@ void FarmWatch::Observe() {
   ObserveFields();
   ObserveBasket();
   ObserveDeliveries();
+  ObserveZones();
   ObserveCamera();
   ObserveCornStation();
   staging_.Observe();
@@ -196,6 +204,15 @@ void FarmWatch::ObserveDeliveries() {
   }
 }
 
+void FarmWatch::ObserveZones() {
+  for (WatchedZone& z : zones_) {
+    const Collider* c = z.collider.get();
+    bool on = c && c->enabled();
+    if (z.colliderOn && !on && c) ++z.fills;
+    z.colliderOn = on;
+  }
+}
+
 void FarmWatch::ObserveCamera() {
   const Transform* cam = manager_->_camera.get();
   if (!cam) return;
@@ -239,6 +256,25 @@ int FarmWatch::ZoneHave(const WatchedZone& z) const {
 int FarmWatch::ZoneNeed(const WatchedZone& z) const {
   const SimpleTriggerHandler* zone = z.zone.get();
   return zone && zone->isBasket ? zone->cropCounter : 0;
+}
+
+bool FarmWatch::ZoneFull(const WatchedZone& z) const {
+  const SimpleTriggerHandler* zone = z.zone.get();
+  return zone && z.fills >= zone->maxCounter;
+}
+
+bool FarmWatch::ZoneFull(const SimpleTriggerHandler* zone) const {
+  if (!zone) return false;
+  for (const WatchedZone& z : zones_) {
+    if (z.zone.get() == zone) return ZoneFull(z);
+  }
+  return false;
+}
+
+int FarmWatch::ZonesWithRoom() const {
+  int n = 0;
+  for (const WatchedZone& z : zones_) n += z.zone && !ZoneFull(z) ? 1 : 0;
+  return n;
 }
 
 Vec3 FarmWatch::ZonePosition(const WatchedZone& z) const {

@@ -10,6 +10,9 @@
 //   again (the colliders come back together at the end of the regrowth wave);
 //   a pickup has arrived when the character's basket entry for its crop counts one more;
 //   a delivery has ended when one of the character's carried models is hidden again;
+//   a zone's fill has completed when the zone's own collider goes off (it is off for the
+//   moment its image takes to empty), and the zone is full once it has completed as many
+//   fills as its maxCounter allows: nothing in the farm lowers a zone's count again;
 //   a camera visit begins when the camera rig reaches a station viewpoint and ends when the
 //   follow camera is back on with the character shown;
 //   a corn is peeled when one of a peeler's corn copies is hidden again, and a corn cube has
@@ -35,6 +38,7 @@ class Scene;
 class GameObject;
 class Transform;
 class Button;
+class Collider;
 class FollowCamera;
 class GameManager;
 class UiManager;
@@ -76,7 +80,10 @@ struct WatchedField {
 struct WatchedZone {
   Ref<SimpleTriggerHandler> zone;
   std::string name;
-  int crop = -1;  // CropIndex of the zone's crop
+  int crop = -1;           // CropIndex of the zone's crop
+  Ref<Collider> collider;  // the zone's own, off for a moment after each completed fill
+  bool colliderOn = false;
+  int fills = 0;  // fills completed
 };
 
 struct FarmCounts {
@@ -144,6 +151,12 @@ class FarmWatch {
   // does not wait for a harvest).
   int ZoneHave(const WatchedZone& z) const;
   int ZoneNeed(const WatchedZone& z) const;
+  // The zone has completed all the fills its maxCounter allows: it sends no camera any more.
+  // A zone that is not watched (not found by Find) is never full.
+  bool ZoneFull(const WatchedZone& z) const;
+  bool ZoneFull(const SimpleTriggerHandler* zone) const;
+  // Zones, of a crop or of a cooking station, that still take a fill.
+  int ZonesWithRoom() const;
   Vec3 ZonePosition(const WatchedZone& z) const;
   // The on-screen back button, or null when the scene has none.
   Button* backButton() const;
@@ -176,6 +189,7 @@ class FarmWatch {
   void ObserveFields();
   void ObserveBasket();
   void ObserveDeliveries();
+  void ObserveZones();
   void ObserveCamera();
   void FindCornStation(GameObject& o);
   void ObserveCornStation();

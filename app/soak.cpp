@@ -57,7 +57,14 @@ SoakSample Look(Scene& scene, const Runner& runner, const Autopilot& pilot) {
   s.objects = CountObjects(scene);
   s.faults = runner.faults();
   s.rounds = pilot.rounds();
-  for (int d : pilot.watch().counts().deliveries) s.deliveries += d;
+  const FarmWatch& w = pilot.watch();
+  for (int d : w.counts().deliveries) s.deliveries += d;
+  s.cropsCut = w.counts().cropsCut;
+  s.visits = w.counts().cameraVisits;
+  for (int v : w.cooking().counts().visits) s.cookingVisits += v;
+  s.zonesWithRoom = w.ZonesWithRoom();
+  s.fullZoneLooks = pilot.fullZonesLooked();
+  s.problems = pilot.problems().size();
   return s;
 }
 
@@ -65,9 +72,11 @@ void PrintSample(std::ostream& out, const char* label, const SoakSample& s) {
   char line[256];
   std::snprintf(line, sizeof line,
                 "%-8s %7.1f min  peak %7ld KiB  now %7ld KiB  tweens %5zu  routines %4zu  "
-                "delayed %4zu  objects %6zu  faults %zu  rounds %d  deliveries %d\n",
+                "delayed %4zu  objects %6zu  faults %zu  rounds %d  cut %d  deliveries %d  "
+                "visits %d (cooking %d)  zones with room %d\n",
                 label, s.minute, s.peakKiB, s.rssKiB, s.tweens, s.routines, s.delayedCalls,
-                s.objects, s.faults, s.rounds, s.deliveries);
+                s.objects, s.faults, s.rounds, s.cropsCut, s.deliveries, s.visits, s.cookingVisits,
+                s.zonesWithRoom);
   out << line;
 }
 
@@ -83,6 +92,20 @@ struct Peaks {
 
 bool Bounded(size_t later, size_t early) {
   return static_cast<double>(later) <= kBoundedCounts * static_cast<double>(early) + kCountSlack;
+}
+
+// After the settling mark the farm must still be at work: crops cut, rounds finished, and
+// stations visited as long as a zone had room then. A full zone takes no more deliveries, so
+// a farm whose zones are all full is at work in its fields.
+void KeptPlaying(const SoakSample& settled, const SoakSample& last,
+                 std::vector<std::string>& wrong) {
+  std::string after = " after minute " + std::to_string(static_cast<int>(settled.minute));
+  if (last.cropsCut <= settled.cropsCut) wrong.push_back("no crop cut" + after);
+  if (last.rounds <= settled.rounds) wrong.push_back("no round finished" + after);
+  if (settled.zonesWithRoom > 0 &&
+      last.visits + last.cookingVisits <= settled.visits + settled.cookingVisits)
+    wrong.push_back("no station visited" + after + ", when " +
+                    std::to_string(settled.zonesWithRoom) + " zone(s) still had room");
 }
 
 }  // namespace
@@ -112,6 +135,7 @@ int Soak(const Registry& registry, const SoakOptions& options, std::ostream& out
   Peaks early, late;  // up to the 10th minute (or the first mark), and after it
   std::vector<SoakSample> reports;
   double settleMinute = marks.size() > 1 ? marks[1] : marks[0];
+  double allFullAt = -1;  // the minute every zone was first seen full
   while (!runner.finished()) {
     runner.Advance();
     Scene& scene = *runner.scene();
@@ -120,6 +144,7 @@ int Soak(const Registry& registry, const SoakOptions& options, std::ostream& out
     nextLook = t + 1;
     SoakSample s = Look(scene, runner, pilot);
     (s.minute <= settleMinute + 1e-9 ? early : late).Take(s);
+    if (allFullAt < 0 && s.zonesWithRoom == 0) allFullAt = s.minute;
     while (nextMark < marks.size() && s.minute + 1e-9 >= marks[nextMark]) {
       reports.push_back(s);
       PrintSample(out, ("at " + std::to_string(static_cast<int>(marks[nextMark])) + "'").c_str(),
@@ -152,12 +177,18 @@ int Soak(const Registry& registry, const SoakOptions& options, std::ostream& out
   int wantedRounds = options.minutes >= 10 ? 2 : 0;
   if (last.rounds < wantedRounds)
     wrong.push_back("the autopilot finished only " + std::to_string(last.rounds) + " round(s)");
-  if (&last != &settled && last.deliveries <= settled.deliveries)
-    wrong.push_back("no delivery after minute " + std::to_string(static_cast<int>(settled.minute)));
+  if (last.problems != 0)
+    wrong.push_back("the autopilot gave up " + std::to_string(last.problems) + " step(s)");
+  if (&last != &settled) KeptPlaying(settled, last, wrong);
   out << "peaks    until " << static_cast<int>(settleMinute) << "': tweens " << early.tweens
       << ", routines " << early.routines << ", delayed " << early.delayedCalls << ", objects "
       << early.objects << "; after: tweens " << late.tweens << ", routines " << late.routines
       << ", delayed " << late.delayedCalls << ", objects " << late.objects << "\n";
+  if (allFullAt >= 0) {
+    out << "zones    every zone full from minute " << static_cast<int>(allFullAt)
+        << " (nothing in the farm empties one); walks into full zones: " << last.fullZoneLooks
+        << "\n";
+  }
   for (const std::string& p : pilot.problems()) out << "autopilot: " << p << "\n";
   if (messages.tellp() > 0) out << messages.str();
   if (wrong.empty()) {

@@ -25,10 +25,18 @@ struct SoakSample {
   size_t tweens = 0, routines = 0, delayedCalls = 0, objects = 0;
   size_t faults = 0;
   int rounds = 0, deliveries = 0;
+  int cropsCut = 0;
+  int visits = 0;         // the camera's flights to a station's viewpoint
+  int cookingVisits = 0;  // cooking stations switched on and shown
+  int zonesWithRoom = 0;  // zones that still take a fill
+  int fullZoneLooks = 0;  // walks into full zones, which stayed shut
+  size_t problems = 0;    // steps the autopilot gave up
 };
 
 // The exit status: 0 when memory stayed flat, counts bounded, no fault, and the autopilot kept
-// playing; 1 otherwise; 2 when the farm cannot be loaded.
+// playing (no step given up, crops cut and rounds finished after the 10th minute, stations
+// visited then as long as a zone had room: a full zone stays full, so once every zone is, the
+// farm at work is its harvest); 1 otherwise; 2 when the farm cannot be loaded.
 int Soak(const Registry& registry, const SoakOptions& options, std::ostream& out);
 
 }  // namespace sc

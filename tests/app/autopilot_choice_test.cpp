@@ -60,6 +60,10 @@ const std::vector<ZoneRow> kZoneRows = {
      1},
     {"a zone that asks for nothing is always ready", {{{5, 0, 0}, 0, 0}}, 0},
     {"every zone waiting or done", {{{1, 0, 0}, 3, 10}, {{2, 0, 0}, 30, 10, true}}, std::nullopt},
+    {"a full zone is ready whatever its counter holds",
+     {{{9, 0, 0}, 12, 10}, {{3, 0, 0}, 0, 10, false, true}},
+     1},
+    {"a full zone already looked at is done", {{{3, 0, 0}, 0, 10, true, true}}, std::nullopt},
 };
 
 TEST(AutopilotChoice, NearestReadyZone) {
