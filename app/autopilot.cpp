@@ -216,12 +216,17 @@ bool Autopilot::FullZoneStayedShut(double now, Vec3 zonePosition,
   } else if (inZoneSince_ < 0) {
     inZoneSince_ = now;
   }
-  // A fill would have ended by now and sent the camera; a walk that never gets there is
-  // given up as full too (nothing was expected of the zone).
+  // A fill would have ended by now and sent the camera.
   double fill = zone ? static_cast<double>(zone->_time) : 0;
   bool waited = inZoneSince_ >= 0 && now - inZoneSince_ > fill + kFullZoneLook;
-  if (!waited && now - phaseStart_ <= kZoneTimeLimit) return false;
-  ++fullZonesLooked_;
+  bool late = now - phaseStart_ > kZoneTimeLimit;
+  if (!waited && !late) return false;
+  if (waited) {
+    ++fullZonesLooked_;
+  } else {
+    GiveUp(std::string(zone ? zone->gameObject().name() : "a zone") +
+           ": full, and not reached in " + std::to_string(static_cast<int>(kZoneTimeLimit)) + " s");
+  }
   inZoneSince_ = -1;
   return true;
 }

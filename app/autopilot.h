@@ -96,10 +96,11 @@ class Autopilot {
   Vec2 Harvest(double now);
   Vec2 GoToZone(double now);
   // Harvests again for the nearest zone left whose counter is short; false when none can be.
+  // Reads the zone spots GoToZone has just filled.
   bool StartTopUp(double now);
   bool TopUpDone() const;
-  // Standing in a full zone at `zonePosition` long enough that a fill would have ended (or
-  // the walk's time limit is up): it stayed shut.
+  // True once the walker has stood in the full zone at `zonePosition` long enough that a fill
+  // would have ended (it stayed shut), or when the walk's time limit is up (given up).
   bool FullZoneStayedShut(double now, Vec3 zonePosition, const SimpleTriggerHandler* zone);
   void AtStation(Scene& scene, double now);
   // True while the station of zone `z` is still working on what was delivered.
