@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "platform/registry.h"
 #include "registry_for_fuzz.h"
 #include "script.h"
 

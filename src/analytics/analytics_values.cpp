@@ -4,6 +4,8 @@
 #include <limits>
 #include <variant>
 
+#include "platform/field_traits.h"
+
 namespace sc {
 
 namespace {

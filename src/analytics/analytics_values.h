@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/analytics_backends.h"
-#include "platform/field_traits.h"
+#include "platform/field_traits_fwd.h"
 
 namespace sc {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/registry.h"
 #include "platform/value_context.h"
 
 namespace sc {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/value_context.h"
 

@@ -9,19 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/field_traits.h"
+#include "platform/field_traits_fwd.h"
+#include "platform/ref.h"
 
 namespace sc {
 
 struct OpInfo;
 class BoundArg;
+class Scene;
 
 struct EventEntry {
   Handle target;
   bool targetIsObject = false;  // object built-ins (SetActive) rather than a component's ops
   std::string call;
-  const OpInfo* op = nullptr;   // null for object built-ins
-  std::optional<bool> active;   // SetActive's flag
+  const OpInfo* op = nullptr;           // null for object built-ins
+  std::optional<bool> active;           // SetActive's flag
   std::shared_ptr<const BoundArg> arg;  // a component operation's argument, converted on load
 };
 
@@ -43,7 +45,9 @@ class EventList {
 
 template <>
 struct FieldTraits<EventList> {
-  static std::string Describe() { return "an event list [{\"target\": REF, \"call\": NAME, \"arg\": VALUE}]"; }
+  static std::string Describe() {
+    return "an event list [{\"target\": REF, \"call\": NAME, \"arg\": VALUE}]";
+  }
   static void Load(EventList& v, const Json& j, ValueContext& ctx);
   static Json Save(const EventList& v, ReadContext& ctx);
   static void Remap(EventList& v, const HandleMap& m);

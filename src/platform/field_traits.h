@@ -18,13 +18,13 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/field_traits_fwd.h"
 #include "platform/list.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 
 namespace sc {
 
-using Json = nlohmann::json;
 class Registry;
 class Scene;
 

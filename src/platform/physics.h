@@ -32,8 +32,10 @@
 // collider that joined the world first (was enabled on an active object first) hears first.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/component.h"
+#include "platform/field_traits_fwd.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
@@ -106,20 +108,19 @@ ColliderSetting<T>& ColliderSetting<T>::operator=(const T& value) {
   return *this;
 }
 
-// Scene files, scripts and traces see the plain value.
+// Scene files, scripts and traces see the plain value. Made once, in physics_types.cpp, for
+// the settings colliders have, so this header needs no JSON.
 template <class T>
 struct FieldTraits<ColliderSetting<T>> {
-  static std::string Describe() { return FieldTraits<T>::Describe(); }
-  static void Load(ColliderSetting<T>& v, const Json& j, ValueContext& ctx) {
-    T value = v.value();
-    FieldTraits<T>::Load(value, j, ctx);
-    v = value;
-  }
-  static Json Save(const ColliderSetting<T>& v, ReadContext& ctx) {
-    return FieldTraits<T>::Save(v.value(), ctx);
-  }
+  static std::string Describe();
+  static void Load(ColliderSetting<T>& v, const Json& j, ValueContext& ctx);
+  static Json Save(const ColliderSetting<T>& v, ReadContext& ctx);
   static void Remap(ColliderSetting<T>&, const HandleMap&) {}
 };
+extern template struct FieldTraits<ColliderSetting<bool>>;
+extern template struct FieldTraits<ColliderSetting<int>>;
+extern template struct FieldTraits<ColliderSetting<float>>;
+extern template struct FieldTraits<ColliderSetting<Vec3>>;
 
 class BoxCollider : public Collider {
  public:

@@ -3,6 +3,26 @@
 
 namespace sc {
 
+template <class T>
+std::string FieldTraits<ColliderSetting<T>>::Describe() {
+  return FieldTraits<T>::Describe();
+}
+template <class T>
+void FieldTraits<ColliderSetting<T>>::Load(ColliderSetting<T>& v, const Json& j,
+                                           ValueContext& ctx) {
+  T value = v.value();
+  FieldTraits<T>::Load(value, j, ctx);
+  v = value;
+}
+template <class T>
+Json FieldTraits<ColliderSetting<T>>::Save(const ColliderSetting<T>& v, ReadContext& ctx) {
+  return FieldTraits<T>::Save(v.value(), ctx);
+}
+template struct FieldTraits<ColliderSetting<bool>>;
+template struct FieldTraits<ColliderSetting<int>>;
+template struct FieldTraits<ColliderSetting<float>>;
+template struct FieldTraits<ColliderSetting<Vec3>>;
+
 void RegisterPhysicsTypes(Registry& r) {
   r.Component<BoxCollider>("BoxCollider")
       .Describe("A box that touches other colliders (solid or trigger).")

@@ -4,6 +4,7 @@
 
 #include "platform/internal/physics_bullet.h"
 #include "platform/physics.h"
+#include "platform/registry.h"
 
 namespace sc {
 

@@ -5,6 +5,7 @@
 #include "platform/animation.h"
 #include "platform/material.h"
 #include "platform/particles.h"
+#include "platform/registry.h"
 #include "platform/renderer.h"
 #include "platform/scene.h"
 #include "platform/scene_path.h"

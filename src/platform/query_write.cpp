@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/query_read.h"
+#include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/value_context.h"
 

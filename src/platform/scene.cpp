@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/invariant.h"
 #include "platform/material.h"
+#include "platform/registry.h"
 #include "platform/tween.h"
 
 namespace sc {
@@ -70,6 +72,12 @@ GameObject* Scene::FindTemplate(std::string_view name) const {
     if (t->name() == name) return t;
   }
   return nullptr;
+}
+
+Component& Scene::AddRegisteredComponent(GameObject& object, std::type_index type) {
+  const TypeInfo* info = registry_->FindType(type);
+  if (!info) BrokenInvariant(std::string("type is not registered: ") + type.name());
+  return AddComponent(object, *info);
 }
 
 Component& Scene::AddComponent(GameObject& o, const TypeInfo& type) {

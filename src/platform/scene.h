@@ -27,16 +27,21 @@
 #include <vector>
 
 #include "platform/delayed_calls.h"
+#include "platform/fault.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "platform/registry.h"
 #include "platform/routine_scheduler.h"
 #include "platform/time.h"
 
 namespace sc {
 
+// The registry and its JSON stay out of this header: a file that names fields or operations
+// includes registry.h itself.
+class Registry;
+struct TypeInfo;
+class HandleMap;
 class Tweens;
 class Material;
 
@@ -83,7 +88,7 @@ class Scene {
   Component& AddComponent(GameObject& object, const TypeInfo& type);
   template <class T>
   T& AddComponent(GameObject& object) {
-    return static_cast<T&>(AddComponent(object, registry_->TypeOf<T>()));
+    return static_cast<T&>(AddRegisteredComponent(object, typeid(T)));
   }
   // A copy of `original`'s whole subtree, last child of `parent` (or last root).
   GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
@@ -196,6 +201,8 @@ class Scene {
   void OnParentChanged(GameObject& object, Transform* oldParent);
 
  private:
+  // AddComponent of the type registered for `type`; an unregistered one is a broken invariant.
+  Component& AddRegisteredComponent(GameObject& object, std::type_index type);
   void Register(GameObject& object);
   void AwakeSubtree(GameObject& root, std::vector<Component*>& toEnable);
   void EnableAll(const std::vector<Component*>& components);

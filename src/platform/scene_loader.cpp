@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/material.h"
+#include "platform/registry.h"
 #include "platform/scene_path.h"
 #include "platform/value_context.h"
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/material.h"
+#include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/scene_file_text.h"
 

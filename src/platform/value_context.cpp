@@ -1,6 +1,7 @@
 #include "platform/value_context.h"
 
 #include "platform/material.h"
+#include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/scene_file_text.h"
 #include "platform/scene_path.h"

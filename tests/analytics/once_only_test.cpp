@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics_fixture.h"
+#include "platform/registry.h"
 #include "platform/ui.h"
 #include "platform/value_context.h"
 

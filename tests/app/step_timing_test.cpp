@@ -11,6 +11,7 @@
 #include "app_fixture.h"
 #include "game_types.h"
 #include "platform/component.h"
+#include "platform/registry.h"
 #include "platform/scene.h"
 
 namespace sc::test {

@@ -8,6 +8,7 @@
 #include "game_flow/game_manager.h"
 #include "game_flow/ui_manager.h"
 #include "harvest/player_lumber_craft_system.h"
+#include "platform/field_traits.h"
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "platform/ui.h"

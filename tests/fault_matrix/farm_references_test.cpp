@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "farm_matrix.h"
+#include "platform/field_traits.h"
 
 namespace sc::test {
 namespace {

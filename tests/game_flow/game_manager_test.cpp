@@ -12,6 +12,7 @@
 #include "platform/camera.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
+#include "platform/registry.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "stations/egg_system_manager.h"

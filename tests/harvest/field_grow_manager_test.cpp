@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "crop_scene.h"
+#include "platform/registry.h"
 
 namespace sc::test {
 namespace {

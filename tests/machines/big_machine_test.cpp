@@ -9,6 +9,7 @@
 #include "machines/blade_script.h"
 #include "machines/crusher_rig.h"
 #include "platform/particles.h"
+#include "platform/registry.h"
 #include "platform/tween.h"
 #include "support/expect_near.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry.h"
 #include "platform/value_context.h"
 #include "support/engine_world.h"
 

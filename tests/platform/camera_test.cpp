@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

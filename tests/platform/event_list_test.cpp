@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/registry.h"
 #include "platform/value_context.h"
 #include "probe.h"
 

@@ -6,6 +6,7 @@
 
 #include "platform/event_list.h"
 #include "platform/query_read.h"
+#include "platform/registry.h"
 #include "platform/value_context.h"
 #include "probe.h"
 

@@ -13,6 +13,7 @@
 
 #include "platform/query_path.h"
 #include "platform/query_write.h"
+#include "platform/registry.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

@@ -123,6 +123,8 @@ TEST_F(RegistryTest, NamesAreRegisteredOnce) {
   // Broken invariants stop the run with their sentence; they are never scene faults.
   EXPECT_DEATH(r.Component<Shed>("Shed"), "broken invariant .*type registered twice: Shed");
   EXPECT_DEATH(r.TypeOf<Probe>(), "broken invariant .*type is not registered");
+  struct Unlisted : Component {};
+  EXPECT_DEATH(w.scene->AddComponent<Unlisted>(yard), "broken invariant .*type is not registered");
 }
 
 TEST_F(RegistryTest, EveryKindReadsFromTheSceneAndBackToTheTrace) {

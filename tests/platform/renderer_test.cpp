@@ -12,6 +12,7 @@
 
 #include "platform/liquid.h"
 #include "platform/particles.h"
+#include "platform/registry.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/registry.h"
 #include "platform/scene_path.h"
 #include "support/engine_world.h"
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/registry.h"
 #include "probe.h"
 
 namespace sc::test {

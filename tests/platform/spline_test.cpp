@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry.h"
 #include "platform/value_context.h"
 #include "support/engine_world.h"
 

@@ -27,6 +27,7 @@
 #include "platform/material.h"
 #include "platform/particles.h"
 #include "platform/probe.h"
+#include "platform/registry.h"
 #include "platform/renderer.h"
 #include "platform/spline.h"
 #include "platform/tween.h"

@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/particles.h"
+#include "platform/registry.h"
 #include "platform/transform.h"
 #include "platform/tween.h"
 #include "stations/customer_cenimatic_manager.h"
