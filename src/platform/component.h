@@ -13,6 +13,7 @@
 // Only types that override Update, LateUpdate or FixedUpdate are put on the per-frame lists.
 // Any callback may destroy objects (they go at the end of the frame), change activation (which
 // runs OnEnable/OnDisable at once) or make copies (which are awoken at once).
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,9 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // OnEnable ran and OnDisable has not
   bool destroyPending_ = false;
+  bool startQueued_ = false;  // in the scene's queue of components ready to start
+  uint32_t startSlot_ = 0;    // where in that queue, between start passes
+  uint64_t startOrder_ = 0;   // its place among those waiting to start (0: not awoken yet)
 };
 
 }  // namespace sc

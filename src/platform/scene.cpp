@@ -26,9 +26,9 @@ Scene::~Scene() {
   quitting_ = true;
   // No frame runs again: the frame lists and the systems' books need no upkeep per destroy,
   // which would make a big scene's end quadratic.
-  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_, &joining_}) {
-    list->clear();
-  }
+  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &joining_}) list->clear();
+  readyToStart_.clear();
+  startsBehind_.clear();
   // Children go with their roots; what is left are the templates.
   while (!roots_.empty()) DestroyNow(*roots_.back());
   while (!templates_.empty()) DestroyNow(*templates_.back());
@@ -92,7 +92,7 @@ Component& Scene::AddComponent(GameObject& o, const TypeInfo& type) {
   if (LifeCycleRuns() && o.activeInHierarchy_) {
     Guard(&ref, [&] { ref.Awake(); });
     ref.awoken_ = true;
-    pendingStart_.push_back(&ref);
+    AwaitStart(ref);
     if (ref.enabled_) Enable(ref);
   }
   return ref;
@@ -132,7 +132,8 @@ GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, H
     std::unique_ptr<Component> copy = c->type_->clone(*c);
     Component& ref = *copy;
     ref.owner_ = &o;
-    ref.awoken_ = ref.started_ = ref.live_ = ref.destroyPending_ = false;
+    ref.awoken_ = ref.started_ = ref.live_ = ref.destroyPending_ = ref.startQueued_ = false;
+    ref.startOrder_ = ref.startSlot_ = 0;
     ref.handle_ = slots_.Add(&ref, SlotTable::Kind::Component);
     map.Add(c->handle_, ref.handle_);
     o.components_.push_back(std::move(copy));
@@ -369,7 +370,7 @@ void Scene::AwakeSubtree(GameObject& root, std::vector<Component*>& toEnable) {
     if (!c->awoken_) {
       c->awoken_ = true;
       Guard(c, [&] { c->Awake(); });
-      pendingStart_.push_back(c);
+      AwaitStart(*c);
     }
     toEnable.push_back(c);
   }
@@ -388,11 +389,13 @@ void Scene::EnableAll(const std::vector<Component*>& components) {
 
 void Scene::Enable(Component& c) {
   c.live_ = true;
+  QueueStart(c);
   Guard(&c, [&] { c.OnEnable(); });
 }
 
 void Scene::Disable(Component& c) {
   c.live_ = false;
+  UnqueueStart(c);
   Guard(&c, [&] { c.OnDisable(); });
 }
 
@@ -496,22 +499,77 @@ void Scene::RunEditorSetup() {
 void Scene::EnsureStarted(Component& c) {
   if (c.started_) return;
   c.started_ = true;
+  UnqueueStart(c);
   Guard(&c, [&] { c.Start(); });
 }
 
-void Scene::RunStarts() {
-  // Starts may add components; those that are live start in this same pass.
-  for (size_t i = 0; i < pendingStart_.size(); ++i) {
-    Component* c = pendingStart_[i];
-    if (!c || c->started_) {
-      pendingStart_[i] = nullptr;
-      continue;
-    }
-    if (!c->live_) continue;
-    pendingStart_[i] = nullptr;
-    EnsureStarted(*c);
+void Scene::AwaitStart(Component& c) {
+  c.startOrder_ = nextStartOrder_++;
+  // Its own Awake may have enabled it already, before it had a place.
+  if (c.live_) QueueStart(c);
+}
+
+void Scene::QueueStart(Component& c) {
+  if (c.started_ || c.startQueued_ || c.startOrder_ == 0) return;
+  c.startQueued_ = true;
+  StartEntry e{c.startOrder_, c.handle_};
+  if (startPassAt_ == 0) {
+    AppendReady(c, e.order);
+  } else if (e.order < startPassAt_) {
+    startsBehind_.push_back(e);
+  } else {
+    readyToStart_.push_back(e);
+    std::push_heap(readyToStart_.begin(), readyToStart_.end(), std::greater<>());
   }
-  std::erase(pendingStart_, nullptr);
+}
+
+void Scene::AppendReady(Component& c, uint64_t order) {
+  c.startSlot_ = static_cast<uint32_t>(readyToStart_.size());
+  readyToStart_.push_back({order, c.handle_});
+}
+
+void Scene::UnqueueStart(Component& c) {
+  if (!c.startQueued_ || startPassAt_ != 0) return;
+  c.startQueued_ = false;
+  uint32_t at = c.startSlot_;
+  if (at >= readyToStart_.size() || readyToStart_[at].handle != c.handle_) return;
+  readyToStart_[at] = readyToStart_.back();
+  readyToStart_.pop_back();
+  if (at == readyToStart_.size()) return;
+  if (auto* moved = static_cast<Component*>(
+          slots_.Get(readyToStart_[at].handle, SlotTable::Kind::Component))) {
+    moved->startSlot_ = at;
+  }
+}
+
+void Scene::RunStarts() {
+  if (readyToStart_.empty()) return;
+  // Starts may wake others or add components; those placed after the one starting start in
+  // this same pass.
+  std::make_heap(readyToStart_.begin(), readyToStart_.end(), std::greater<>());
+  startPassAt_ = 1;
+  while (!readyToStart_.empty()) {
+    std::pop_heap(readyToStart_.begin(), readyToStart_.end(), std::greater<>());
+    StartEntry e = readyToStart_.back();
+    readyToStart_.pop_back();
+    startPassAt_ = e.order;
+    auto* c = static_cast<Component*>(slots_.Get(e.handle, SlotTable::Kind::Component));
+    if (!c) continue;  // destroyed while it waited
+    c->startQueued_ = false;
+    if (!c->started_ && c->live_) EnsureStarted(*c);
+  }
+  startPassAt_ = 0;
+  // Those woken behind the pass wait for the next one, if they are still ready.
+  for (const StartEntry& e : startsBehind_) {
+    auto* c = static_cast<Component*>(slots_.Get(e.handle, SlotTable::Kind::Component));
+    if (!c) continue;
+    if (c->started_ || !c->live_) {
+      c->startQueued_ = false;
+    } else {
+      AppendReady(*c, e.order);
+    }
+  }
+  startsBehind_.clear();
 }
 
 void Scene::RunPhase(std::vector<Component*>& list, void (Component::*step)()) {
@@ -606,7 +664,7 @@ void Scene::CompactLists() {
     return !c || slots_.Get(c->handle_, SlotTable::Kind::Component) != c;
   };
   if (!buried_.empty()) {
-    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_, &joining_}) {
+    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &joining_}) {
       std::erase_if(*list, gone);
     }
   }

@@ -211,6 +211,11 @@ class Scene {
   void Disable(Component& c);
   void Enable(Component& c);
   void EnsureStarted(Component& c);
+  // Gives a newly awoken component its place in the start order; queues it if it is ready.
+  void AwaitStart(Component& c);
+  void QueueStart(Component& c);
+  void UnqueueStart(Component& c);  // between passes only
+  void AppendReady(Component& c, uint64_t order);
   void RunStarts();
   void JoinNewcomers();
   void AddToLists(Component& c);
@@ -259,7 +264,20 @@ class Scene {
   bool batchRoots_ = false;  // roots destroyed in a batch leave the root list after it
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
-  std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, pendingStart_;
+  std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
+  // Components ready to start (awoken, live, not started). Between passes an unordered list
+  // that a component leaves when it stops being ready, so copies put away cost nothing; a
+  // pass orders it (a min-heap on start order) and starts them in turn. One that becomes
+  // ready behind the running pass waits for the next one.
+  struct StartEntry {
+    uint64_t order;
+    Handle handle;
+    bool operator>(const StartEntry& o) const { return order > o.order; }
+  };
+  std::vector<StartEntry> readyToStart_;
+  std::vector<StartEntry> startsBehind_;
+  uint64_t nextStartOrder_ = 1;
+  uint64_t startPassAt_ = 0;         // order of the entry the running pass is at; 0: no pass
   std::vector<Component*> joining_;  // made since the lists were last walked
   struct PendingDestroy {
     Handle handle;
