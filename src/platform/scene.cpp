@@ -24,15 +24,16 @@ Scene::~Scene() {
   routines_.StopEverything();
   tweens_->KillAll();
   quitting_ = true;
-  // No frame runs again: the frame lists and the systems' books need no upkeep per destroy,
-  // which would make a big scene's end quadratic.
+  // No frame runs again and no callback is called: nothing needs the book-keeping of a destroy
+  // (which walks each subtree last to first), so everything goes in the order it was made,
+  // each object with its components, and memory is handed back in the order it was taken.
   for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &joining_}) list->clear();
   readyToStart_.clear();
   startsBehind_.clear();
-  // Children go with their roots; what is left are the templates.
-  while (!roots_.empty()) DestroyNow(*roots_.back());
-  while (!templates_.empty()) DestroyNow(*templates_.back());
   statics_.clear();
+  roots_.clear();
+  templates_.clear();
+  objects_.clear();
   buried_.clear();
   buriedObjects_.clear();
 }
