@@ -70,7 +70,7 @@ void MyCustomTriggerManager::CatchCornCube(GameObject& piece) {
   // A hole in the list would stop every later catch at the same entry.
   if (!body) {
     scene().ReportFault("a piece tagged \"CornCubes\" (" + piece.Path() + ") has no RigidBody",
-                        gameObject().Path(), "MyCustomTriggerManager", "rigidbodies");
+                        *this, "rigidbodies");
     return;
   }
   rigidbodies.push_back(Ref<RigidBody>(body));
@@ -114,7 +114,7 @@ void MyCustomTriggerManager::Squeeze(GameObject& piece) {
   } else {
     scene().ReportFault("the squeezed piece " + piece.Path() +
                             " has no AnimationController on it or above it to play \"Jerk\"",
-                        gameObject().Path(), "MyCustomTriggerManager", "machineTypes");
+                        *this, "machineTypes");
   }
   GameManager& manager = *GameManager::instance(scene());
   manager.ActivateParticles(manager.particleWater, true);

@@ -77,7 +77,7 @@ void StackMaker::SpawnCorn(int counter) {
 void StackMaker::ReportFullStack(const char* field) {
   scene().ReportFault(std::string("the stack holds at most ") + std::to_string(kMaxPoolCopies) +
                           " items of a kind; the rest were not made",
-                      gameObject().Path(), "StackMaker", field);
+                      *this, field);
 }
 
 void StackMaker::UpdateTarget(int index, CropType cropType) {

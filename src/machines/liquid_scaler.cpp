@@ -28,8 +28,7 @@ void LiquidScaler::Start() {
 void LiquidScaler::ScaleLiquidVolume() {
   // A step of 1/0 would send the target to infinity and the level with it.
   if (divVal == 0) {
-    scene().ReportFault("divVal is 0, so the liquid has no step to rise by", gameObject().Path(),
-                        "LiquidScaler", "divVal");
+    scene().ReportFault("divVal is 0, so the liquid has no step to rise by", *this, "divVal");
     return;
   }
   valueToMove += 1 / divVal;

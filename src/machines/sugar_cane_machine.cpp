@@ -165,7 +165,7 @@ void SugarCaneMachine::JerkCurrentCane() {
   auto* anim = cane.GetComponent<AnimationController>();
   if (!anim) {
     scene().ReportFault("the cane " + cane.Path() + " has no AnimationController to play \"Jerk\"",
-                        gameObject().Path(), "SugarCaneMachine", "sugarCane");
+                        *this, "sugarCane");
     return;
   }
   anim->Play("Jerk");

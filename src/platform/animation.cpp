@@ -31,8 +31,7 @@ void AnimationController::Awake() {
 
 void AnimationController::EnterDefault() {
   if (!defaultState.empty() && !FindState(defaultState)) {
-    scene().ReportFault("no animation state named \"" + defaultState + "\"", gameObject().Path(),
-                        type().name, "defaultState");
+    scene().ReportFault("no animation state named \"" + defaultState + "\"", *this, "defaultState");
   }
   if (FindState(defaultState)) {
     Enter(defaultState);
@@ -60,8 +59,7 @@ void AnimationController::SetBool(const std::string& name, bool value) {
     return;
   }
   // Most likely a misspelt name in the scene; the caller still gets what it asked for.
-  scene().ReportFault("animation parameter \"" + name + "\" is not declared", gameObject().Path(),
-                      type().name, "parameters");
+  scene().ReportFault("animation parameter \"" + name + "\" is not declared", *this, "parameters");
   parameters.emplace(name, value);
 }
 
@@ -153,7 +151,7 @@ bool AnimationController::FireEvent(size_t stateIndex, size_t eventIndex, uint32
   }
   if (!receiver) {
     scene().ReportFault("no component of this object has an operation named \"" + ev.call + "\"",
-                        gameObject().Path(), type().name,
+                        *this,
                         "states[" + std::to_string(stateIndex) + "].events[" +
                             std::to_string(eventIndex) + "].call");
     return true;

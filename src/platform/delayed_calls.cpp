@@ -130,8 +130,7 @@ void DelayedCalls::Run(Scene& scene) {
     auto* c = static_cast<Component*>(p);
     const OpInfo* op = scene.registry().FindOp(c->type(), operation);
     if (!op || op->arity() != 0) {
-      scene.ReportFault("no operation without arguments named \"" + operation + "\"",
-                        c->gameObject().Path(), c->type().name, "");
+      scene.ReportFault("no operation without arguments named \"" + operation + "\"", *c, "");
       continue;
     }
     RuntimeValueContext ctx(scene);

@@ -30,6 +30,11 @@ const SlotTable* RefTraits<Transform>::TableOf(const Transform& t) {
   return &t.gameObject().slots();
 }
 
+void GameObject::SetName(std::string n) {
+  name_ = std::move(n);
+  scene_->OnPathsChanged();
+}
+
 void GameObject::SetActive(bool on) {
   if (active_ == on) return;
   active_ = on;

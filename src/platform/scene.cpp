@@ -289,6 +289,7 @@ void DropFrom(std::vector<GameObject*>& list, GameObject* o) {
 void Scene::DestroyNow(GameObject& o) {
   Handle h = o.handle_;
   if (slots_.Get(h, SlotTable::Kind::Object) != &o) return;
+  ++pathEpoch_;  // a later sibling of the same name moves up
   if (o.activeInHierarchy_ && !quitting_) {
     o.active_ = false;
     Deactivate(o);
@@ -452,6 +453,7 @@ void Scene::OnActiveChanged(GameObject& o) {
 }
 
 void Scene::OnParentChanged(GameObject& o, Transform* oldParent) {
+  ++pathEpoch_;
   if (o.template_) return;  // template subtrees keep to themselves
   Transform* now = o.transform_.parent_;
   if (!oldParent && now) std::erase(roots_, &o);
@@ -745,16 +747,15 @@ std::string Scene::FieldNameAt(const Component& c, const void* where) const {
 }
 
 void Scene::ReportFault(const std::exception& e, const Component* where, std::string field) {
-  std::string object, component;
-  if (where && slots_.Get(where->handle_, SlotTable::Kind::Component) == where) {
-    object = where->owner_->Path();
-    component = where->type_->name;
-    if (field.empty()) {
-      auto* fault = dynamic_cast<const SceneFault*>(&e);
-      if (fault) field = FieldNameAt(*where, fault->where());
-    }
+  if (!where || slots_.Get(where->handle_, SlotTable::Kind::Component) != where) {
+    ReportFault(e.what(), "", "", std::move(field));
+    return;
   }
-  ReportFault(e.what(), std::move(object), std::move(component), std::move(field));
+  if (field.empty()) {
+    auto* fault = dynamic_cast<const SceneFault*>(&e);
+    if (fault) field = FieldNameAt(*where, fault->where());
+  }
+  ReportFault(e.what(), *where, std::move(field));
 }
 
 namespace {
@@ -779,7 +780,28 @@ std::string WithoutNumbers(const std::string& message) {
 
 void Scene::ReportFault(std::string message, std::string object, std::string component,
                         std::string field) {
-  std::string key = object + '\x1f' + component + '\x1f' + field + '\x1f' + WithoutNumbers(message);
+  std::string bare = WithoutNumbers(message);
+  RecordFault(std::move(message), bare, std::move(object), std::move(component), std::move(field));
+}
+
+void Scene::ReportFault(std::string message, const Component& where, std::string field) {
+  std::string bare = WithoutNumbers(message);
+  if (reportedHereEpoch_ != pathEpoch_) {
+    reportedHere_.clear();
+    reportedHereEpoch_ = pathEpoch_;
+  }
+  // While no path changed, the same component, field and message is the same place.
+  std::string here(reinterpret_cast<const char*>(&where.handle_), sizeof where.handle_);
+  here += field;
+  here += '\x1f';
+  here += bare;
+  if (!reportedHere_.insert(std::move(here)).second) return;
+  RecordFault(std::move(message), bare, where.owner_->Path(), where.type_->name, std::move(field));
+}
+
+void Scene::RecordFault(std::string message, const std::string& bare, std::string object,
+                        std::string component, std::string field) {
+  std::string key = object + '\x1f' + component + '\x1f' + field + '\x1f' + bare;
   if (!faultKeys_.insert(key).second) return;
   FaultRecord f{time_.realtimeSinceStartup, time_.frameCount,     std::move(message),
                 std::move(object),          std::move(component), std::move(field)};

@@ -185,6 +185,9 @@ class Scene {
   // numbers left out, so an index outside a list is one fault whatever the index.
   void ReportFault(std::string message, std::string object, std::string component,
                    std::string field);
+  // The same for a fault of `where` itself, on its object: a repeat is found without working
+  // out the object's path.
+  void ReportFault(std::string message, const Component& where, std::string field);
   std::vector<FaultRecord> TakeFaults() { return std::exchange(newFaults_, {}); }
   // With a sink set, each new fault goes to it when reported instead of waiting for TakeFaults.
   void SetFaultSink(std::function<void(FaultRecord)> sink) { faultSink_ = std::move(sink); }
@@ -199,6 +202,8 @@ class Scene {
   void OnEnabledChanged(Component& component);
   // A parentless object is a root; the new parent decides whether the subtree is live.
   void OnParentChanged(GameObject& object, Transform* oldParent);
+  // An object was renamed: paths may read differently now.
+  void OnPathsChanged() { ++pathEpoch_; }
 
  private:
   // AddComponent of the type registered for `type`; an unregistered one is a broken invariant.
@@ -303,6 +308,12 @@ class Scene {
   std::map<std::type_index, void*> services_;
   std::vector<std::unique_ptr<Material>> materials_;
   std::set<std::string> faultKeys_;
+  void RecordFault(std::string message, const std::string& bare, std::string object,
+                   std::string component, std::string field);
+  // Faults of components already reported (component, field, bare message) while no path has
+  // changed: a rename, a reparenting or an object gone bumps the epoch and empties the set.
+  std::set<std::string> reportedHere_;
+  uint64_t pathEpoch_ = 0, reportedHereEpoch_ = 0;
   std::vector<FaultRecord> newFaults_;
   std::function<void(FaultRecord)> faultSink_;
 };

@@ -141,6 +141,43 @@ TEST_F(FaultTest, EachPlaceIsReportedOnItsOwn) {
                                   "Farm/Field[1]:others"));
 }
 
+// The place is where the object stands when the fault comes: the same fault again is news only
+// once its object's path has changed, and a path already reported stays reported.
+TEST_F(FaultTest, AFaultIsReportedAgainOnlyWhereItsObjectNowStands) {
+  broken->hook = [](Probe& self, std::string_view call) {
+    if (call == "Update") self.PokeOther();
+  };
+  GameObject& farm = first->gameObject();
+  GameObject& field = broken->gameObject();
+  GameObject& firstField = farm.transform().GetChild(0).gameObject();
+  struct Move {
+    const char* what;
+    std::function<void()> make;
+    std::vector<std::string> reported;
+  };
+  std::vector<Move> moves = {
+      {"first frames", [] {}, {"Farm/Field[1]"}},
+      {"another object goes", [&] { w.scene().Destroy(after->gameObject()); }, {}},
+      {"renamed", [&] { field.SetName("Meadow"); }, {"Farm/Meadow"}},
+      {"made a root", [&] { field.transform().SetParent(nullptr); }, {"Meadow"}},
+      {"back where it was",
+       [&] {
+         field.transform().SetParent(&farm.transform());
+         field.SetName("Field");
+       },
+       {}},
+      {"the earlier namesake goes", [&] { w.scene().Destroy(firstField); }, {"Farm/Field"}},
+  };
+  for (const Move& m : moves) {
+    m.make();
+    w.world.Step(2);
+    std::vector<std::string> objects;
+    for (const FaultRecord& f : w.world.faults) objects.push_back(f.object);
+    w.world.faults.clear();
+    EXPECT_EQ(objects, m.reported) << m.what;
+  }
+}
+
 TEST_F(FaultTest, AReferenceInsideAListNamesItsEntry) {
   broken->others = {Ref<Probe>(after), Ref<Probe>()};
   broken->hook = [](Probe& self, std::string_view call) {
