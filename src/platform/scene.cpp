@@ -303,6 +303,7 @@ void Scene::DestroyNow(GameObject& o) {
     DropFrom(roots_, &o);
     DropFrom(templates_, &o);
   }
+  if (!quitting_) tweens_->TargetGone(h);
   slots_.Remove(h);
   Disown(o);
 }
@@ -351,6 +352,7 @@ void Scene::DestroyNow(Component& c) {
     for (auto& s : systems_) s->ComponentGone(c);
   }
   listsDirty_ = true;
+  if (!quitting_) tweens_->TargetGone(c.handle_);
   slots_.Remove(c.handle_);
   // Last first when its object goes; the lists drop it when they are compacted.
   auto& own = o.components_;

@@ -5,6 +5,9 @@
 // Invariant: a stale transform has only stale descendants, which lets marking stop early.
 #include <cstdint>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/math.h"
 #include "platform/ref.h"
@@ -79,8 +82,7 @@ class Transform {
   // A zero scale along an axis maps that axis to 0.
   Vec3 InverseTransformPoint(Vec3 world) const {
     Refresh();
-    Vec3 v = Inverse(worldRotation_) * (world - worldPosition_);
-    return {SafeDiv(v.x, worldScale_.x), SafeDiv(v.y, worldScale_.y), SafeDiv(v.z, worldScale_.z)};
+    return InversePoint(world);
   }
 
   // ---- Motion helpers
@@ -110,6 +112,36 @@ class Transform {
  private:
   friend class Scene;
   static float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+  // The world point in this transform's space, from fresh world values. Every world write to
+  // a child comes here, so the vector form does the three axes at once: the same products and
+  // sums, lane by lane, in the same order, hence the same floats as the plain form below.
+  Vec3 InversePoint(Vec3 world) const {
+#if defined(__SSE2__)
+    auto load = [](Vec3 v, float w) { return _mm_set_ps(w, v.z, v.y, v.x); };
+    auto cross = [](__m128 a, __m128 b) {
+      __m128 ayzx = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
+      __m128 azxy = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2));
+      __m128 byzx = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+      __m128 bzxy = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
+      return _mm_sub_ps(_mm_mul_ps(ayzx, bzxy), _mm_mul_ps(azxy, byzx));
+    };
+    const Quat& q = worldRotation_;
+    __m128 v = _mm_sub_ps(load(world, 0), load(worldPosition_, 0));
+    __m128 u = _mm_set_ps(0, -q.z, -q.y, -q.x);  // the inverse of a unit rotation
+    __m128 t = _mm_mul_ps(cross(u, v), _mm_set1_ps(2.0f));
+    v = _mm_add_ps(_mm_add_ps(v, _mm_mul_ps(t, _mm_set1_ps(q.w))), cross(u, t));
+    __m128 scale = load(worldScale_, 1);
+    __m128 zero = _mm_cmpeq_ps(scale, _mm_setzero_ps());
+    // A zero axis divides by one instead and is then cleared.
+    scale = _mm_or_ps(_mm_andnot_ps(zero, scale), _mm_and_ps(zero, _mm_set1_ps(1.0f)));
+    alignas(16) float out[4];
+    _mm_store_ps(out, _mm_andnot_ps(zero, _mm_div_ps(v, scale)));
+    return {out[0], out[1], out[2]};
+#else
+    Vec3 v = Inverse(worldRotation_) * (world - worldPosition_);
+    return {SafeDiv(v.x, worldScale_.x), SafeDiv(v.y, worldScale_.y), SafeDiv(v.z, worldScale_.z)};
+#endif
+  }
   void MarkStale();
   // Its own world values are stale now, and its subtree's too.
   void Changed() {
@@ -126,16 +158,17 @@ class Transform {
   void Recompute() const;
   void DetachFromParent();
 
-  GameObject* owner_;
+  // What a tween's write reads and writes comes first, side by side: thousands a frame.
   Vec3 localPosition_;
-  Quat localRotation_;
-  Vec3 localScale_ = Vec3::One();
+  mutable bool stale_ = true;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   TransformWatcher* watcher_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localScale_ = Vec3::One();
+  Quat localRotation_;
+  GameObject* owner_;
   uint32_t watchTag_ = 0;
 
-  mutable bool stale_ = true;
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_ = Vec3::One();

@@ -1,6 +1,7 @@
 #include "platform/tween.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/scene.h"
@@ -37,20 +38,57 @@ Vec3 ShakeOffset(uint64_t seed, int i, int n, Vec3 strength, float randomness, b
 // Frame times summed in float land a hair short of a loop's end; forgive that much.
 constexpr double kSlack = 1e-5;
 
+// The loop rule (Advance): whether a loop has ended at this elapsed time.
+bool LoopEnded(float elapsed, float delay, float duration) {
+  return !((static_cast<double>(elapsed) - delay) / duration + kSlack < 1);
+}
+
+// The least elapsed time at which the rule sees a loop's end. Below it a tween is mid-loop and
+// its progress needs none of the rule's sums in double. The rule only grows with the time, so
+// the answer is a step or two from its estimate, or else found by halving over the floats
+// (whose bit patterns are in the order of their values from 0 up to infinity, where the rule
+// always holds).
+float LoopEnd(float delay, float duration) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  if (!(duration > 0)) return -kInf;  // the rule is not even asked: such a tween ends at once
+  auto ended = [&](float e) { return LoopEnded(e, delay, duration); };
+  float guess = static_cast<float>(delay + (1 - kSlack) * static_cast<double>(duration));
+  for (int i = 0; i < 4; ++i) {
+    bool at = ended(guess);
+    float below = std::nextafter(guess, -kInf);
+    if (at && !ended(below)) return guess;
+    guess = at ? below : std::nextafter(guess, kInf);
+  }
+  uint32_t lo = 0, hi = std::bit_cast<uint32_t>(kInf);
+  while (lo < hi) {
+    uint32_t mid = lo + (hi - lo) / 2;
+    if (ended(std::bit_cast<float>(mid))) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return std::bit_cast<float>(lo);
+}
+
 }  // namespace
 
 // ---- Handle
 
 TweenHandle& TweenHandle::SetEase(Ease e) {
-  if (auto* s = tweens_ ? tweens_->Find(index_, gen_) : nullptr) s->ease = e;
+  if (tweens_ && tweens_->Find(index_, gen_)) tweens_->RunOf(index_).ease = e;
   return *this;
 }
 TweenHandle& TweenHandle::SetDelay(float seconds) {
-  if (auto* s = tweens_ ? tweens_->Find(index_, gen_) : nullptr) s->delay = std::max(0.0f, seconds);
+  if (auto* s = tweens_ ? tweens_->Find(index_, gen_) : nullptr) {
+    Tweens::Run& r = tweens_->RunOf(index_);
+    r.delay = std::max(0.0f, seconds);
+    if (s->started) r.loopEnd = LoopEnd(r.delay, r.duration);
+  }
   return *this;
 }
 TweenHandle& TweenHandle::SetLoops(int loops) {
-  if (auto* s = tweens_ ? tweens_->Find(index_, gen_) : nullptr) s->loops = loops == 0 ? 1 : loops;
+  if (tweens_ && tweens_->Find(index_, gen_)) tweens_->RunOf(index_).loops = loops == 0 ? 1 : loops;
   return *this;
 }
 TweenHandle& TweenHandle::OnStart(std::function<void()> f) {
@@ -99,7 +137,7 @@ Tweens::Slot* Tweens::Find(uint32_t index, uint32_t gen) {
   return (s.live && s.gen == gen) ? &s : nullptr;
 }
 
-TweenHandle Tweens::Add(Kind kind, Handle target, float duration) {
+TweenHandle Tweens::Add(Kind kind, Handle target, Transform* transform, float duration) {
   uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
@@ -117,12 +155,29 @@ TweenHandle Tweens::Add(Kind kind, Handle target, float duration) {
   s.live = true;
   s.kind = kind;
   s.target = target;
-  s.duration = std::max(0.0f, duration);
+  s.at = static_cast<uint32_t>(active_.size());
   extras_[index] = Extra{};
-  active_.push_back(index);
+  Run& r = active_.emplace_back();
+  r.slot = index;
+  r.kind = kind;
+  r.transform = transform;
+  r.duration = std::max(0.0f, duration);
   ++live_;
   Link(index);
   return TweenHandle(this, index, gen);
+}
+
+TweenHandle Tweens::AddFor(Kind kind, Transform& t, float duration) {
+  return Add(kind, t.gameObject().handle(), &t, duration);
+}
+
+// The short way is for started transform tweens with nothing to call.
+void Tweens::Relane(uint32_t index) {
+  const Slot& s = slots_[index];
+  Lane lane = !s.live                                          ? Lane::Gone
+              : (s.started && !s.has && s.kind != Kind::Float) ? Lane::Fast
+                                                               : Lane::Slow;
+  RunOf(index).lane = lane;
 }
 
 void Tweens::Link(uint32_t index) {
@@ -156,55 +211,57 @@ void Tweens::Unlink(uint32_t index) {
 }
 
 TweenHandle Tweens::Move(Transform& t, Vec3 to, float d) {
-  auto h = Add(Kind::Position, t.gameObject().handle(), d);
-  slots_[h.index_].toV = to;
+  auto h = AddFor(Kind::Position, t, d);
+  RunOf(h.index_).to = to;
   return h;
 }
 TweenHandle Tweens::LocalMove(Transform& t, Vec3 to, float d) {
-  auto h = Add(Kind::LocalPosition, t.gameObject().handle(), d);
-  slots_[h.index_].toV = to;
+  auto h = AddFor(Kind::LocalPosition, t, d);
+  RunOf(h.index_).to = to;
   return h;
 }
 TweenHandle Tweens::MoveAxis(Transform& t, int axis, float to, float d) {
-  auto h = Add(Kind::PositionAxis, t.gameObject().handle(), d);
-  slots_[h.index_].axis = static_cast<uint8_t>(std::clamp(axis, 0, 2));
-  slots_[h.index_].toV.x = to;
+  auto h = AddFor(Kind::PositionAxis, t, d);
+  Run& r = RunOf(h.index_);
+  r.axis = static_cast<uint8_t>(std::clamp(axis, 0, 2));
+  r.to.x = to;
   return h;
 }
 TweenHandle Tweens::LocalMoveAxis(Transform& t, int axis, float to, float d) {
-  auto h = Add(Kind::LocalPositionAxis, t.gameObject().handle(), d);
-  slots_[h.index_].axis = static_cast<uint8_t>(std::clamp(axis, 0, 2));
-  slots_[h.index_].toV.x = to;
+  auto h = AddFor(Kind::LocalPositionAxis, t, d);
+  Run& r = RunOf(h.index_);
+  r.axis = static_cast<uint8_t>(std::clamp(axis, 0, 2));
+  r.to.x = to;
   return h;
 }
 TweenHandle Tweens::Rotate(Transform& t, Quat to, float d) {
-  auto h = Add(Kind::Rotation, t.gameObject().handle(), d);
+  auto h = AddFor(Kind::Rotation, t, d);
   extras_[h.index_].toQ = Normalize(to);
   return h;
 }
 TweenHandle Tweens::LocalRotate(Transform& t, Quat to, float d) {
-  auto h = Add(Kind::LocalRotation, t.gameObject().handle(), d);
+  auto h = AddFor(Kind::LocalRotation, t, d);
   extras_[h.index_].toQ = Normalize(to);
   return h;
 }
 TweenHandle Tweens::RotateEuler(Transform& t, Vec3 to, float d) {
-  auto h = Add(Kind::RotationEuler, t.gameObject().handle(), d);
-  slots_[h.index_].toV = to;
+  auto h = AddFor(Kind::RotationEuler, t, d);
+  RunOf(h.index_).to = to;
   return h;
 }
 TweenHandle Tweens::LocalRotateEuler(Transform& t, Vec3 to, float d) {
-  auto h = Add(Kind::LocalRotationEuler, t.gameObject().handle(), d);
-  slots_[h.index_].toV = to;
+  auto h = AddFor(Kind::LocalRotationEuler, t, d);
+  RunOf(h.index_).to = to;
   return h;
 }
 TweenHandle Tweens::ScaleTo(Transform& t, Vec3 to, float d) {
-  auto h = Add(Kind::Scale, t.gameObject().handle(), d);
-  slots_[h.index_].toV = to;
+  auto h = AddFor(Kind::Scale, t, d);
+  RunOf(h.index_).to = to;
   return h;
 }
 TweenHandle Tweens::LookAt(Transform& t, Vec3 target, float d, AxisConstraint c, Vec3 up) {
-  auto h = Add(Kind::LookAt, t.gameObject().handle(), d);
-  slots_[h.index_].toV = target;
+  auto h = AddFor(Kind::LookAt, t, d);
+  RunOf(h.index_).to = target;
   Extra& x = extras_[h.index_];
   x.constraint = c;
   x.extra = up;
@@ -212,7 +269,7 @@ TweenHandle Tweens::LookAt(Transform& t, Vec3 target, float d, AxisConstraint c,
 }
 TweenHandle Tweens::ShakeRotation(Transform& t, float d, Vec3 strength, int vibrato,
                                   float randomness, bool fadeOut) {
-  auto h = Add(Kind::Shake, t.gameObject().handle(), d);
+  auto h = AddFor(Kind::Shake, t, d);
   Extra& x = extras_[h.index_];
   x.extra = strength;
   x.vibrato = vibrato;
@@ -224,135 +281,165 @@ TweenHandle Tweens::ShakeRotation(Transform& t, float d, Vec3 strength, int vibr
 }
 TweenHandle Tweens::To(Handle target, std::function<float()> get, std::function<void(float)> set,
                        float to, float d) {
-  auto h = Add(Kind::Float, target, d);
+  auto h = Add(Kind::Float, target, nullptr, d);
   Slot& s = slots_[h.index_];
   Calls& c = calls_[h.index_];
   if (get) s.has |= kGet;
   if (set) s.has |= kSet;
   c.get = std::move(get);
   c.set = std::move(set);
-  s.toV.x = to;
+  RunOf(h.index_).to.x = to;
   return h;
 }
 
 // ---- Running
 
-bool Tweens::Alive(const Slot& s) const {
-  SlotTable::Kind k = scene_->slots().KindOf(s.target);
-  if (s.kind == Kind::Float) return k != SlotTable::Kind::Free || s.target.IsNull();
-  return k == SlotTable::Kind::Object;
+// Calls one of the slot's callables moved out of the pool, since what it starts may grow the
+// pool (moving the callable while it runs) or reuse the slot; it goes back if the slot is
+// still the same tween and nothing was set in its place. A fault passes on to the caller.
+template <class Fn, class... Args>
+auto Tweens::CallOwn(uint32_t index, uint32_t gen, Fn Calls::*which, Args... args) {
+  struct Restore {
+    Tweens* tweens;
+    uint32_t index, gen;
+    Fn Calls::*which;
+    Fn f;
+    ~Restore() {
+      if (tweens->Find(index, gen) && !(tweens->calls_[index].*which))
+        tweens->calls_[index].*which = std::move(f);
+    }
+  } own{this, index, gen, which, std::move(calls_[index].*which)};
+  return own.f(args...);
 }
 
-Transform* Tweens::TransformOf(const Slot& s) const {
-  void* p = scene_->slots().Get(s.target, SlotTable::Kind::Object);
-  return p ? &static_cast<GameObject*>(p)->transform() : nullptr;
+// The scene tells the tweens when a target goes, so only a float's target (any object or
+// component, or none) needs looking up; a transform tween's target is there while it runs.
+bool Tweens::Alive(const Slot& s) const {
+  if (s.kind != Kind::Float) return true;
+  return s.target.IsNull() || scene_->slots().KindOf(s.target) != SlotTable::Kind::Free;
+}
+
+void Tweens::TargetGone(Handle target) {
+  if (target.IsNull() || target.slot >= byTarget_.size()) return;
+  for (uint32_t i = byTarget_[target.slot].head; i != kNone;) {
+    uint32_t next = slots_[i].nextSame;
+    if (slots_[i].target == target) Free(i);
+    i = next;
+  }
 }
 
 void Tweens::Begin(uint32_t index) {
   Slot& s = slots_[index];
-  Extra& x = extras_[index];
   s.started = true;
   if (s.kind == Kind::Float) {
-    s.fromV.x = (s.has & kGet) ? calls_[index].get() : 0.0f;
+    uint32_t gen = s.gen;
+    float from = (s.has & kGet) ? CallOwn(index, gen, &Calls::get) : 0.0f;
+    // The getter may have ended this tween or started others that moved the lists.
+    if (!Find(index, gen)) return;
+    Run& r = RunOf(index);
+    r.from.x = from;
+    r.loopEnd = LoopEnd(r.delay, r.duration);
+    Relane(index);
     return;
   }
-  Transform* t = TransformOf(s);
+  Run& r = RunOf(index);
+  Extra& x = extras_[index];
+  const Transform& t = *r.transform;
   switch (s.kind) {
     case Kind::Position:
-      s.fromV = t->position();
+      r.from = t.position();
       break;
     case Kind::LocalPosition:
-      s.fromV = t->localPosition();
+      r.from = t.localPosition();
       break;
     case Kind::PositionAxis:
-      s.fromV.x = t->position()[s.axis];
+      r.from.x = t.position()[r.axis];
       break;
     case Kind::LocalPositionAxis:
-      s.fromV.x = t->localPosition()[s.axis];
+      r.from.x = t.localPosition()[r.axis];
       break;
     case Kind::Rotation:
-      x.fromQ = t->rotation();
+      x.fromQ = t.rotation();
       break;
     case Kind::LocalRotation:
-      x.fromQ = t->localRotation();
+      x.fromQ = t.localRotation();
       break;
     case Kind::RotationEuler:
     case Kind::LocalRotationEuler: {
-      s.fromV = s.kind == Kind::RotationEuler ? t->eulerAngles() : t->localEulerAngles();
+      r.from = s.kind == Kind::RotationEuler ? t.eulerAngles() : t.localEulerAngles();
       // Each axis goes the short way round.
-      s.toV = {s.fromV.x + Wrap180(s.toV.x - s.fromV.x), s.fromV.y + Wrap180(s.toV.y - s.fromV.y),
-               s.fromV.z + Wrap180(s.toV.z - s.fromV.z)};
+      r.to = {r.from.x + Wrap180(r.to.x - r.from.x), r.from.y + Wrap180(r.to.y - r.from.y),
+              r.from.z + Wrap180(r.to.z - r.from.z)};
       break;
     }
     case Kind::Scale:
-      s.fromV = t->localScale();
+      r.from = t.localScale();
       break;
     case Kind::LookAt: {
-      x.fromQ = t->rotation();
-      Vec3 dir = s.toV - t->position();
+      x.fromQ = t.rotation();
+      Vec3 dir = r.to - t.position();
       if (x.constraint != AxisConstraint::None) dir[static_cast<int>(x.constraint) - 1] = 0;
       x.toQ = Length(dir) < 1e-6f ? x.fromQ : LookRotation(dir, x.extra);
       break;
     }
     case Kind::Shake:
-      x.fromQ = t->localRotation();
+      x.fromQ = t.localRotation();
       break;
     case Kind::Float:
       break;
   }
+  r.loopEnd = LoopEnd(r.delay, r.duration);
+  Relane(index);
 }
 
 void Tweens::Apply(uint32_t index, float t) {
-  Slot& s = slots_[index];
-  if (s.kind == Kind::Float) {
-    float e = Evaluate(s.ease, t);
-    if (s.has & kSet) calls_[index].set(s.fromV.x + (s.toV.x - s.fromV.x) * e);
-    return;
-  }
-  ApplyTo(*TransformOf(s), index, t);
+  const Run& r = RunOf(index);
+  if (r.kind != Kind::Float) return ApplyTo(*r.transform, r, t);
+  float e = Evaluate(r.ease, t);
+  float value = r.from.x + (r.to.x - r.from.x) * e;
+  if (slots_[index].has & kSet) CallOwn(index, slots_[index].gen, &Calls::set, value);
 }
 
-void Tweens::ApplyTo(Transform& tr, uint32_t index, float t) {
-  const Slot& s = slots_[index];
-  float e = Evaluate(s.ease, t);
-  switch (s.kind) {
+void Tweens::ApplyTo(Transform& tr, const Run& r, float t) {
+  float e = Evaluate(r.ease, t);
+  switch (r.kind) {
     case Kind::Position:
-      tr.SetPosition(Lerp(s.fromV, s.toV, e));
+      tr.SetPosition(Lerp(r.from, r.to, e));
       break;
     case Kind::LocalPosition:
-      tr.SetLocalPosition(Lerp(s.fromV, s.toV, e));
+      tr.SetLocalPosition(Lerp(r.from, r.to, e));
       break;
     case Kind::PositionAxis: {
       Vec3 p = tr.position();
-      p[s.axis] = s.fromV.x + (s.toV.x - s.fromV.x) * e;
+      p[r.axis] = r.from.x + (r.to.x - r.from.x) * e;
       tr.SetPosition(p);
       break;
     }
     case Kind::LocalPositionAxis: {
       Vec3 p = tr.localPosition();
-      p[s.axis] = s.fromV.x + (s.toV.x - s.fromV.x) * e;
+      p[r.axis] = r.from.x + (r.to.x - r.from.x) * e;
       tr.SetLocalPosition(p);
       break;
     }
     case Kind::Rotation:
     case Kind::LookAt:
-      tr.SetRotation(Slerp(extras_[index].fromQ, extras_[index].toQ, e));
+      tr.SetRotation(Slerp(extras_[r.slot].fromQ, extras_[r.slot].toQ, e));
       break;
     case Kind::LocalRotation:
-      tr.SetLocalRotation(Slerp(extras_[index].fromQ, extras_[index].toQ, e));
+      tr.SetLocalRotation(Slerp(extras_[r.slot].fromQ, extras_[r.slot].toQ, e));
       break;
     case Kind::RotationEuler:
-      tr.SetRotation(Euler(Lerp(s.fromV, s.toV, e)));
+      tr.SetRotation(Euler(Lerp(r.from, r.to, e)));
       break;
     case Kind::LocalRotationEuler:
-      tr.SetLocalRotation(Euler(Lerp(s.fromV, s.toV, e)));
+      tr.SetLocalRotation(Euler(Lerp(r.from, r.to, e)));
       break;
     case Kind::Scale:
-      tr.SetLocalScale(Lerp(s.fromV, s.toV, e));
+      tr.SetLocalScale(Lerp(r.from, r.to, e));
       break;
     case Kind::Shake: {
-      const Extra& x = extras_[index];
-      int n = std::max(2, static_cast<int>(static_cast<float>(x.vibrato) * s.duration));
+      const Extra& x = extras_[r.slot];
+      int n = std::max(2, static_cast<int>(static_cast<float>(x.vibrato) * r.duration));
       float pos = t * static_cast<float>(n);
       int i = std::min(static_cast<int>(pos), n - 1);
       float f = pos - static_cast<float>(i);
@@ -426,6 +513,7 @@ void Tweens::SetCall(uint32_t index, std::function<void()> Calls::*which, uint8_
   Slot& s = slots_[index];
   s.has = f ? static_cast<uint8_t>(s.has | bit) : static_cast<uint8_t>(s.has & ~bit);
   calls_[index].*which = std::move(f);
+  Relane(index);
 }
 
 void Tweens::Free(uint32_t index) {
@@ -441,22 +529,28 @@ void Tweens::Free(uint32_t index) {
     c.onStart = c.onUpdate = c.onComplete = nullptr;
     s.has = 0;
   }
+  Run& r = RunOf(index);
+  r.lane = Lane::Gone;
+  r.transform = nullptr;
   --live_;
   freed_ = true;
-  // The slot goes back to the free list when the active list is compacted, so an index is
-  // never on the active list twice.
+  // The slot goes back to the free list when the active list is compacted, so a slot never
+  // has two runs on it.
 }
 
 void Tweens::Compact() {
   if (!freed_) return;
   freed_ = false;
   size_t out = 0;
-  for (uint32_t i : active_) {
-    if (slots_[i].live) {
-      active_[out++] = i;
-    } else {
-      free_.push_back(i);
+  for (size_t k = 0; k < active_.size(); ++k) {
+    const Run& r = active_[k];
+    if (r.lane == Lane::Gone) {
+      free_.push_back(r.slot);
+      continue;
     }
+    slots_[r.slot].at = static_cast<uint32_t>(out);
+    if (out != k) active_[out] = r;
+    ++out;
   }
   active_.resize(out);
 }
@@ -468,11 +562,11 @@ void Tweens::Finish(uint32_t index, bool callComplete) {
     uint32_t gen = s.gen;
     if (!Try(index, gen, [&] {
           if (!slots_[index].started) Begin(index);
-          Apply(index, 1.0f);
+          if (Find(index, gen)) Apply(index, 1.0f);
         })) {
       return;
     }
-    // A setter may have started tweens and moved the pool, or killed this one.
+    // A getter or setter may have started tweens and moved the pool, or killed this one.
     if (!Find(index, gen)) return;
     Slot& after = slots_[index];
     Handle target = after.target;
@@ -507,7 +601,7 @@ int Tweens::Kill(Handle target, bool complete) {
 }
 
 void Tweens::KillAll() {
-  for (uint32_t index : active_) Free(index);
+  for (const Run& r : active_) Free(r.slot);
   if (!updating_) Compact();  // the list being walked keeps its length
 }
 
@@ -515,104 +609,105 @@ namespace {
 
 // Where the tween is in its current loop (0..1), moving on by every loop the time covers, so
 // a frame longer than a loop runs each loop it spans and a huge frame costs no more.
-template <class Slot>
-inline float Advance(Slot& s, bool& done) {
+template <class Run>
+inline float Advance(Run& r, bool& done) {
   done = false;
-  if (s.duration <= 0) {
+  if (r.elapsed < r.loopEnd) {
+    // Mid-loop, the rule's progress as a float: a float quotient worked in double and
+    // rounded back is the float quotient itself.
+    float progress =
+        r.delay == 0 ? r.elapsed / r.duration
+                     : static_cast<float>((static_cast<double>(r.elapsed) - r.delay) / r.duration);
+    return std::max(0.0f, progress);
+  }
+  if (r.duration <= 0) {
     done = true;
     return 1.0f;
   }
-  double local = static_cast<double>(s.elapsed) - s.delay;
-  double progress = local / s.duration;
+  double local = static_cast<double>(r.elapsed) - r.delay;
+  double progress = local / r.duration;
   if (progress + kSlack < 1) return std::max(0.0f, static_cast<float>(progress));  // mid-loop
   double covered = std::floor(progress + kSlack);
   if (covered >= 1) {
-    if (s.loops > 0 && static_cast<double>(s.loop) + covered >= s.loops) {
+    if (r.loops > 0 && static_cast<double>(r.loop) + covered >= r.loops) {
       done = true;
       return 1.0f;
     }
     // Back to the start value, keeping the time that ran over.
-    if (s.loops > 0) s.loop += static_cast<int>(covered);
-    local -= covered * s.duration;
-    s.elapsed = static_cast<float>(local + s.delay);
+    if (r.loops > 0) r.loop += static_cast<int>(covered);
+    local -= covered * r.duration;
+    r.elapsed = static_cast<float>(local + r.delay);
   }
-  return std::clamp(static_cast<float>(local / s.duration), 0.0f, 1.0f);
+  return std::clamp(static_cast<float>(local / r.duration), 0.0f, 1.0f);
 }
 
 }  // namespace
 
-// The whole of a tween's update, for any tween in any state.
+// The whole of a tween's update, for any tween in any state. What it calls may start tweens
+// (moving the active list) or end this one, so the run is looked up again after each call.
 void Tweens::Step(uint32_t index, float dt) {
-  Slot* s = &slots_[index];
-  if (!s->live) return;
-  if (!Alive(*s)) return Free(index);
-  s->elapsed += dt;
-  if (s->elapsed < s->delay) return;
-  uint32_t gen = s->gen;
-  if (!s->started) {
+  if (!slots_[index].live) return;
+  if (!Alive(slots_[index])) return Free(index);
+  {
+    Run& r = RunOf(index);
+    r.elapsed += dt;
+    if (r.elapsed < r.delay) return;
+  }
+  uint32_t gen = slots_[index].gen;
+  if (!slots_[index].started) {
     if (!Try(index, gen, [&] { Begin(index); })) return;
+    if (!Find(index, gen)) return;
     if (!RunCallback(index, gen, &Calls::onStart, kOnStart)) return;
-    s = &slots_[index];
-    if (!Alive(*s)) return;
+    if (!Alive(slots_[index])) return;
   }
   bool done = false;
-  float t = Advance(*s, done);
+  float t = Advance(RunOf(index), done);
   if (!Try(index, gen, [&] { Apply(index, t); })) return;
+  if (!Find(index, gen)) return;
   if (!RunCallback(index, gen, &Calls::onUpdate, kOnUpdate)) return;
   if (!done) return;
-  s = &slots_[index];
-  Handle target = s->target;
+  Handle target = slots_[index].target;
   std::function<void()> complete;
-  if (s->has & kOnComplete) complete = std::move(calls_[index].onComplete);
+  if (slots_[index].has & kOnComplete) complete = std::move(calls_[index].onComplete);
   Free(index);
   Call(target, complete);
 }
 
-// The walk reads a slot, then its target's entry in the slot table, then the target: each is
-// asked for a few tweens ahead, so the memory is on its way before the walk gets there.
-void Tweens::Prefetch(const SlotTable& table, size_t k, size_t count) const {
-  constexpr size_t kSlotAhead = 16, kEntryAhead = 8, kTargetAhead = 4;
-  if (k + kSlotAhead < count) __builtin_prefetch(&slots_[active_[k + kSlotAhead]]);
-  if (k + kEntryAhead < count) table.Prefetch(slots_[active_[k + kEntryAhead]].target);
-  if (k + kTargetAhead < count) {
-    const Slot& ahead = slots_[active_[k + kTargetAhead]];
-    if (ahead.kind == Kind::Float) return;
-    if (void* p = table.Get(ahead.target, SlotTable::Kind::Object)) {
-      const Transform& t = static_cast<GameObject*>(p)->transform();
-      __builtin_prefetch(&t);
-      __builtin_prefetch(reinterpret_cast<const char*>(&t) + 64);
-    }
-  }
-}
-
 // Most tweens in a frame are started transform tweens with no callables: they take the short
-// way here, with their target looked up once and nothing that could throw. The rest, and any
-// tween that starts, ends or faults, go through Step.
+// way here, a world or local move or a scale written straight through, nothing that could
+// throw or call back. The rest, and any tween that starts, ends or faults, go through Step.
 void Tweens::Update(double dt) {
   Compact();
   updating_ = true;
   auto fdt = static_cast<float>(dt);
-  const SlotTable& table = scene_->slots();
   size_t count = active_.size();
+  constexpr size_t kAhead = 4;  // the targets are scattered: ask for them a little early
   for (size_t k = 0; k < count; ++k) {
-    Prefetch(table, k, count);
-    uint32_t index = active_[k];
-    Slot& s = slots_[index];
-    if (!s.live || !s.started || s.has || s.kind == Kind::Float) {
-      Step(index, fdt);
+    if (k + kAhead < count) __builtin_prefetch(active_[k + kAhead].transform);
+    Run& r = active_[k];
+    if (r.lane != Lane::Fast) {
+      if (r.lane == Lane::Slow) Step(r.slot, fdt);
       continue;
     }
-    void* target = table.Get(s.target, SlotTable::Kind::Object);
-    if (!target) {
-      Free(index);
-      continue;
-    }
-    s.elapsed += fdt;
-    if (s.elapsed < s.delay) continue;  // a loop's end may leave it a hair short
+    r.elapsed += fdt;
+    if (r.elapsed < r.delay) continue;  // a loop's end may leave it a hair short
     bool done = false;
-    float t = Advance(s, done);
-    ApplyTo(static_cast<GameObject*>(target)->transform(), index, t);
-    if (done) Free(index);
+    float t = Advance(r, done);
+    Transform& tr = *r.transform;
+    switch (r.kind) {
+      case Kind::Position:
+        tr.SetPosition(Lerp(r.from, r.to, Evaluate(r.ease, t)));
+        break;
+      case Kind::LocalPosition:
+        tr.SetLocalPosition(Lerp(r.from, r.to, Evaluate(r.ease, t)));
+        break;
+      case Kind::Scale:
+        tr.SetLocalScale(Lerp(r.from, r.to, Evaluate(r.ease, t)));
+        break;
+      default:
+        ApplyTo(tr, r, t);
+    }
+    if (done) Free(r.slot);
   }
   updating_ = false;
   Compact();

@@ -7,13 +7,15 @@
 // starts from where the first one left off), runs its duration with its easing (out-quad unless
 // set) and calls on-start, on-update and on-complete. Loops restart from the start value.
 // A duration of 0 completes in the first update. A tween whose target is destroyed ends
-// without callbacks. Killing by target removes only tweens whose target is that object or
-// component: an image's fill tween targets the image, its moves target the image's object.
+// without callbacks, when the target goes. Killing by target removes only tweens whose target
+// is that object or component: an image's fill tween targets the image, its moves target the
+// image's object.
 //
-// Storage: a pool of slots walked as a plain array; sized up front (SetCapacity) and grown if
-// a scene needs more. Handles carry a generation, so a handle to a finished tween is inert.
-// The tweens of each target are linked in the order they were made, so killing by target
-// costs the target's tweens, not all of them.
+// Storage: the frame walks the active list, which holds each tween's clock, values and target
+// transform by value in update order; a pool of slots, sized up front (SetCapacity) and grown
+// if a scene needs more, finds a tween from its handle. Handles carry a generation, so a
+// handle to a finished tween is inert. The tweens of each target are linked in the order they
+// were made, so killing by target costs the target's tweens, not all of them.
 // Callbacks may start and kill tweens; new tweens get their first update in the next frame
 // (they go after the end of the active list being walked, and freed slots are reused only
 // between updates).
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -92,6 +95,8 @@ class Tweens {
 
   // Kills the tweens of a target; `complete` first jumps them to their end (with on-complete).
   int Kill(Handle target, bool complete = false);
+  // The scene tells when an object or component goes: its tweens end there, silently.
+  void TargetGone(Handle target);
   void KillAll();
   void Update(double dt);
   size_t activeCount() const { return live_; }
@@ -112,21 +117,34 @@ class Tweens {
     Shake,
     Float
   };
-  // What the frame walks, one cache line a tween: its clock, its target and the two values
-  // most kinds blend (a float's or an axis's in fromV.x and toV.x).
-  struct Slot {
+  // How the frame takes a tween: the short way (a started transform tween with no callables,
+  // nothing that could throw), through Step (anything else), or not at all (ended).
+  enum class Lane : uint8_t { Fast, Slow, Gone };
+  // What the frame walks, one after another in update order: a tween's clock, the two values
+  // most kinds blend (a float's or an axis's in from.x and to.x) and its target's transform.
+  // The active list holds these by value, so the walk reads memory in order.
+  struct Run {
+    Vec3 from, to;
     float elapsed = 0, delay = 0, duration = 0;
+    float loopEnd = -std::numeric_limits<float>::infinity();  // see LoopEnd; set on start
     int loops = 1, loop = 0;
-    Handle target;
-    uint32_t gen = 1;
+    Transform* transform = nullptr;  // the target's, for transform kinds; unset once it ends
+    uint32_t slot = 0;
     Kind kind = Kind::Position;
     Ease ease = kDefaultEase;
+    Lane lane = Lane::Slow;
+    uint8_t axis = 0;
+  };
+  // What a handle finds by its index: whose tween it is and where its run stands.
+  struct Slot {
+    Handle target;
+    uint32_t gen = 1;
+    uint32_t at = kNone;                          // its run on the active list
+    uint32_t prevSame = kNone, nextSame = kNone;  // tweens of the same target slot, in order
+    Kind kind = Kind::Position;
     uint8_t has = 0;  // which of the slot's Calls are set, so the frame need not look
     bool live = false;
     bool started = false;
-    uint8_t axis = 0;
-    Vec3 fromV, toV;
-    uint32_t prevSame = kNone, nextSame = kNone;  // tweens of the same target slot, in order
   };
   // The numbers only some kinds read: rotations, look-at and shake.
   struct Extra {
@@ -150,13 +168,15 @@ class Tweens {
   };
   static constexpr uint32_t kNone = UINT32_MAX;
   enum CallBits : uint8_t { kGet = 1, kSet = 2, kOnStart = 4, kOnUpdate = 8, kOnComplete = 16 };
-  TweenHandle Add(Kind kind, Handle target, float duration);
+  TweenHandle Add(Kind kind, Handle target, Transform* transform, float duration);
+  TweenHandle AddFor(Kind kind, Transform& t, float duration);
   Slot* Find(uint32_t index, uint32_t gen);
+  Run& RunOf(uint32_t index) { return active_[slots_[index].at]; }
+  void Relane(uint32_t index);
   bool Alive(const Slot& s) const;
-  Transform* TransformOf(const Slot& s) const;
   void Begin(uint32_t index);
   void Apply(uint32_t index, float t);
-  void ApplyTo(Transform& tr, uint32_t index, float t);
+  void ApplyTo(Transform& tr, const Run& r, float t);
   void Finish(uint32_t index, bool callComplete);
   void Free(uint32_t index);
   void Link(uint32_t index);
@@ -165,11 +185,12 @@ class Tweens {
   bool Call(Handle target, const std::function<void()>& f);
   template <class F>
   bool Try(uint32_t index, uint32_t gen, F&& step);
+  template <class Fn, class... Args>
+  auto CallOwn(uint32_t index, uint32_t gen, Fn Calls::*which, Args... args);
   bool RunCallback(uint32_t index, uint32_t gen, std::function<void()> Calls::*which, uint8_t bit);
   void SetCall(uint32_t index, std::function<void()> Calls::*which, uint8_t bit,
                std::function<void()> f);
   void Step(uint32_t index, float dt);
-  void Prefetch(const SlotTable& table, size_t k, size_t count) const;
   void Compact();
 
   Scene* scene_;
@@ -179,10 +200,10 @@ class Tweens {
   std::vector<SameTarget> byTarget_;                    // by the target's handle slot
   std::vector<std::pair<uint32_t, uint32_t>> killing_;  // Kill's snapshot: index, generation
   std::vector<uint32_t> free_;
-  std::vector<uint32_t> active_;
+  std::vector<Run> active_;
   size_t live_ = 0;
   bool updating_ = false;
-  bool freed_ = false;  // some slot on the active list was freed since the last compaction
+  bool freed_ = false;  // some run on the active list ended since the last compaction
 };
 
 }  // namespace sc
