@@ -16,7 +16,10 @@
 //   WorldMoves/1  the same with the objects under 100 turned and scaled parents
 //   HandLoop      the floor: the same 20000 moves in plain arrays by a hand loop, with the same
 //                 loop rule, easing and blend, written to an array of positions
-// Goal: each engine figure at most twice the floor.
+//   HandLoopInParents  the same hand loop that also turns each world position into its parent's
+//                 space, as a world write to a child must (the same 100 parents, their own
+//                 InverseTransformPoint), written to an array of local positions
+// Goal: each engine figure at most twice the floor. The parents' own share is shown beside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -162,7 +165,22 @@ struct HandMoves {
   std::vector<Vec3> from, to, position;
 };
 
-void HandLoop(benchmark::State& state) {
+// The hand loop's step: the engine's loop rule, progress in double, forgiving a hair short of
+// the end; then the default easing and the blend.
+inline Vec3 HandStep(HandMoves& m, size_t i, float dt) {
+  m.elapsed[i] += dt;
+  double progress = static_cast<double>(m.elapsed[i]) / m.duration[i];
+  if (progress + 1e-5 >= 1) {
+    double covered = std::floor(progress + 1e-5);
+    double local = static_cast<double>(m.elapsed[i]) - covered * m.duration[i];
+    m.elapsed[i] = static_cast<float>(local);
+    progress = local / m.duration[i];
+  }
+  float e = Evaluate(kDefaultEase, std::clamp(static_cast<float>(progress), 0.0f, 1.0f));
+  return Lerp(m.from[i], m.to[i], e);
+}
+
+HandMoves MakeHandMoves() {
   HandMoves m;
   for (int i = 0; i < kMoves; ++i) {
     m.elapsed.push_back(0);
@@ -171,20 +189,27 @@ void HandLoop(benchmark::State& state) {
     m.to.push_back(MoveStart(i) + Vec3{0, 2, 0});
     m.position.push_back(MoveStart(i));
   }
+  return m;
+}
+
+void HandLoop(benchmark::State& state) {
+  HandMoves m = MakeHandMoves();
+  auto dt = static_cast<float>(kFrameTime);
+  for (auto _ : state) {
+    for (size_t i = 0; i < m.elapsed.size(); ++i) m.position[i] = HandStep(m, i, dt);
+    benchmark::DoNotOptimize(m.position.data());
+  }
+}
+
+void HandLoopInParents(benchmark::State& state) {
+  MoveScene s(true);
+  std::vector<const Transform*> parents;
+  for (GameObject* root : s.scene->roots()) parents.push_back(&root->transform());
+  HandMoves m = MakeHandMoves();
   auto dt = static_cast<float>(kFrameTime);
   for (auto _ : state) {
     for (size_t i = 0; i < m.elapsed.size(); ++i) {
-      // The engine's loop rule: progress in double, forgiving a hair short of the end.
-      m.elapsed[i] += dt;
-      double progress = static_cast<double>(m.elapsed[i]) / m.duration[i];
-      if (progress + 1e-5 >= 1) {
-        double covered = std::floor(progress + 1e-5);
-        double local = static_cast<double>(m.elapsed[i]) - covered * m.duration[i];
-        m.elapsed[i] = static_cast<float>(local);
-        progress = local / m.duration[i];
-      }
-      float e = Evaluate(kDefaultEase, std::clamp(static_cast<float>(progress), 0.0f, 1.0f));
-      m.position[i] = Lerp(m.from[i], m.to[i], e);
+      m.position[i] = parents[i % kParents]->InverseTransformPoint(HandStep(m, i, dt));
     }
     benchmark::DoNotOptimize(m.position.data());
   }
@@ -192,6 +217,7 @@ void HandLoop(benchmark::State& state) {
 
 BENCHMARK(WorldMoves)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HandLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HandLoopInParents)->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench::MedianReporter& r) {
   double empty = r.Cpu("Frame/0");
@@ -205,21 +231,27 @@ void PrintRatios(const bench::MedianReporter& r) {
                 time / r.Cpu("Frame/" + std::to_string(kBaseline)), perTween,
                 r.Counter(name, "allocs/frame"));
   }
-  double floor = r.Cpu("HandLoop");
+  double floor = r.Cpu("HandLoop"), inParents = r.Cpu("HandLoopInParents");
   double roots = r.Cpu("WorldMoves/0"), children = r.Cpu("WorldMoves/1");
-  std::printf("\n%-34s %10s %10s %8s\n", "20000 world moves, one update", "us", "ns/tween",
+  std::printf("\n%-38s %10s %10s %8s\n", "20000 world moves, one update", "us", "ns/tween",
               "/floor");
   for (auto [name, t] : {std::pair<const char*, double>{"hand loop (floor)", floor},
+                         {"hand loop into the parents' space", inParents},
                          {"engine, objects at the root", roots},
                          {"engine, objects under parents", children}}) {
-    std::printf("%-34s %10.1f %10.2f %8.2f\n", name, t, t * 1000 / kMoves, t / floor);
+    std::printf("%-38s %10.1f %10.2f %8.2f\n", name, t, t * 1000 / kMoves, t / floor);
   }
-  std::printf("\n");
+  std::printf("engine under parents against the hand loop into their space: %.2f\n\n",
+              children / inParents);
   std::string floorText = bench::Format("hand loop %.1f us", floor);
   bench::TableLine("20000 world-move tweens, objects at the root", bench::Format("%.1f us", roots),
                    floorText, roots / floor, 2.0);
   bench::TableLine("20000 world-move tweens, objects under parents",
                    bench::Format("%.1f us", children), floorText, children / floor, 2.0);
+  bench::TableLine("20000 world-move tweens under parents, against a hand loop into their space",
+                   bench::Format("%.1f us", children),
+                   bench::Format("hand loop into parents %.1f us", inParents), children / inParents,
+                   NAN);
   double allocs = r.Counter("Frame/20000", "allocs/frame");
   bench::TableLine("heap allocations per frame, 20000 tweens", bench::Format("%.2f", allocs), "0",
                    allocs, 0.0);

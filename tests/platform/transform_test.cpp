@@ -16,12 +16,12 @@ namespace {
 
 constexpr float kTol = 1e-4f;
 
-#define EXPECT_VEC(actual, ...)                                                 \
-  do {                                                                          \
-    Vec3 a_ = (actual), e_ = Vec3{__VA_ARGS__};                                 \
-    EXPECT_NEAR(a_.x, e_.x, kTol) << #actual;                                   \
-    EXPECT_NEAR(a_.y, e_.y, kTol) << #actual;                                   \
-    EXPECT_NEAR(a_.z, e_.z, kTol) << #actual;                                   \
+#define EXPECT_VEC(actual, ...)                 \
+  do {                                          \
+    Vec3 a_ = (actual), e_ = Vec3{__VA_ARGS__}; \
+    EXPECT_NEAR(a_.x, e_.x, kTol) << #actual;   \
+    EXPECT_NEAR(a_.y, e_.y, kTol) << #actual;   \
+    EXPECT_NEAR(a_.z, e_.z, kTol) << #actual;   \
   } while (0)
 
 // Degrees compared round the circle, so 359.9999 is near 0.
@@ -29,7 +29,8 @@ constexpr float kTol = 1e-4f;
   for (int i = 0; i < 3; ++i) {
     float d = WrapDegrees(actual[i] - expected[i]);
     if (std::min(d, 360 - d) > tol) {
-      return ::testing::AssertionFailure() << "axis " << i << ": " << actual[i] << " vs " << expected[i];
+      return ::testing::AssertionFailure()
+             << "axis " << i << ": " << actual[i] << " vs " << expected[i];
     }
   }
   return ::testing::AssertionSuccess();
@@ -69,9 +70,10 @@ TEST_F(Hierarchy, LeafFollowsEveryChangeOfTheRoot) {
       {{0, 0, 0}, {90, 0, 0}, 1, {0, -1, 0}, 90},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(::testing::Message() << "root at " << row.rootPosition.x << "," << row.rootPosition.y
-                                      << "," << row.rootPosition.z << " yaw " << row.rootEuler.y
-                                      << " pitch " << row.rootEuler.x << " scale " << row.rootScale);
+    SCOPED_TRACE(::testing::Message()
+                 << "root at " << row.rootPosition.x << "," << row.rootPosition.y << ","
+                 << row.rootPosition.z << " yaw " << row.rootEuler.y << " pitch " << row.rootEuler.x
+                 << " scale " << row.rootScale);
     (void)leaf.position();  // the cached values must follow what comes next
     root.SetLocalPosition(row.rootPosition);
     root.SetLocalEulerAngles(row.rootEuler);
@@ -168,12 +170,9 @@ TEST(Transform, EulerAppliesAboutZThenXThenY) {
   struct Row {
     Vec3 euler, vector, expected;
   } rows[] = {
-      {{0, 90, 0}, Vec3::Forward(), Vec3::Right()},
-      {{90, 0, 0}, Vec3::Forward(), {0, -1, 0}},
-      {{0, 0, 90}, Vec3::Right(), Vec3::Up()},
-      {{90, 0, 90}, Vec3::Right(), Vec3::Forward()},
-      {{0, 90, 90}, Vec3::Right(), Vec3::Up()},
-      {{90, 90, 0}, Vec3::Up(), Vec3::Right()},
+      {{0, 90, 0}, Vec3::Forward(), Vec3::Right()}, {{90, 0, 0}, Vec3::Forward(), {0, -1, 0}},
+      {{0, 0, 90}, Vec3::Right(), Vec3::Up()},      {{90, 0, 90}, Vec3::Right(), Vec3::Forward()},
+      {{0, 90, 90}, Vec3::Right(), Vec3::Up()},     {{90, 90, 0}, Vec3::Up(), Vec3::Right()},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.euler.x << "," << row.euler.y << "," << row.euler.z);
@@ -211,8 +210,8 @@ TEST(Transform, EulerAnglesReadBackInZeroTo360) {
 }
 
 TEST(Transform, EulerAnglesNearAndAtTheGimbalStillNameTheRotation) {
-  for (Vec3 given : {Vec3{89.5f, 0, 30}, Vec3{89.9f, 40, 30}, Vec3{90, 30, 40},
-                     Vec3{-90, 30, 40}, Vec3{-89.7f, 200, 10}, Vec3{270, 0, 5}}) {
+  for (Vec3 given : {Vec3{89.5f, 0, 30}, Vec3{89.9f, 40, 30}, Vec3{90, 30, 40}, Vec3{-90, 30, 40},
+                     Vec3{-89.7f, 200, 10}, Vec3{270, 0, 5}}) {
     SCOPED_TRACE(::testing::Message() << given.x << "," << given.y << "," << given.z);
     Quat q = Euler(given);
     Vec3 e = ToEuler(q);
@@ -248,6 +247,42 @@ TEST(Transform, MotionHelpers) {
   Quat before = cart.rotation();
   cart.LookAt(cart.position());  // on itself: nothing to look at
   EXPECT_EQ(cart.rotation(), before);
+}
+
+// A world write to a child lands on the local value of the plain sums (the parent's inverse
+// turn of the offset, then each axis divided by the parent's scale, a zero axis giving 0),
+// to the bit: traces print positions.
+TEST(Transform, AWorldWriteToAChildGivesThePlainSumsToTheBit) {
+  struct Row {
+    const char* name;
+    Vec3 position, euler, scale;
+  } rows[] = {
+      {"turned and scaled", {0, 1, 7}, {0, 25.2f, 0}, {1.5f, 1.5f, 1.5f}},
+      {"turned about every axis", {-3, 0.5f, 2}, {33, -71, 12.5f}, {0.7f, 2.25f, 1.1f}},
+      {"mirrored", {1e3f, -2e3f, 0.125f}, {180, 90, 45}, {-1, 1, -3}},
+      {"flattened", {5, 5, 5}, {10, 20, 30}, {0, 1e-3f, -0.0f}},
+  };
+  const Vec3 points[] = {{0, 0, 0}, {1, 2, 3}, {-7.25f, 1e-4f, 123.5f}, {1e5f, -3e4f, 0.3f}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EngineWorld w;
+    Transform& parent = w.Object("Row").transform();
+    parent.SetLocalPosition(row.position);
+    parent.SetLocalEulerAngles(row.euler);
+    parent.SetLocalScale(row.scale);
+    Transform& child = w.Object("Pickup", &parent.gameObject()).transform();
+    auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    for (Vec3 p : points) {
+      child.SetPosition(p);
+      Vec3 turned = Inverse(parent.rotation()) * (p - parent.position());
+      Vec3 s = parent.lossyScale();
+      Vec3 expected{div(turned.x, s.x), div(turned.y, s.y), div(turned.z, s.z)};
+      Vec3 local = child.localPosition();
+      EXPECT_EQ(local.x, expected.x);
+      EXPECT_EQ(local.y, expected.y);
+      EXPECT_EQ(local.z, expected.z);
+    }
+  }
 }
 
 TEST(Transform, AParentScaledToZeroGivesFiniteValues) {

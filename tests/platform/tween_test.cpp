@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,6 +175,71 @@ TEST_F(TweenTest, AFrameLongerThanALoopRunsEveryLoopItCovers) {
   EXPECT_EQ(completes, 1);
 }
 
+// The loop rule as documented, worked in double as it reads, for a linear move from 0 to 1:
+// what the object must show after each frame, to the bit.
+struct LoopRule {
+  float elapsed = 0, delay = 0, duration = 1, shown = 0;
+  void Frame(float dt) {
+    elapsed += dt;
+    if (elapsed < delay) return;
+    double local = static_cast<double>(elapsed) - delay;
+    double progress = local / duration;
+    if (progress + 1e-5 < 1) {
+      shown = std::max(0.0f, static_cast<float>(progress));
+      return;
+    }
+    local -= std::floor(progress + 1e-5) * duration;
+    elapsed = static_cast<float>(local + delay);
+    shown = std::clamp(static_cast<float>(local / duration), 0.0f, 1.0f);
+  }
+};
+
+// Frames that end a hair either side of a loop's end, several loops in one frame, a start
+// delay, and a delay set while the tween runs.
+TEST_F(TweenTest, EveryFrameShowsTheLoopRuleToTheBit) {
+  // The shortest frame that ends a one-second loop by the rule, and the frame just short of it.
+  float edge = 0.99999f;
+  while (static_cast<double>(edge) + 1e-5 < 1) edge = std::nextafter(edge, 2.0f);
+  while (static_cast<double>(std::nextafter(edge, 0.0f)) + 1e-5 >= 1) {
+    edge = std::nextafter(edge, 0.0f);
+  }
+  struct Row {
+    const char* name;
+    float duration, dt, delay;
+    int delayAt;  // the frame after which `lateDelay` is set; -1 for none
+    float lateDelay;
+  } rows[] = {
+      {"a third of a second at 60 frames", 1.0f / 3, 1.0f / 60, 0, -1, 0},
+      {"0.7 s at 60 frames", 0.7f, 1.0f / 60, 0, -1, 0},
+      {"several loops a frame", 0.1f, 0.25f, 0, -1, 0},
+      {"a loop shorter than a frame", 1e-3f, 1.0f / 60, 0, -1, 0},
+      {"after a start delay", 1.25f, 1.0f / 30, 0.4f, -1, 0},
+      {"a delay set while it runs", 0.5f, 1.0f / 60, 0, 40, 0.3f},
+      {"a frame that ends the loop exactly", 1, edge, 0, -1, 0},
+      {"a frame a hair short of the end", 1, std::nextafter(edge, 0.0f), 0, -1, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EngineWorld world;
+    Transform& t = world.Object("Box").transform();
+    TweenHandle h = world.scene->tweens()
+                        .LocalMoveAxis(t, 0, 1, row.duration)
+                        .SetEase(Ease::Linear)
+                        .SetDelay(row.delay)
+                        .SetLoops(-1);
+    LoopRule rule{0, row.delay, row.duration, 0};
+    for (int frame = 0; frame < 400; ++frame) {
+      if (frame == row.delayAt) {
+        h.SetDelay(row.lateDelay);
+        rule.delay = row.lateDelay;
+      }
+      world.Step(1, row.dt);
+      rule.Frame(row.dt);
+      ASSERT_EQ(t.localPosition().x, rule.shown) << "frame " << frame;
+    }
+  }
+}
+
 TEST_F(TweenTest, EndlessLoopsKeepGoing) {
   TweenHandle h = tweens().LocalMoveAxis(box, 0, 1, 1).SetEase(Ease::Linear).SetLoops(-1);
   Frames(41);
@@ -323,6 +390,86 @@ TEST_F(TweenTest, ADestroyedTargetEndsItsTweensSilently) {
   EXPECT_FALSE(survivor.IsActive());
   EXPECT_NEAR(X(), 1, kTol);
   EXPECT_EQ(tweens().activeCount(), 0u);
+  EXPECT_TRUE(w.faults.empty()) << w.FaultText();
+}
+
+// Once its object or component is gone a tween is gone too, before any other frame: the
+// count drops, killing by the old handle finds nothing, and the object that takes the slot
+// next is left alone.
+TEST_F(TweenTest, ATweenEndsWhenItsTargetGoes) {
+  GameObject& crate = w.Object("Crate");
+  Probe& gauge = w.Add<Probe>(box.gameObject());
+  Handle crateHandle = crate.handle();
+  float level = 0;
+  int sets = 0;
+  tweens().Move(crate.transform(), {9, 0, 0}, 1).SetLoops(-1);
+  tweens().To(
+      gauge.handle(), [&] { return level; },
+      [&](float v) {
+        level = v;
+        ++sets;
+      },
+      1, 1);
+  TweenHandle survivor = tweens().LocalMoveAxis(box, 0, 1, 1);
+  Frames(1);
+  w.scene->Destroy(gauge);
+  w.scene->Destroy(crate);  // freed last, so the next object made takes its slot
+  Frames(1);                // both destroys land at the end of this frame
+  EXPECT_EQ(tweens().activeCount(), 1u);
+  EXPECT_TRUE(survivor.IsActive());
+  EXPECT_EQ(tweens().Kill(crateHandle), 0);
+  int setsBefore = sets;
+  GameObject& next = w.Object("Next");
+  ASSERT_EQ(next.handle().slot, crateHandle.slot);
+  Frames(2);
+  EXPECT_EQ(next.transform().position().x, 0);
+  EXPECT_EQ(sets, setsBefore);
+}
+
+// A callback set on a tween already running, or taken off it, counts from the next update.
+TEST_F(TweenTest, CallbacksSetOnARunningTweenAreCalled) {
+  std::vector<std::string> calls;
+  TweenHandle h = tweens().LocalMoveAxis(box, 0, 1, 1).SetEase(Ease::Linear);
+  Frames(1);
+  h.OnUpdate([&] { calls.push_back("update"); });
+  h.OnComplete([&] { calls.push_back("complete"); });
+  Frames(1);
+  EXPECT_THAT(calls, ElementsAre("update"));
+  h.OnUpdate(nullptr);
+  Frames(2);
+  EXPECT_THAT(calls, ElementsAre("update", "complete"));
+  EXPECT_NEAR(X(), 1, kTol);
+}
+
+// A float's getter and setter may start so many tweens that the pool grows while they run;
+// each still reads its own captures afterwards (the sanitizer build sees any that moved).
+TEST_F(TweenTest, AGetterOrSetterThatGrowsThePoolKeepsItsCaptures) {
+  struct State {
+    Tweens* tweens;
+    Transform* box;
+    float level = 2;
+    std::vector<float> set;
+    void Grow() const {
+      for (int i = 0; i < 64; ++i) tweens->LocalMoveAxis(*box, 1, 1, 1);
+    }
+  } state{&tweens(), &box, 2, {}};
+  tweens().SetCapacity(1, 0);
+  tweens()
+      .To(
+          box.gameObject().handle(),
+          [st = &state] {
+            st->Grow();
+            return st->level;
+          },
+          [st = &state](float v) {
+            st->Grow();
+            st->set.push_back(v);
+          },
+          4, 1)
+      .SetEase(Ease::Linear);
+  Frames(2);
+  EXPECT_THAT(state.set, ElementsAre(2.5f, 3));
+  EXPECT_GE(tweens().capacity(), 129u);
   EXPECT_TRUE(w.faults.empty()) << w.FaultText();
 }
 
