@@ -249,7 +249,7 @@ QueryValue ReadQuery(Scene& scene, const QueryPath& path) {
       if (!store) return Nowhere("the run has no settings store");
       try {
         return {store->GetInt(path.key), ""};
-      } catch (const std::exception& e) {
+      } catch (const SceneFault& e) {
         return Nowhere(e.what());
       }
     }

@@ -11,7 +11,8 @@
 //   EndOfFrame()     the end of the current frame
 //   co_await Other() runs another routine to its end first
 // All routines of a component end when its object is deactivated or destroyed. A scene fault
-// inside a routine is reported and ends that routine only.
+// inside a routine is reported and ends that routine only; any other error is the program's own
+// and goes on up out of the frame.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

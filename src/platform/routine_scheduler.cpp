@@ -1,6 +1,8 @@
 #include "platform/routine_scheduler.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "platform/scene.h"
 
@@ -31,12 +33,55 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   return e.id;
 }
 
-// Resumes the entry's innermost routine and follows children and returns until it waits.
+namespace {
+
+// A step in progress, nested or not: the books go back however it ends, since what is not a
+// scene fault goes on up through it.
+class StepHold {
+ public:
+  StepHold(int& depth, RoutineId& running, RoutineId id)
+      : depth_(depth), running_(running), outer_(running) {
+    ++depth_;
+    running_ = id;
+  }
+  ~StepHold() {
+    --depth_;
+    running_ = outer_;
+  }
+  StepHold(const StepHold&) = delete;
+  StepHold& operator=(const StepHold&) = delete;
+
+ private:
+  int& depth_;
+  RoutineId& running_;
+  RoutineId outer_;
+};
+
+}  // namespace
+
+// Reports the routine's error if it is a scene fault; anything else is not the scene's doing.
+bool RoutineScheduler::ReportedAsFault(const std::exception_ptr& error, Handle owner) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const SceneFault& fault) {
+    void* component = scene_->slots().Get(owner, SlotTable::Kind::Component);
+    scene_->ReportFault(fault, static_cast<Component*>(component));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 void RoutineScheduler::Step(size_t index) {
-  RoutineId id = entries_[index].id;
-  RoutineId outer = running_;
-  running_ = id;
-  ++depth_;
+  {
+    StepHold hold(depth_, running_, entries_[index].id);
+    Resume(index);
+  }
+  if (depth_ == 0) Compact();
+}
+
+// Resumes the entry's innermost routine and follows children and returns until it waits.
+void RoutineScheduler::Resume(size_t index) {
   for (;;) {
     Routine::Handle leaf = entries_[index].leaf;
     leaf.promise().wait = WaitKind::None;
@@ -46,15 +91,10 @@ void RoutineScheduler::Step(size_t index) {
     Entry& e = entries_[index];
     auto& p = leaf.promise();
     if (p.error) {
-      std::exception_ptr err = p.error;
-      p.error = nullptr;
-      void* owner = scene_->slots().Get(e.owner, SlotTable::Kind::Component);
-      try {
-        std::rethrow_exception(err);
-      } catch (const std::exception& ex) {
-        scene_->ReportFault(ex, static_cast<Component*>(owner));
-      }
-      e.stopped = anyStopped_ = true;
+      std::exception_ptr error = std::exchange(p.error, nullptr);
+      bool reported = ReportedAsFault(error, e.owner);
+      entries_[index].stopped = anyStopped_ = true;  // the entry may move while it is reported
+      if (!reported) std::rethrow_exception(error);
       break;
     }
     if (e.stopped) break;
@@ -74,9 +114,6 @@ void RoutineScheduler::Step(size_t index) {
     Settle(index);
     break;
   }
-  --depth_;
-  running_ = outer;
-  if (depth_ == 0) Compact();
 }
 
 void RoutineScheduler::Settle(size_t index) {
@@ -145,11 +182,12 @@ void RoutineScheduler::ResumeWhere(Ready ready) {
     if (!entries_[i].stopped && ready(entries_[i])) due_.push_back(i);
   }
   // Held as one step, so the list is squeezed once, after the phase, and places stay put.
-  ++depth_;
-  for (size_t i : due_) {
-    if (!entries_[i].stopped) Step(i);
+  {
+    StepHold hold(depth_, running_, running_);
+    for (size_t i : due_) {
+      if (!entries_[i].stopped) Step(i);
+    }
   }
-  --depth_;
   if (depth_ == 0) Compact();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the routines of a scene and resumes them in their phases (see routine.h).
 // A routine stopped while it runs is destroyed as soon as it yields.
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -43,7 +44,9 @@ class RoutineScheduler {
     bool stopped = false;
   };
   void Step(size_t index);
+  void Resume(size_t index);
   void Settle(size_t index);
+  bool ReportedAsFault(const std::exception_ptr& error, Handle owner);
   void Compact();
   template <class Ready>
   void ResumeWhere(Ready ready);

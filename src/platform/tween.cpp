@@ -454,7 +454,7 @@ void Tweens::ApplyTo(Transform& tr, const Run& r, float t) {
 }
 
 // A fault is reported against the component the tween drives, or else its object.
-void Tweens::Report(Handle target, const std::exception& e) {
+void Tweens::Report(Handle target, const SceneFault& e) {
   if (auto* c = static_cast<Component*>(scene_->slots().Get(target, SlotTable::Kind::Component))) {
     scene_->ReportFault(e, c);
     return;
@@ -469,7 +469,7 @@ bool Tweens::Call(Handle target, const std::function<void()>& f) {
   try {
     f();
     return true;
-  } catch (const std::exception& e) {
+  } catch (const SceneFault& e) {
     Report(target, e);
     return false;
   }
@@ -482,7 +482,7 @@ bool Tweens::Try(uint32_t index, uint32_t gen, F&& step) {
   try {
     step();
     return true;
-  } catch (const std::exception& e) {
+  } catch (const SceneFault& e) {
     Report(target, e);
     if (Find(index, gen)) Free(index);
     return false;
@@ -679,6 +679,11 @@ void Tweens::Step(uint32_t index, float dt) {
 void Tweens::Update(double dt) {
   Compact();
   updating_ = true;
+  // Down again however the walk ends: what is not a scene fault goes on up through it.
+  struct Walking {
+    bool& flag;
+    ~Walking() { flag = false; }
+  } walking{updating_};
   auto fdt = static_cast<float>(dt);
   size_t count = active_.size();
   constexpr size_t kAhead = 4;  // the targets are scattered: ask for them a little early
@@ -709,7 +714,6 @@ void Tweens::Update(double dt) {
     }
     if (done) Free(r.slot);
   }
-  updating_ = false;
   Compact();
 }
 

@@ -181,7 +181,7 @@ class Tweens {
   void Free(uint32_t index);
   void Link(uint32_t index);
   void Unlink(uint32_t index);
-  void Report(Handle target, const std::exception& e);
+  void Report(Handle target, const SceneFault& e);
   bool Call(Handle target, const std::function<void()>& f);
   template <class F>
   bool Try(uint32_t index, uint32_t gen, F&& step);

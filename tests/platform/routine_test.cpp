@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "platform/routine_scheduler.h"
@@ -68,6 +69,21 @@ Routine SwitchOffThenWait(Probe& p) {
   p.Note("still running");
   co_await NextFrame();
   p.Note("never");
+}
+
+Routine BreakNextFrame() {
+  co_await NextFrame();
+  throw std::logic_error("the program broke");
+}
+
+struct SetOnEnd {
+  bool& ended;
+  ~SetOnEnd() { ended = true; }
+};
+
+Routine HoldUntilStopped(bool& ended) {
+  SetOnEnd onEnd{ended};
+  for (;;) co_await NextFrame();
 }
 
 class RoutineTest : public ::testing::Test {
@@ -250,6 +266,20 @@ TEST_F(RoutineTest, AFaultEndsOnlyTheRoutineItHappensIn) {
   EXPECT_EQ(f.field, "other");
   EXPECT_EQ(f.frame, 1);
   for (const std::string& line : w.Take()) EXPECT_NE(line, "Mill.after the fault");
+}
+
+// The program's own error is no scene fault: it goes on up unreported, and the routines left
+// behind are still looked after (a stopped one's frame goes at once).
+TEST_F(RoutineTest, AnErrorThatIsNoSceneFaultGoesOnUp) {
+  bool ended = false;
+  probe.StartCoroutine(BreakNextFrame());
+  probe.StartCoroutine(HoldUntilStopped(ended));
+  EXPECT_THROW(Frames(1), std::logic_error);
+  EXPECT_TRUE(w.world.faults.empty()) << w.world.FaultText();
+  EXPECT_EQ(scene().routines().size(), 1u);
+  probe.StopAllCoroutines();
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(scene().routines().size(), 0u);
 }
 
 TEST_F(RoutineTest, ARoutineMayStartRoutines) {

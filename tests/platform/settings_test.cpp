@@ -27,6 +27,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/query_path.h"
+#include "platform/query_read.h"
+#include "support/engine_world.h"
+
 namespace sc {
 namespace {
 
@@ -585,6 +589,29 @@ TEST(SettingsStore, OpenOfAFileHeldExclusivelyIsReported) {
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("key number 0"), 0);
   EXPECT_EQ(store->GetInt("key number 1"), 9);
+}
+
+// A read that SQLite refuses (here: another process dropped the table) is the store's fault,
+// thrown as a scene fault; a script's query of the key reads it as the query's error.
+TEST(SettingsStore, AReadSQLiteRefusesIsAFaultAndAQueryError) {
+  TempFolder folder;
+  const std::string path = folder.File("settings.db");
+  MakeStore(path, 1);
+  auto store = OpenOk(path);
+  ASSERT_NE(store, nullptr);
+  test::EngineWorld w;
+  w.scene->Provide<SettingsStore>(store.get());
+  std::string error;
+  auto query = ParseQueryPath("settings:key number 0", w.registry, &error);
+  ASSERT_TRUE(query) << error;
+  EXPECT_EQ(ReadQuery(*w.scene, *query).value, 0);
+
+  ASSERT_THAT(RawQuery(path, "DROP TABLE settings"), ::testing::IsEmpty());
+  EXPECT_THROW(store->GetInt("key number 0"), SceneFault);
+  QueryValue refused = ReadQuery(*w.scene, *query);
+  EXPECT_TRUE(refused.value.is_null());
+  EXPECT_THAT(refused.error, HasSubstr("cannot read key \"key number 0\""));
+  EXPECT_THAT(refused.error, HasSubstr(path));
 }
 
 // A short hold by another writer is waited out, not reported.

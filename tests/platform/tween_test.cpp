@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -598,6 +599,28 @@ TEST(Tweens, AFaultInAnyStepOfATweenEndsThatTweenOnly) {
     EXPECT_EQ(w.faults[0].object, "Box");
     EXPECT_EQ(w.faults[0].component, "Probe");
     EXPECT_EQ(w.faults[0].field, "other");
+  }
+}
+
+// Only scene faults end a tween quietly: the program's own error is not reported as one, and
+// goes on up out of the frame.
+TEST(Tweens, AnErrorThatIsNoSceneFaultIsNotSwallowed) {
+  for (const char* where : {"setter", "onStart", "onComplete"}) {
+    SCOPED_TRACE(where);
+    EngineWorld w{RegisterProbes};
+    Probe& gauge = w.Add<Probe>(w.Object("Box"));
+    std::string step = where;
+    auto broken = [] { throw std::logic_error("the program broke"); };
+    TweenHandle h = w.scene->tweens().To(
+        gauge.handle(), [] { return 0.0f; },
+        [&](float) {
+          if (step == "setter") broken();
+        },
+        1, kFrame);
+    if (step == "onStart") h.OnStart(broken);
+    if (step == "onComplete") h.OnComplete(broken);
+    EXPECT_THROW(w.Step(1, kFrame), std::logic_error);
+    EXPECT_TRUE(w.faults.empty()) << w.FaultText();
   }
 }
 
