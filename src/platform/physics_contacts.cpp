@@ -17,8 +17,13 @@ bool Before(ColliderKey a1, ColliderKey b1, ColliderKey a2, ColliderKey b2) {
 void ContactTracker::Step(std::span<const Overlap> overlaps, std::vector<ContactReport>& reports) {
   reports.clear();
   next_.clear();
+  Unchain();
   size_t i = 0, j = 0;
   while (i < held_.size() || j < overlaps.size()) {
+    if (i < held_.size() && held_[i].forgotten) {
+      ++i;  // its collider left: no exit
+      continue;
+    }
     bool takeHeld =
         j == overlaps.size() ||
         (i < held_.size() && Before(held_[i].a, held_[i].b, overlaps[j].a, overlaps[j].b));
@@ -41,20 +46,55 @@ void ContactTracker::Step(std::span<const Overlap> overlaps, std::vector<Contact
     }
   }
   std::swap(held_, next_);
+  forgotten_ = 0;
+  Chain();
   std::sort(reports.begin(), reports.end(),
             [](const ContactReport& x, const ContactReport& y) { return x.pair < y.pair; });
 }
 
-void ContactTracker::Forget(uint32_t serial) {
-  std::erase_if(held_,
-                [&](const Contact& c) { return c.a.serial == serial || c.b.serial == serial; });
+void ContactTracker::Forget(ColliderKey collider) {
+  if (collider.slot >= firstBySlot_.size()) return;
+  for (uint32_t k = firstBySlot_[collider.slot]; k != kEnd;) {
+    Contact& c = held_[k];
+    bool isA = c.a.slot == collider.slot;
+    if (!c.forgotten && (isA ? c.a.serial : c.b.serial) == collider.serial) {
+      c.forgotten = true;
+      ++forgotten_;
+    }
+    k = isA ? c.nextOfA : c.nextOfB;
+  }
+}
+
+void ContactTracker::Clear() {
+  Unchain();
+  held_.clear();
+  forgotten_ = 0;
+}
+
+// The chains name places in held_: undone before it changes, made again after.
+void ContactTracker::Unchain() {
+  for (const Contact& c : held_) firstBySlot_[c.a.slot] = firstBySlot_[c.b.slot] = kEnd;
+}
+
+void ContactTracker::Chain() {
+  for (size_t k = 0; k < held_.size(); ++k) {
+    Contact& c = held_[k];
+    uint32_t top = std::max(c.a.slot, c.b.slot);
+    if (top >= firstBySlot_.size()) firstBySlot_.resize(size_t{top} + 1, kEnd);
+    c.nextOfA = std::exchange(firstBySlot_[c.a.slot], static_cast<uint32_t>(k));
+    c.nextOfB = std::exchange(firstBySlot_[c.b.slot], static_cast<uint32_t>(k));
+  }
 }
 
 bool ContactTracker::Holds(uint32_t serialA, uint32_t serialB) const {
   if (serialB < serialA) std::swap(serialA, serialB);
-  return std::any_of(held_.begin(), held_.end(), [&](const Contact& c) {
-    return c.a.serial == serialA && c.b.serial == serialB;
-  });
+  // Held contacts stay in serial order.
+  auto it = std::lower_bound(held_.begin(), held_.end(), std::pair{serialA, serialB},
+                             [](const Contact& c, std::pair<uint32_t, uint32_t> key) {
+                               return c.a.serial != key.first ? c.a.serial < key.first
+                                                              : c.b.serial < key.second;
+                             });
+  return it != held_.end() && it->a.serial == serialA && it->b.serial == serialB && !it->forgotten;
 }
 
 }  // namespace sc

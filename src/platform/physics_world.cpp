@@ -187,7 +187,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   if (slot == kNoSlot) return;
   ColliderEntry& e = colliders[slot];
   // Its contacts end here, silently; its reports still waiting are skipped (the serial is gone).
-  contacts.Forget(e.serial);
+  contacts.Forget({e.serial, slot});
   e.serial = 0;
   e.leaving = true;
   colliderSlots.Erase(c.handle());

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -626,6 +627,80 @@ TEST(PhysicsContacts, AFaultInOneCallbackLeavesTheOthersToRun) {
   EXPECT_THAT(rig.StepLog(),
               ElementsAre("Zone.Enter(Crop)", "Zone.Enter(Crop)", "Crop.Enter(Zone)"));
   EXPECT_THAT(rig.w.FaultText(), HasSubstr("Zone:TriggerProbe.: the zone fell over"));
+}
+
+// Two overlapping zones and four crops: a crop made between the zones is the later collider of
+// its pair with the first zone and the earlier of its pair with the second. Switching one
+// collider off drops exactly its lines from the next step, the rest in the order they were;
+// switched on again, its pairs enter after every older pair.
+TEST(PhysicsContacts, RemovingOneColliderDropsOnlyItsContactsAndKeepsTheOrder) {
+  struct Row {
+    const char* name;
+    const char* removed;
+    size_t contactsLeft;
+  };
+  const Row rows[] = {
+      {"a crop in both zones, later than one and earlier than the other", "B", 5},
+      {"the first zone", "Zone1", 3},
+      {"the last zone", "Zone2", 3},
+      {"a crop in one zone only", "D", 6},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Rig rig;
+    std::map<std::string, Collider*> colliders;
+    auto make = [&](const char* name, float x, bool zone) {
+      colliders[name] = &rig.Add(rig.Make(name, {x, 0, 0}), zone ? Shape::Box : Shape::Sphere, zone,
+                                 zone ? 4.0f : 0.5f);
+    };
+    make("Zone1", 0, true);  // spans -2..2
+    make("A", -1, false);
+    make("B", 0, false);
+    make("C", 1, false);
+    make("D", 3, false);
+    make("Zone2", 1.5f, true);  // spans -0.5..3.5
+    rig.Fixed();
+    rig.Take();
+    Log before = rig.StepLog();
+    ASSERT_EQ(before.size(), 14u);  // 7 pairs: Zone1 with A, B, C, Zone2; Zone2 with B, C, D
+    ASSERT_EQ(rig.physics().contactCount(), 7u);
+
+    const std::string gone = row.removed;
+    auto mentions = [&](const std::string& line) {
+      return line.rfind(gone + ".", 0) == 0 || line.ends_with("(" + gone + ")");
+    };
+    Log rest;
+    Log entries;
+    for (const std::string& line : before) {
+      if (!mentions(line)) {
+        rest.push_back(line);
+      } else {
+        entries.push_back(line.substr(0, line.find('.')) + ".Enter" + line.substr(line.find('(')));
+      }
+    }
+    Collider& removed = *colliders[row.removed];
+    removed.SetEnabled(false);
+    EXPECT_EQ(rig.physics().contactCount(), row.contactsLeft);
+    size_t held = 0;  // pairs still in contact, the removed collider's not among them
+    for (auto& [name, c] : colliders) {
+      for (auto& [otherName, other] : colliders) {
+        if (name < otherName && rig.physics().InContact(*c, *other)) ++held;
+      }
+    }
+    EXPECT_EQ(held, row.contactsLeft);
+    EXPECT_THAT(rig.StepLog(), ElementsAreArray(rest));
+
+    removed.SetEnabled(true);
+    // Entries come in pair order (joined last, it hears second), after every older pair.
+    Log expected = rest;
+    for (size_t i = 0; i < entries.size(); i += 2) {
+      bool firstIsRemoved = entries[i].rfind(gone + ".", 0) == 0;
+      expected.push_back(firstIsRemoved ? entries[i + 1] : entries[i]);
+      expected.push_back(firstIsRemoved ? entries[i] : entries[i + 1]);
+    }
+    EXPECT_THAT(rig.StepLog(), ElementsAreArray(expected));
+    EXPECT_EQ(rig.physics().contactCount(), 7u);
+  }
 }
 
 // ---- Order and determinism

@@ -11,7 +11,10 @@
 // Algorithm: the held contacts stay sorted by serials; one merge walk against the step's
 // overlaps gives stays (in both), exits (held only) and enters (overlap only, numbered on from
 // the last pair made). The reports are then put in pair-number order.
-// Data: two vectors reused from step to step, so a steady step allocates nothing.
+// A collider that leaves between steps has its contacts marked, found through a chain of them
+// per world slot, so leaving costs its own contacts only; the next merge walk drops them.
+// Data: two vectors reused from step to step and a chain head per slot, so a steady step
+// allocates nothing.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -41,17 +44,24 @@ class ContactTracker {
   // Takes the step's overlaps and replaces `reports` with the step's reports.
   void Step(std::span<const Overlap> overlaps, std::vector<ContactReport>& reports);
   // Drops every contact of the collider, with no report.
-  void Forget(uint32_t serial);
-  void Clear() { held_.clear(); }
-  size_t size() const { return held_.size(); }
+  void Forget(ColliderKey collider);
+  void Clear();
+  size_t size() const { return held_.size() - forgotten_; }
   bool Holds(uint32_t serialA, uint32_t serialB) const;
 
  private:
+  static constexpr uint32_t kEnd = UINT32_MAX;
   struct Contact {
     ColliderKey a, b;
     uint64_t pair;
+    uint32_t nextOfA = kEnd, nextOfB = kEnd;  // the next held contact of a's slot, of b's slot
+    bool forgotten = false;
   };
+  void Unchain();
+  void Chain();
   std::vector<Contact> held_, next_;
+  std::vector<uint32_t> firstBySlot_;  // a slot's first held contact, or kEnd
+  size_t forgotten_ = 0;
   uint64_t nextPair_ = 1;
 };
 
