@@ -10,6 +10,10 @@
 //   HandLoop      for reference: the character against every crop in plain arrays, an exact
 //                 sphere-box test each, then the merge (grows with the crops by design)
 //   FieldEnd      the scene's end with the whole field in it
+//   RemoveOneCrop one crop's collider switched off, with every crop inside a big trigger zone
+//                 (the world holds a contact per crop), against the floor: the same switch in
+//                 the field with no zone, where nothing is held. Leaving costs its own
+//                 contacts only, so the two are alike at every size
 //
 // After the runs the table gives each size against the 200-crop baseline of the same run, and
 // the physics step against the Bullet floor of its size (goal: at most 2x at every size).
@@ -72,7 +76,7 @@ class FieldWalker : public Component {
 };
 
 struct Field {
-  explicit Field(long crops) : side(SideOf(crops)) {
+  explicit Field(long crops, bool zone = false) : side(SideOf(crops)) {
     RegisterGameTypes(registry);
     registry.Component<ReportCounter>("ReportCounter");
     registry.Component<FieldWalker>("FieldWalker");
@@ -86,6 +90,15 @@ struct Field {
       box.isTrigger = true;
       box.size = kCropSize;
       box.center = {0, kCropSize.y / 2, 0};
+      cropColliders.push_back(&box);
+    }
+    if (zone) {
+      GameObject& z = scene->CreateObject("Zone");
+      float length = static_cast<float>(side) * kCropSpacing;
+      z.transform().SetPosition({length / 2, 0, length / 2});
+      auto& box = scene->AddComponent<BoxCollider>(z);
+      box.isTrigger = true;
+      box.size = {length + 2, 4, length + 2};
     }
     character = &scene->CreateObject("Character");
     character->transform().SetPosition(CharacterAt(0, side));
@@ -112,6 +125,7 @@ struct Field {
   PhysicsWorld* world = nullptr;
   GameObject* character = nullptr;
   ReportCounter* counter = nullptr;
+  std::vector<BoxCollider*> cropColliders;
 };
 
 void PhysicsStep(benchmark::State& state) {
@@ -144,6 +158,32 @@ void FieldEnd(benchmark::State& state) {
     state.ResumeTiming();
     field->scene.reset();
   }
+}
+
+// A batch of crops' colliders switched off, timed; they come back, and a step holds their
+// contacts again, outside the timing. The figure is per crop.
+constexpr int kRemovedPerBatch = 64;
+
+void RemoveOneCrop(benchmark::State& state, bool zone) {
+  Field field(state.range(0), zone);
+  field.world->PhysicsStep();
+  size_t held = field.world->contactCount();
+  size_t next = 0;
+  std::vector<BoxCollider*> batch;
+  for (auto _ : state) {
+    batch.clear();
+    for (int i = 0; i < kRemovedPerBatch; ++i) {
+      // Spread over the field, as crops cut here and there would be.
+      batch.push_back(field.cropColliders[next]);
+      next = (next + 7919) % field.cropColliders.size();
+    }
+    for (BoxCollider* crop : batch) crop->SetEnabled(false);
+    state.PauseTiming();
+    for (BoxCollider* crop : batch) crop->SetEnabled(true);
+    field.world->PhysicsStep();
+    state.ResumeTiming();
+  }
+  state.counters["held"] = static_cast<double>(held);
 }
 
 // ---- The floor: plain arrays and a hand loop
@@ -286,6 +326,17 @@ BENCHMARK(FieldFrame)->Apply(Sizes);
 BENCHMARK(BulletFloor)->Apply(Sizes);
 BENCHMARK(HandLoop)->Apply(Sizes);
 BENCHMARK(FieldEnd)->Apply(Sizes);
+// A step of a field in one zone costs milliseconds: a fixed count keeps the run short.
+BENCHMARK_CAPTURE(RemoveOneCrop, held, true)
+    ->Arg(2000)
+    ->Arg(32000)
+    ->Iterations(50)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RemoveOneCrop, none, false)
+    ->Arg(2000)
+    ->Arg(32000)
+    ->Iterations(50)
+    ->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench::MedianReporter& r) {
   auto at = [&](const char* name, long crops) {
@@ -309,6 +360,14 @@ void PrintRatios(const bench::MedianReporter& r) {
     bench::TableLine("physics step, 1 walking trigger among " + std::to_string(crops) + " crops",
                      bench::Format("%.1f us", step), bench::Format("Bullet %.1f us", floor),
                      step / floor, 2.0);
+  }
+  for (long crops : {2000L, 32000L}) {
+    std::string n = std::to_string(crops);
+    double held = at("RemoveOneCrop/held", crops) / kRemovedPerBatch;
+    double none = at("RemoveOneCrop/none", crops) / kRemovedPerBatch;
+    bench::TableLine("one crop's collider off, " + n + " contacts held",
+                     bench::Format("%.2f us", held), bench::Format("none held %.2f us", none),
+                     held / none, 2.0);
   }
   // The end of a field four times the size costs at most 4.5 times as much: linear.
   double end8 = at("FieldEnd", 8000L), end32 = at("FieldEnd", 32000L);
