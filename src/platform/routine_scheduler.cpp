@@ -33,31 +33,26 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   return e.id;
 }
 
-namespace {
-
 // A step in progress, nested or not: the books go back however it ends, since what is not a
 // scene fault goes on up through it.
-class StepHold {
+class RoutineScheduler::StepHold {
  public:
-  StepHold(int& depth, RoutineId& running, RoutineId id)
-      : depth_(depth), running_(running), outer_(running) {
-    ++depth_;
-    running_ = id;
+  StepHold(RoutineScheduler& scheduler, RoutineId running)
+      : scheduler_(scheduler), outer_(scheduler.running_) {
+    ++scheduler_.depth_;
+    scheduler_.running_ = running;
   }
   ~StepHold() {
-    --depth_;
-    running_ = outer_;
+    --scheduler_.depth_;
+    scheduler_.running_ = outer_;
   }
   StepHold(const StepHold&) = delete;
   StepHold& operator=(const StepHold&) = delete;
 
  private:
-  int& depth_;
-  RoutineId& running_;
+  RoutineScheduler& scheduler_;
   RoutineId outer_;
 };
-
-}  // namespace
 
 // Reports the routine's error if it is a scene fault; anything else is not the scene's doing.
 bool RoutineScheduler::ReportedAsFault(const std::exception_ptr& error, Handle owner) {
@@ -74,7 +69,7 @@ bool RoutineScheduler::ReportedAsFault(const std::exception_ptr& error, Handle o
 
 void RoutineScheduler::Step(size_t index) {
   {
-    StepHold hold(depth_, running_, entries_[index].id);
+    StepHold hold(*this, entries_[index].id);
     Resume(index);
   }
   if (depth_ == 0) Compact();
@@ -183,7 +178,7 @@ void RoutineScheduler::ResumeWhere(Ready ready) {
   }
   // Held as one step, so the list is squeezed once, after the phase, and places stay put.
   {
-    StepHold hold(depth_, running_, running_);
+    StepHold hold(*this, running_);
     for (size_t i : due_) {
       if (!entries_[i].stopped) Step(i);
     }

@@ -43,6 +43,7 @@ class RoutineScheduler {
     int64_t frame = 0;  // frame in which the wait began
     bool stopped = false;
   };
+  class StepHold;
   void Step(size_t index);
   void Resume(size_t index);
   void Settle(size_t index);
