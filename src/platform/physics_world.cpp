@@ -113,11 +113,28 @@ PhysicsWorld::Impl::~Impl() {
   // lets go of its objects in one walk (removing them one by one searches its list each time).
   ClearPairs(*triggerWorld, *triggerDispatcher);
   ClearPairs(*bodyWorld, *bodyDispatcher);
-  ReleaseProxies(*triggerWorld);
+  ReleaseQueries();
   ReleaseProxies(*bodyWorld);
   triggerWorld->getPairCache()->setOverlapFilterCallback(nullptr);
   bodyWorld.reset();
   triggerWorld.reset();
+}
+
+// The trigger world's objects go in one walk of the colliders, each with its proxy and (when
+// nothing else can use it) its shape, made beside it and freed while at hand; the world
+// is left with an empty list, so its own end walks nothing. Walking the world's list, then
+// again at its end, then the colliders, went over memory the size of the field three times.
+void PhysicsWorld::Impl::ReleaseQueries() {
+  for (ColliderEntry& e : colliders) {
+    if (!e.query) continue;
+    if (btBroadphaseProxy* proxy = e.query->getBroadphaseHandle()) {
+      e.query->setBroadphaseHandle(nullptr);
+      btAlignedFree(proxy);
+    }
+    e.query.reset();
+    if (!e.fixed && e.body == kNoBody) e.shape.reset();  // no body's compound may hold it
+  }
+  triggerWorld->getCollisionObjectArray().clear();
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}

@@ -142,6 +142,7 @@ class TriggerPairFilter : public btOverlapFilterCallback {
 struct PhysicsWorld::Impl final : TransformWatcher {
   explicit Impl(Scene& scene);
   ~Impl();
+  void ReleaseQueries();
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
