@@ -8,6 +8,7 @@
 //   Remap(T&, map)        points references inside a copied template into the copy
 // Enumerations and records are looked up in the registry at run time; everything else is
 // specialised here or beside its type (EventList in event_list.h).
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -28,20 +29,35 @@ namespace sc {
 class Registry;
 class Scene;
 
-// Maps handles inside a copied template to their copies.
+// Maps handles inside a copied template to their copies. A copy adds every pair before it
+// looks any up, so a flat list sorted on first use does with one allocation per copy.
 class HandleMap {
  public:
   explicit HandleMap(const Registry* registry = nullptr) : registry_(registry) {}
   const Registry* registry() const { return registry_; }
-  void Add(Handle from, Handle to) { map_[from] = to; }
+  void Add(Handle from, Handle to) {
+    pairs_.push_back({from, to});
+    sorted_ = false;
+  }
   Handle Map(Handle h) const {
-    auto it = map_.find(h);
-    return it == map_.end() ? h : it->second;
+    if (!sorted_) {
+      std::stable_sort(pairs_.begin(), pairs_.end(), ByFrom);
+      sorted_ = true;
+    }
+    // The last one added for a handle counts.
+    auto it = std::upper_bound(pairs_.begin(), pairs_.end(), Pair{h, {}}, ByFrom);
+    if (it == pairs_.begin() || !(std::prev(it)->from == h)) return h;
+    return std::prev(it)->to;
   }
 
  private:
+  struct Pair {
+    Handle from, to;
+  };
+  static bool ByFrom(const Pair& a, const Pair& b) { return a.from < b.from; }
   const Registry* registry_;
-  std::map<Handle, Handle> map_;
+  mutable std::vector<Pair> pairs_;
+  mutable bool sorted_ = true;
 };
 
 // What a value read from JSON can ask of its surroundings: names, references, and a place
@@ -107,9 +123,11 @@ bool FitsFloat(const Json& j) {
 }
 
 // ---- Registry look-ups that the generic traits need (defined in registry.cpp)
-const std::vector<std::pair<std::string, long long>>* EnumValues(const Registry& r, std::type_index t,
-                                                                  std::string* name);
-void LoadRecord(const Registry& r, std::type_index t, void* record, const Json& j, ValueContext& ctx);
+const std::vector<std::pair<std::string, long long>>* EnumValues(const Registry& r,
+                                                                 std::type_index t,
+                                                                 std::string* name);
+void LoadRecord(const Registry& r, std::type_index t, void* record, const Json& j,
+                ValueContext& ctx);
 Json SaveRecord(const Registry& r, std::type_index t, const void* record, ReadContext& ctx);
 void RemapRecord(std::type_index t, void* record, const HandleMap& m);
 
@@ -133,8 +151,10 @@ struct IsVectorLike<List<T>> : std::true_type {};
 template <class T>
 struct FieldTraits {
   static std::string Describe() {
-    if constexpr (std::is_enum_v<T>) return "a name of " + std::string(typeid(T).name());
-    else return "an object of fields";
+    if constexpr (std::is_enum_v<T>)
+      return "a name of " + std::string(typeid(T).name());
+    else
+      return "an object of fields";
   }
   static void Load(T& v, const Json& j, ValueContext& ctx) {
     if constexpr (std::is_enum_v<T>) {
@@ -187,14 +207,15 @@ struct FieldTraits<bool> {
 };
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldTraits<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldTraits<T> {
   static std::string Describe() { return "an integer"; }
   static void Load(T& v, const Json& j, ValueContext& ctx) {
-    if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(
-                                      std::numeric_limits<long long>::max())) {
+    if (j.is_number_unsigned() &&
+        j.get<unsigned long long>() >
+            static_cast<unsigned long long>(std::numeric_limits<long long>::max())) {
       if constexpr (std::is_signed_v<T>) return ctx.Error("integer out of range: " + j.dump());
-      if (j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
+      if (j.get<unsigned long long>() >
+          static_cast<unsigned long long>(std::numeric_limits<T>::max()))
         return ctx.Error("integer out of range: " + j.dump());
       v = static_cast<T>(j.get<unsigned long long>());
       return;
@@ -202,7 +223,8 @@ struct FieldTraits<T> {
     if (j.is_number_integer()) {
       long long x = j.get<long long>();
       if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
-          (x > 0 && static_cast<unsigned long long>(x) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
+          (x > 0 && static_cast<unsigned long long>(x) >
+                        static_cast<unsigned long long>(std::numeric_limits<T>::max())))
         return ctx.Error("integer out of range: " + j.dump());
       v = static_cast<T>(x);
       return;
@@ -226,7 +248,7 @@ struct FieldTraits<T> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct FieldTraits<T> {
   static std::string Describe() { return "a number"; }
   static void Load(T& v, const Json& j, ValueContext& ctx) {
@@ -235,8 +257,10 @@ struct FieldTraits<T> {
     v = j.get<T>();
   }
   static Json Save(T v, ReadContext&) {
-    if constexpr (std::is_same_v<T, float>) return FloatJson(v);
-    else return std::isfinite(v) ? Json(v) : Json(nullptr);
+    if constexpr (std::is_same_v<T, float>)
+      return FloatJson(v);
+    else
+      return std::isfinite(v) ? Json(v) : Json(nullptr);
   }
   static void Remap(T&, const HandleMap&) {}
 };
@@ -308,7 +332,9 @@ struct FieldTraits<Color> {
 
 template <>
 struct FieldTraits<Quat> {
-  static std::string Describe() { return "a rotation (Euler [x, y, z] or quaternion [x, y, z, w])"; }
+  static std::string Describe() {
+    return "a rotation (Euler [x, y, z] or quaternion [x, y, z, w])";
+  }
   static void Load(Quat& v, const Json& j, ValueContext& ctx) {
     float f[4] = {0, 0, 0, 0};
     if (!LoadNumbers(j, f, 3, 4, "a rotation (Euler [x, y, z] or quaternion [x, y, z, w])", ctx))
@@ -323,9 +349,12 @@ template <class T>
 struct FieldTraits<Ref<T>> {
   static std::string Describe() {
     switch (RefTraits<T>::kKind) {
-      case SlotTable::Kind::Object: return "a reference {\"ref\": PATH} or {\"template\": NAME}";
-      case SlotTable::Kind::Material: return "a material {\"material\": NAME}";
-      default: return "a component reference {\"ref\": PATH, \"component\": TYPE}";
+      case SlotTable::Kind::Object:
+        return "a reference {\"ref\": PATH} or {\"template\": NAME}";
+      case SlotTable::Kind::Material:
+        return "a material {\"material\": NAME}";
+      default:
+        return "a component reference {\"ref\": PATH, \"component\": TYPE}";
     }
   }
   static bool IsA(const void* c) {
@@ -359,7 +388,8 @@ struct VectorTraits {
   using T = typename V::value_type;
   static std::string Describe() { return "a list of " + FieldTraits<T>::Describe(); }
   static void Load(V& v, const Json& j, ValueContext& ctx) {
-    if (!j.is_array()) return ctx.Error("expected a list of " + FieldTraits<T>::Describe() + ", found " + j.dump());
+    if (!j.is_array())
+      return ctx.Error("expected a list of " + FieldTraits<T>::Describe() + ", found " + j.dump());
     V out;
     out.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
