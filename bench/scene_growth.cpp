@@ -8,14 +8,15 @@
 //   ParseOnly/N       the floor: the same texts' JSON parsed and walked, nothing built
 //
 // After the runs a table gives each size against the one 4x smaller (goal: at most 4.5x) and
-// the texts against the floor of their size.
+// the texts against the floor of their size; each step is a line of the closing bench table.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench_table.h"
 #include "game_types.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr int kFrames = 6;
 constexpr double kDt = 1.0 / 60;
 constexpr int kPoolSize = 100;
+constexpr long kPooledSizes[] = {5, 20, 80};
+constexpr long kTextSizes[] = {2500, 10000, 40000};
 
 const Registry& GameRegistry() {
   static const Registry* registry = [] {
@@ -115,68 +118,65 @@ void ParseOnly(benchmark::State& state) {
   }
 }
 
-BENCHMARK(PooledManagersBench)
-    ->Name("PooledManagers")
-    ->Arg(5)
-    ->Arg(20)
-    ->Arg(80)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(TextObjectsBench)
-    ->Name("TextObjects")
-    ->Arg(2500)
-    ->Arg(10000)
-    ->Arg(40000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(ParseOnly)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+void PooledSizes(benchmark::internal::Benchmark* b) {
+  for (long n : kPooledSizes) b->Arg(n);
+  b->Unit(benchmark::kMillisecond);
+}
+void TextSizes(benchmark::internal::Benchmark* b) {
+  for (long n : kTextSizes) b->Arg(n);
+  b->Unit(benchmark::kMillisecond);
+}
 
-// Each size against the one 4x smaller, and the texts against the floor of the same size.
-class GrowthReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-      std::string name = r.run_name.function_name;
-      long n = std::stol(r.run_name.args);
-      times_[name][n] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%-16s %8s %12s %12s %12s\n", "shape", "n", "ms", "x previous", "x floor");
-    bool linear = true;
-    for (auto& [name, sizes] : times_) {
-      double previous = 0;
-      for (auto& [n, t] : sizes) {
-        double growth = previous > 0 ? t / previous : 0;
-        double floor = 0;
-        if (name == "TextObjects" && times_.count("ParseOnly") && times_["ParseOnly"].count(n))
-          floor = t / times_["ParseOnly"][n];
-        std::printf("%-16s %8ld %12.2f %12s %12s\n", name.c_str(), n, t,
-                    growth > 0 ? Fixed(growth).c_str() : "", floor > 0 ? Fixed(floor).c_str() : "");
-        if (growth > 4.5) linear = false;
+BENCHMARK(PooledManagersBench)->Name("PooledManagers")->Apply(PooledSizes);
+BENCHMARK(TextObjectsBench)->Name("TextObjects")->Apply(TextSizes);
+BENCHMARK(ParseOnly)->Apply(TextSizes);
+
+// Each size against the one 4x smaller, and the texts against the floor of the same size; the
+// medians when the runs are repeated. A shape with a size missing is reported as missing, not
+// as linear.
+void PrintGrowth(const bench::MedianReporter& r) {
+  std::printf("\n%-16s %8s %12s %12s %12s\n", "shape", "n", "ms", "x previous", "x floor");
+  bool linear = true, missing = false;
+  // The floor's own growth is shown, not held to the goal: it is the JSON library's.
+  auto shape = [&](const char* name, const long(&sizes)[3], const char* floorName, bool held) {
+    double previous = NAN;
+    for (long n : sizes) {
+      std::string at = "/" + std::to_string(n);
+      double t = r.Cpu(name + at), growth = t / previous;
+      double floor = floorName ? t / r.Cpu(floorName + at) : NAN;
+      std::printf("%-16s %8ld %12.2f %12s %12s\n", name, n, t,
+                  std::isfinite(growth) ? bench::Format("%.2fx", growth).c_str() : "",
+                  std::isfinite(floor) ? bench::Format("%.2fx", floor).c_str() : "");
+      if (!held) {
         previous = t;
+        continue;
       }
+      if (!std::isfinite(t)) missing = true;
+      if (std::isfinite(previous) && !(growth <= 4.5)) linear = false;
+      if (std::isfinite(previous)) {
+        bench::TableLine(
+            std::string(name) + ", " + std::to_string(n) + " against " + std::to_string(n / 4),
+            bench::Format("%.2f ms", t), bench::Format("%.2f ms", previous), growth, 4.5);
+      }
+      previous = t;
     }
-    std::printf("\ngrowth per 4x step %s 4.5x\n", linear ? "within" : "OVER");
-  }
-
- private:
-  static std::string Fixed(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2fx", v);
-    return buf;
-  }
-  std::map<std::string, std::map<long, double>> times_;
-};
+  };
+  shape("PooledManagers", kPooledSizes, nullptr, true);
+  shape("TextObjects", kTextSizes, "ParseOnly", true);
+  shape("ParseOnly", kTextSizes, nullptr, false);
+  std::printf("\ngrowth per 4x step %s 4.5x%s\n", linear ? "within" : "OVER",
+              missing ? " (some sizes did not run)" : "");
+}
 
 }  // namespace
 }  // namespace sc
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  sc::GrowthReporter reporter;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  sc::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  sc::PrintGrowth(reporter);
   benchmark::Shutdown();
   return 0;
 }
