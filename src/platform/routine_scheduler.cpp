@@ -7,6 +7,17 @@
 #include "platform/scene.h"
 
 namespace sc {
+namespace {
+
+// Entries stay in start order and ids rise with each start, so an id is found by halving.
+template <class Entries>
+auto* FindEntry(Entries& entries, RoutineId id) {
+  auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                             [](const auto& e, RoutineId wanted) { return e.id < wanted; });
+  return it != entries.end() && it->id == id ? &*it : nullptr;
+}
+
+}  // namespace
 
 void Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
   parent.promise().wait = WaitKind::Child;
@@ -120,9 +131,7 @@ void RoutineScheduler::Settle(size_t index) {
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-  for (auto& e : entries_) {
-    if (e.id == id) e.stopped = anyStopped_ = true;
-  }
+  if (auto* e = FindEntry(entries_, id)) e->stopped = anyStopped_ = true;
   if (depth_ == 0) Compact();
 }
 
@@ -145,8 +154,8 @@ void RoutineScheduler::StopEverything() {
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return e.id == id && !e.stopped; });
+  const auto* e = FindEntry(entries_, id);
+  return e && !e->stopped;
 }
 
 size_t RoutineScheduler::size() const {

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/routine_scheduler.h"
 #include "probe.h"
@@ -206,6 +207,25 @@ TEST_F(RoutineTest, StoppingOneOrAll) {
   EXPECT_EQ(c, 3);
   probe.StopCoroutine(first);  // stopping twice, or a routine that ended, is harmless
   probe.StopCoroutine(12345);
+}
+
+TEST_F(RoutineTest, EachRoutineIsFoundByItsIdWhileOthersEndAndAreStopped) {
+  int counts[9] = {};
+  std::vector<RoutineId> ids;
+  for (int& count : counts) {
+    ids.push_back(probe.StartCoroutine(Counter(count)));
+    probe.StartCoroutine(Quick(log));  // ends at once and leaves a gap in the ids
+  }
+  Frames(1);
+  for (size_t i = 0; i < ids.size(); i += 3) probe.StopCoroutine(ids[i]);
+  Frames(1);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_EQ(scene().routines().IsRunning(ids[i]), i % 3 != 0) << "routine " << i;
+    EXPECT_EQ(counts[i], i % 3 != 0 ? 3 : 2) << "routine " << i;
+  }
+  for (auto id = ids.rbegin(); id != ids.rend(); ++id) probe.StopCoroutine(*id);
+  EXPECT_EQ(scene().routines().size(), 0u);
+  EXPECT_FALSE(scene().routines().IsRunning(ids[4]));
 }
 
 TEST_F(RoutineTest, ARoutineMayStopAnotherThatIsDueInTheSamePhase) {
