@@ -77,6 +77,11 @@ void CropTrigger::ActivateCollider() {
   col->SetEnabled(true);
 }
 
+void CropTrigger::EndWave() {
+  // By index: a collider coming back may set off what starts another wave.
+  for (size_t i = 0; i < waveCrops_.size(); ++i) CropTriggerOf(*waveCrops_[i]).ActivateCollider();
+}
+
 void CropTrigger::ActivateObject() {
   counter = 0;
   finished_ = false;

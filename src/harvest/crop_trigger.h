@@ -37,6 +37,11 @@ class CropTrigger : public Component {
   // ---- Regrowth (the field)
   void ActivateCollider();
   void ActivateObject();
+  // The crops whose colliders come back when the wave this crop grows last in is up, kept on
+  // the crop whose tween ends the wave: the copy is reused wave after wave, so a wave allocates
+  // nothing once it has grown. EndWave turns their colliders back on, in list order.
+  void HoldWave(const List<Ref<Transform>>& crops) { waveCrops_ = crops; }
+  void EndWave();
 
   // ---- Editor time
   void AssignCrops();
@@ -51,6 +56,7 @@ class CropTrigger : public Component {
   Collider& OwnCollider() const;
 
   Vec3 startPosition;
+  List<Ref<Transform>> waveCrops_;
   // Set when a SugarCane or Corn crop is cut down, cleared when its stages come back: two
   // touches in one physics step must not count the same crop twice.
   bool finished_ = false;

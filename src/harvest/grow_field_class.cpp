@@ -1,6 +1,7 @@
 #include "harvest/grow_field_class.h"
 
 #include "harvest/crop_trigger.h"
+#include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/transform.h"
 #include "platform/tween.h"
@@ -45,16 +46,21 @@ void GrowFieldClass::ScaleUp(Tweens& tweens) {
 }
 
 void GrowFieldClass::ActivateCollider(Tweens& tweens) {
-  // The last crop grows last, so its own tween tells when the whole wave is up; the crops
-  // are copied so the wave ends on the patch it started with.
+  // The last crop grows last, so its own tween tells when the whole wave is up; the crops are
+  // copied so the wave ends on the patch it started with. The copy goes on that crop's trigger,
+  // where it is reused from wave to wave; a last crop without one keeps the copy in the
+  // callback, which then reports the missing trigger.
   Transform& last = *_crops[_crops.Count() - 1];
   float delay = timeArr[timeArr.Count() - 1];
-  tweens.ScaleTo(last, Vec3::One(), kGrowTime)
-      .SetDelay(delay)
-      .SetEase(easeType)
-      .OnComplete([crops = _crops] {
-        for (const Ref<Transform>& crop : crops) CropTriggerOf(*crop).ActivateCollider();
-      });
+  TweenHandle grow = tweens.ScaleTo(last, Vec3::One(), kGrowTime).SetDelay(delay).SetEase(easeType);
+  if (auto* trigger = last.gameObject().GetComponent<CropTrigger>()) {
+    trigger->HoldWave(_crops);
+    grow.OnComplete([wave = Ref<CropTrigger>(trigger)] { wave->EndWave(); });
+    return;
+  }
+  grow.OnComplete([crops = _crops] {
+    for (const Ref<Transform>& crop : crops) CropTriggerOf(*crop).ActivateCollider();
+  });
 }
 
 }  // namespace sc

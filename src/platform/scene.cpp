@@ -383,8 +383,10 @@ void Scene::AwakeSubtree(GameObject& root, std::vector<Component*>& toEnable) {
   }
 }
 
-void Scene::EnableAll(const std::vector<Component*>& components) {
-  for (Component* c : components) {
+void Scene::EnableAll(const std::vector<Component*>& components, size_t from) {
+  // By index: an OnEnable that activates more may grow the list it stands on.
+  for (size_t i = from, end = components.size(); i < end; ++i) {
+    Component* c = components[i];
     // Awake may have destroyed or deactivated what follows.
     if (slots_.Get(c->handle_, SlotTable::Kind::Component) != c) continue;
     if (c->enabled_ && !c->live_ && c->owner_->activeInHierarchy_) Enable(*c);
@@ -404,7 +406,9 @@ void Scene::Disable(Component& c) {
 }
 
 void Scene::RefreshActiveInHierarchy(GameObject& root, bool intoInactive) {
-  std::vector<GameObject*> stack{&root};
+  std::vector<GameObject*>& stack = activeWalk_;  // nothing in the walk calls out
+  stack.clear();
+  stack.push_back(&root);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -419,9 +423,10 @@ void Scene::RefreshActiveInHierarchy(GameObject& root, bool intoInactive) {
 void Scene::Activate(GameObject& root) {
   // Below an inactive object everything is inactive already.
   RefreshActiveInHierarchy(root, false);
-  std::vector<Component*> toEnable;
-  AwakeSubtree(root, toEnable);
-  EnableAll(toEnable);
+  size_t base = enabling_.size();
+  AwakeSubtree(root, enabling_);
+  EnableAll(enabling_, base);
+  enabling_.resize(base);
 }
 
 void Scene::Deactivate(GameObject& root) {

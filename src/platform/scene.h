@@ -210,7 +210,8 @@ class Scene {
   Component& AddRegisteredComponent(GameObject& object, std::type_index type);
   void Register(GameObject& object);
   void AwakeSubtree(GameObject& root, std::vector<Component*>& toEnable);
-  void EnableAll(const std::vector<Component*>& components);
+  // Enables what the list holds from `from` on, as it stood when called.
+  void EnableAll(const std::vector<Component*>& components, size_t from = 0);
   void Activate(GameObject& root);
   void Deactivate(GameObject& root);
   void Disable(Component& c);
@@ -284,6 +285,11 @@ class Scene {
   uint64_t nextStartOrder_ = 1;
   uint64_t startPassAt_ = 0;         // order of the entry the running pass is at; 0: no pass
   std::vector<Component*> joining_;  // made since the lists were last walked
+  // Kept between activations so switching an object on allocates nothing once they have grown:
+  // what an activation enables (one inside an Awake or OnEnable stacks its own above it) and
+  // the objects a hierarchy walk has still to visit.
+  std::vector<Component*> enabling_;
+  std::vector<GameObject*> activeWalk_;
   struct PendingDestroy {
     Handle handle;
     SlotTable::Kind kind;

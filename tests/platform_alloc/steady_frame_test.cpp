@@ -13,6 +13,7 @@
 #include "effects/highlight.h"
 #include "effects/plane_mask.h"
 #include "effects/printer_controller.h"
+#include "harvest/crop_scene.h"
 #include "machines/big_sugar_maker_machine.h"
 #include "machines/blade_mover.h"
 #include "machines/blade_script.h"
@@ -395,6 +396,42 @@ TEST(SteadyFrame, CornStationAtWorkAllocatesNothing) {
   EXPECT_EQ(allocations, 0);
   w.Collect();
   EXPECT_TRUE(w.faults.empty()) << w.FaultText();
+}
+
+// A field grows back again and again: the wave's tweens, its crops' stages switched back on and
+// the colliders returning at its end allocate nothing once the lists have grown (two waves).
+TEST(SteadyFrame, AFieldGrowingBackAllocatesNothing) {
+  CropScene s;
+  FieldGrowManager& field = s.Field("Field", CropType::SugarCane, 6, 2);
+  s.w.Step();
+  const GrowFieldClass& patch = field.growFields[0];
+  auto wave = [&] {
+    for (const Ref<Transform>& crop : patch._crops) {
+      CropTrigger& trigger = CropTriggerOf(*crop);
+      for (const Ref<GameObject>& stage : trigger.objects) stage->SetActive(false);
+      trigger.col->SetEnabled(false);
+    }
+    field.GrowField();
+    s.w.RunFor(3);
+  };
+  wave();
+  wave();
+  long allocations = 0;
+  {
+    AllocationCount count;
+    wave();
+    wave();
+    allocations = count.now();
+  }
+  for (const Ref<Transform>& crop : patch._crops) {
+    CropTrigger& trigger = CropTriggerOf(*crop);
+    EXPECT_EQ(crop->localScale().x, 1);
+    EXPECT_TRUE(trigger.col->enabled());
+    for (const Ref<GameObject>& stage : trigger.objects) EXPECT_TRUE(stage->activeSelf());
+  }
+  EXPECT_EQ(allocations, 0);
+  s.w.Collect();
+  EXPECT_TRUE(s.w.faults.empty()) << s.w.FaultText();
 }
 
 // The counter sees what it should, so a zero above means something.
