@@ -41,6 +41,7 @@ class CropTrigger : public Component {
   // the crop whose tween ends the wave: the copy is reused wave after wave, so a wave allocates
   // nothing once it has grown. EndWave turns their colliders back on, in list order.
   void HoldWave(const List<Ref<Transform>>& crops) { waveCrops_ = crops; }
+  void ReserveWave(size_t crops) { waveCrops_.reserve(crops); }
   void EndWave();
 
   // ---- Editor time

@@ -33,6 +33,10 @@ void FieldGrowManager::Register(Registry& r) {
       .Op("OnValidate", &FieldGrowManager::OnValidate);
 }
 
+void FieldGrowManager::Start() {
+  for (const GrowFieldClass& patch : growFields) patch.ReserveWave();
+}
+
 void FieldGrowManager::Update() {
   if (scene().input().GetKey(Key::H)) Patch().ScaleUp(scene().tweens());
 }

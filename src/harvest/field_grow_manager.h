@@ -27,6 +27,9 @@ class FieldGrowManager : public Component {
 
   static void Register(Registry& r);
 
+  // Makes room on each patch's last crop for the copy of the crops its wave keeps, so not even
+  // a patch's first regrowth allocates.
+  void Start() override;
   void Update() override;
   // Fills the patch from `parent`'s children, the wave's delays and the crops' field.
   void OnValidate() override;

@@ -45,6 +45,12 @@ void GrowFieldClass::ScaleUp(Tweens& tweens) {
   }
 }
 
+void GrowFieldClass::ReserveWave() const {
+  Transform* last = _crops.empty() ? nullptr : _crops.back().get();
+  if (auto* trigger = last ? last->gameObject().GetComponent<CropTrigger>() : nullptr)
+    trigger->ReserveWave(_crops.size());
+}
+
 void GrowFieldClass::ActivateCollider(Tweens& tweens) {
   // The last crop grows last, so its own tween tells when the whole wave is up; the crops are
   // copied so the wave ends on the patch it started with. The copy goes on that crop's trigger,

@@ -31,6 +31,8 @@ struct GrowFieldClass {
   void SetScaleToZero();
   void ScaleUp(Tweens& tweens);
   void ActivateCollider(Tweens& tweens);
+  // Room for the wave's copy of the crops on the last crop's trigger (see ActivateCollider).
+  void ReserveWave() const;
 };
 
 }  // namespace sc

@@ -45,6 +45,8 @@ class SlotTable {
   void Prefetch(Handle h) const {
     if (h.slot < entries_.size()) __builtin_prefetch(&entries_[h.slot]);
   }
+  // How many slots the table has room for without growing.
+  size_t capacity() const { return entries_.capacity(); }
   Kind KindOf(Handle h) const {
     if (h.slot == 0 || h.slot >= entries_.size() || entries_[h.slot].gen != h.gen)
       return Kind::Free;

@@ -118,6 +118,8 @@ bool TweenHandle::IsActive() const {
 Tweens::Tweens(Scene& scene) : scene_(&scene) {}
 
 void Tweens::SetCapacity(size_t tweens, size_t /*sequences: tweens are never grouped here*/) {
+  // Room for the first and last tween of every object and component the scene has room for.
+  byTarget_.resize(std::max(byTarget_.size(), scene_->slots().capacity()));
   if (tweens <= slots_.size()) return;
   slots_.reserve(tweens);
   extras_.reserve(tweens);
@@ -182,7 +184,10 @@ void Tweens::Relane(uint32_t index) {
 
 void Tweens::Link(uint32_t index) {
   Slot& s = slots_[index];
-  if (s.target.slot >= byTarget_.size()) byTarget_.resize(size_t{s.target.slot} + 1);
+  // As far as the scene's slots go, so the list grows when the scene has made more objects,
+  // not at a tween of an object made since.
+  if (s.target.slot >= byTarget_.size())
+    byTarget_.resize(std::max(size_t{s.target.slot} + 1, scene_->slots().capacity()));
   SameTarget& list = byTarget_[s.target.slot];
   s.prevSame = list.tail;
   s.nextSame = kNone;

@@ -399,22 +399,38 @@ TEST(SteadyFrame, CornStationAtWorkAllocatesNothing) {
 }
 
 // A field grows back again and again: the wave's tweens, its crops' stages switched back on and
-// the colliders returning at its end allocate nothing once the lists have grown (two waves).
+// the colliders returning at its end allocate nothing, not even the first regrowth (once the
+// scene has switched objects on before), nor any wave after it.
 TEST(SteadyFrame, AFieldGrowingBackAllocatesNothing) {
   CropScene s;
   FieldGrowManager& field = s.Field("Field", CropType::SugarCane, 6, 2);
   s.w.Step();
   const GrowFieldClass& patch = field.growFields[0];
-  auto wave = [&] {
+  auto cutDown = [&](bool stagesBackFirst) {
     for (const Ref<Transform>& crop : patch._crops) {
       CropTrigger& trigger = CropTriggerOf(*crop);
-      for (const Ref<GameObject>& stage : trigger.objects) stage->SetActive(false);
+      for (const Ref<GameObject>& stage : trigger.objects) {
+        if (stagesBackFirst) stage->SetActive(true);
+        stage->SetActive(false);
+      }
       trigger.col->SetEnabled(false);
     }
+  };
+  auto wave = [&] {
+    cutDown(false);
     field.GrowField();
     s.w.RunFor(3);
   };
-  wave();
+  // The scene's lists for switching objects on grow the first time they are used.
+  cutDown(true);
+  long firstRegrowth = 0;
+  {
+    AllocationCount count;
+    field.GrowField();
+    firstRegrowth = count.now();
+  }
+  s.w.RunFor(3);
+  wave();  // the physics world's lists reach their size over the first waves
   wave();
   long allocations = 0;
   {
@@ -429,6 +445,7 @@ TEST(SteadyFrame, AFieldGrowingBackAllocatesNothing) {
     EXPECT_TRUE(trigger.col->enabled());
     for (const Ref<GameObject>& stage : trigger.objects) EXPECT_TRUE(stage->activeSelf());
   }
+  EXPECT_EQ(firstRegrowth, 0);
   EXPECT_EQ(allocations, 0);
   s.w.Collect();
   EXPECT_TRUE(s.w.faults.empty()) << s.w.FaultText();
