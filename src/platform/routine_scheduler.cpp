@@ -17,6 +17,14 @@ auto* FindEntry(Entries& entries, RoutineId id) {
   return it != entries.end() && it->id == id ? &*it : nullptr;
 }
 
+// Orders the heap of sleepers so that the soonest, then the first started, is on top.
+struct SoonerLast {
+  template <class Sleeper>
+  bool operator()(const Sleeper& a, const Sleeper& b) const {
+    return a.wakeAt != b.wakeAt ? a.wakeAt > b.wakeAt : a.id > b.id;
+  }
+};
+
 }  // namespace
 
 void Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
@@ -128,6 +136,28 @@ void RoutineScheduler::Settle(size_t index) {
   e.wait = p.wait;
   e.frame = scene_->time().frameCount;
   e.wakeAt = scene_->time().time + p.seconds;
+  Enlist(e);
+}
+
+void RoutineScheduler::Enlist(const Entry& e) {
+  switch (e.wait) {
+    case WaitKind::Frame:
+      frameWaiters_.push_back(e.id);
+      break;
+    case WaitKind::FixedStep:
+      fixedWaiters_.push_back(e.id);
+      break;
+    case WaitKind::EndOfFrame:
+      endWaiters_.push_back(e.id);
+      break;
+    case WaitKind::Seconds:
+      sleepers_.push_back({e.wakeAt, e.id});
+      std::push_heap(sleepers_.begin(), sleepers_.end(), SoonerLast{});
+      ++liveSleepers_;
+      break;
+    default:
+      break;
+  }
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
@@ -171,45 +201,87 @@ void RoutineScheduler::Compact() {
       e.root.destroy();  // destroys awaited children with it
       e.root = e.leaf = {};
       --CountOf(e.owner);
+      if (e.wait == WaitKind::Seconds) --liveSleepers_;
     }
   }
   std::erase_if(entries_, [](const Entry& e) { return !e.root; });
+  // Long sleeps stopped early would otherwise pile up until their time comes.
+  if (sleepers_.size() > 2 * liveSleepers_ + 16) {
+    std::erase_if(sleepers_, [&](const Sleeper& s) { return !FindEntry(entries_, s.id); });
+    std::make_heap(sleepers_.begin(), sleepers_.end(), SoonerLast{});
+    liveSleepers_ = sleepers_.size();
+  }
 }
 
-// Resumes, in start order, the routines that were waiting for what `ready` says has come.
-// The list of those due is kept between frames, so a steady frame allocates nothing; phases
-// never nest, so one list serves them all.
-template <class Ready>
-void RoutineScheduler::ResumeWhere(Ready ready) {
-  due_.clear();
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (!entries_[i].stopped && ready(entries_[i])) due_.push_back(i);
-  }
+// Resumes, in start order, the routines in due_ (ids) that are still waiting as they were.
+// The lists are kept between frames, so a steady frame allocates nothing; phases never nest,
+// so one scratch list serves them all.
+void RoutineScheduler::ResumeDue() {
+  std::sort(due_.begin(), due_.end());
   // Held as one step, so the list is squeezed once, after the phase, and places stay put.
   {
     StepHold hold(*this, running_);
-    for (size_t i : due_) {
-      if (!entries_[i].stopped) Step(i);
+    for (RoutineId id : due_) {
+      auto* e = FindEntry(entries_, id);
+      if (!e || e->stopped) continue;
+      e->wait = WaitKind::None;  // off every list while it runs
+      Step(static_cast<size_t>(e - entries_.data()));
     }
   }
   if (depth_ == 0) Compact();
 }
 
+// Moves the waiters of `list` into due_, keeping back those whose wait began in this frame.
+void RoutineScheduler::TakeFrameWaiters(int64_t frame, std::vector<RoutineId>& list) {
+  notYet_.clear();
+  for (RoutineId id : list) {
+    const auto* e = FindEntry(entries_, id);
+    if (!e || e->stopped) continue;
+    (e->frame >= frame ? notYet_ : due_).push_back(id);
+  }
+  list.swap(notYet_);
+}
+
+void RoutineScheduler::TakeSleepers(double now, int64_t frame) {
+  notYet_.clear();
+  while (!sleepers_.empty() && now + kTimeEpsilon >= sleepers_.front().wakeAt) {
+    std::pop_heap(sleepers_.begin(), sleepers_.end(), SoonerLast{});
+    Sleeper s = sleepers_.back();
+    sleepers_.pop_back();
+    auto* e = FindEntry(entries_, s.id);
+    if (!e || e->stopped) continue;
+    if (e->frame >= frame) {
+      notYet_.push_back(s.id);
+    } else {
+      e->wait = WaitKind::None;  // off the heap: no longer counted there if stopped before its turn
+      --liveSleepers_;
+      due_.push_back(s.id);
+    }
+  }
+  for (RoutineId id : notYet_) {  // still counted: back on the heap as they were
+    sleepers_.push_back({FindEntry(entries_, id)->wakeAt, id});
+    std::push_heap(sleepers_.begin(), sleepers_.end(), SoonerLast{});
+  }
+}
+
 void RoutineScheduler::ResumeFrame() {
   const Time& t = scene_->time();
-  ResumeWhere([&](const Entry& e) {
-    if (e.frame >= t.frameCount) return false;
-    return e.wait == WaitKind::Frame ||
-           (e.wait == WaitKind::Seconds && t.time + kTimeEpsilon >= e.wakeAt);
-  });
+  due_.clear();
+  TakeFrameWaiters(t.frameCount, frameWaiters_);
+  TakeSleepers(t.time, t.frameCount);
+  ResumeDue();
 }
 
 void RoutineScheduler::ResumeFixedStep() {
-  ResumeWhere([](const Entry& e) { return e.wait == WaitKind::FixedStep; });
+  due_.clear();
+  due_.swap(fixedWaiters_);
+  ResumeDue();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-  ResumeWhere([](const Entry& e) { return e.wait == WaitKind::EndOfFrame; });
+  due_.clear();
+  due_.swap(endWaiters_);
+  ResumeDue();
 }
 
 }  // namespace sc

@@ -49,15 +49,27 @@ class RoutineScheduler {
   void Settle(size_t index);
   bool ReportedAsFault(const std::exception_ptr& error, Handle owner);
   void Compact();
-  template <class Ready>
-  void ResumeWhere(Ready ready);
+  void Enlist(const Entry& e);
+  void ResumeDue();
+  void TakeFrameWaiters(int64_t frame, std::vector<RoutineId>& list);
+  void TakeSleepers(double now, int64_t frame);
   uint32_t& CountOf(Handle owner);
   Scene* scene_;
   std::vector<Entry> entries_;
   // Routines kept per owner's slot, so stopping those of a component that has none (as every
   // deactivation and destroy does) looks at nothing.
   std::vector<uint32_t> countByOwner_;
-  std::vector<size_t> due_;  // scratch for the phase being resumed: places in entries_
+  // Who waits for what, by id, so a phase looks only at those whose wait has come. A routine
+  // stopped while it waits is dropped when its list comes up.
+  struct Sleeper {
+    double wakeAt;
+    RoutineId id;
+  };
+  std::vector<RoutineId> frameWaiters_, fixedWaiters_, endWaiters_;
+  std::vector<Sleeper> sleepers_;  // a heap, soonest first
+  size_t liveSleepers_ = 0;        // sleepers_ less those stopped since
+  std::vector<RoutineId> due_;     // scratch for the phase being resumed, then in start order
+  std::vector<RoutineId> notYet_;  // scratch: waits that began in this very frame
   RoutineId nextId_ = 1;
   RoutineId running_ = 0;
   int depth_ = 0;

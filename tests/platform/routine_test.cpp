@@ -46,6 +46,11 @@ Routine Child(Scene& scene, CallLog& log) {
   log.push_back("child end " + FrameOf(scene));
 }
 
+Routine Wait100(CallLog& log) {
+  co_await Wait(100);
+  log.push_back("woke after 100 s");
+}
+
 Routine Quick(CallLog& log) {
   log.push_back("quick");
   co_return;
@@ -226,6 +231,56 @@ TEST_F(RoutineTest, EachRoutineIsFoundByItsIdWhileOthersEndAndAreStopped) {
   for (auto id = ids.rbegin(); id != ids.rend(); ++id) probe.StopCoroutine(*id);
   EXPECT_EQ(scene().routines().size(), 0u);
   EXPECT_FALSE(scene().routines().IsRunning(ids[4]));
+}
+
+TEST_F(RoutineTest, RoutinesDueInOneFrameResumeInStartOrderWhateverTheirWaits) {
+  auto sleeper = [](CallLog& out, std::string tag, double seconds) -> Routine {
+    co_await Wait(seconds);
+    out.push_back(tag);
+    co_await Wait(seconds);
+    out.push_back(tag + " again");
+  };
+  probe.StartCoroutine(sleeper(log, "a", 0.25));
+  RoutineId stopped = probe.StartCoroutine(sleeper(log, "stopped", 0.05));
+  probe.StartCoroutine(Marks(log, "frame", NextFrame()));
+  probe.StartCoroutine(sleeper(log, "b", 0.05));
+  probe.StartCoroutine(sleeper(log, "c", 0.15));
+  probe.StopCoroutine(stopped);
+  Frames(1, 0.3);
+  EXPECT_THAT(log, ElementsAre("frame start", "a", "frame resume", "b", "c"));
+  log.clear();
+  Frames(1, 0.1);  // b is due again (0.05 later), a and c not yet
+  EXPECT_THAT(log, ElementsAre("b again"));
+  Frames(1, 0.1);
+  EXPECT_THAT(log, ElementsAre("b again", "c again"));
+  Frames(1, 0.1);
+  EXPECT_THAT(log, ElementsAre("b again", "c again", "a again"));
+  EXPECT_EQ(scene().routines().size(), 0u);
+}
+
+TEST_F(RoutineTest, SleepersStoppedBeforeTheirTimeNeverWakeAndTheRestWakeOnTime) {
+  auto sleeper = [](CallLog& out, std::string tag, double seconds) -> Routine {
+    co_await Wait(seconds);
+    out.push_back(tag);
+  };
+  RoutineId victim = 0;
+  auto killer = [](Probe& p, RoutineId& id) -> Routine {
+    co_await Wait(0.05);
+    p.StopCoroutine(id);  // due in this same frame, after the killer
+  };
+  probe.StartCoroutine(killer(probe, victim));
+  victim = probe.StartCoroutine(sleeper(log, "victim", 0.05));
+  for (int round = 0; round < 3; ++round) {
+    std::vector<RoutineId> longSleeps;
+    for (int i = 0; i < 40; ++i) longSleeps.push_back(probe.StartCoroutine(Wait100(log)));
+    for (RoutineId id : longSleeps) probe.StopCoroutine(id);
+  }
+  probe.StartCoroutine(sleeper(log, "keeper", 0.35));
+  Frames(3);
+  EXPECT_THAT(log, IsEmpty());
+  Frames(1);
+  EXPECT_THAT(log, ElementsAre("keeper"));
+  EXPECT_EQ(scene().routines().size(), 0u);
 }
 
 TEST_F(RoutineTest, ARoutineMayStopAnotherThatIsDueInTheSamePhase) {
