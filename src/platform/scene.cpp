@@ -554,20 +554,30 @@ void Scene::UnqueueStart(Component& c) {
 
 void Scene::RunStarts() {
   if (readyToStart_.empty()) return;
-  // Starts may wake others or add components; those placed after the one starting start in
-  // this same pass.
-  std::make_heap(readyToStart_.begin(), readyToStart_.end(), std::greater<>());
+  // The ready ones in start order (at a load they come in that order already), and a heap of
+  // those a Start wakes ahead of the pass: they start in this same pass, in their turn.
+  startRun_.swap(readyToStart_);
+  auto byOrder = [](const StartEntry& a, const StartEntry& b) { return a.order < b.order; };
+  if (!std::is_sorted(startRun_.begin(), startRun_.end(), byOrder))
+    std::sort(startRun_.begin(), startRun_.end(), byOrder);
+  std::vector<StartEntry>& woken = readyToStart_;
   startPassAt_ = 1;
-  while (!readyToStart_.empty()) {
-    std::pop_heap(readyToStart_.begin(), readyToStart_.end(), std::greater<>());
-    StartEntry e = readyToStart_.back();
-    readyToStart_.pop_back();
+  for (size_t i = 0; i < startRun_.size() || !woken.empty();) {
+    StartEntry e;
+    if (!woken.empty() && (i == startRun_.size() || woken.front().order < startRun_[i].order)) {
+      std::pop_heap(woken.begin(), woken.end(), std::greater<>());
+      e = woken.back();
+      woken.pop_back();
+    } else {
+      e = startRun_[i++];
+    }
     startPassAt_ = e.order;
     auto* c = static_cast<Component*>(slots_.Get(e.handle, SlotTable::Kind::Component));
     if (!c) continue;  // destroyed while it waited
     c->startQueued_ = false;
     if (!c->started_ && c->live_) EnsureStarted(*c);
   }
+  startRun_.clear();
   startPassAt_ = 0;
   // Those woken behind the pass wait for the next one, if they are still ready.
   for (const StartEntry& e : startsBehind_) {

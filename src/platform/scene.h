@@ -282,6 +282,7 @@ class Scene {
   };
   std::vector<StartEntry> readyToStart_;
   std::vector<StartEntry> startsBehind_;
+  std::vector<StartEntry> startRun_;  // the running pass, in order
   uint64_t nextStartOrder_ = 1;
   uint64_t startPassAt_ = 0;         // order of the entry the running pass is at; 0: no pass
   std::vector<Component*> joining_;  // made since the lists were last walked
