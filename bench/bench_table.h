@@ -80,4 +80,15 @@ inline void TableLine(const std::string& figure, const std::string& value, const
               floor.c_str(), ratio, goal, met ? "met" : "MISSED");
 }
 
+// A bench's whole main: its runs, then its closing lines from what the reporter kept.
+inline int RunAndPrint(int argc, char** argv, void (*closing)(const MedianReporter&)) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  closing(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace sc::bench

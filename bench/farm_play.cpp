@@ -223,11 +223,5 @@ void PrintRatios(const bench::MedianReporter& r) {
 }  // namespace sc
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  sc::bench::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  sc::PrintRatios(reporter);
-  benchmark::Shutdown();
-  return 0;
+  return sc::bench::RunAndPrint(argc, argv, sc::PrintRatios);
 }

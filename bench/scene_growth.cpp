@@ -172,11 +172,5 @@ void PrintGrowth(const bench::MedianReporter& r) {
 }  // namespace sc
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  sc::bench::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  sc::PrintGrowth(reporter);
-  benchmark::Shutdown();
-  return 0;
+  return sc::bench::RunAndPrint(argc, argv, sc::PrintGrowth);
 }
