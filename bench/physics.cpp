@@ -202,6 +202,21 @@ bool SphereTouchesBox(Vec3 c, float r, const Box& b) {
   return d2 <= r * r;
 }
 
+// The same merge walk the world makes over the sorted contacts of two steps.
+void CountChanges(const std::vector<int>& last, const std::vector<int>& now, long& enters,
+                  long& stays, long& exits) {
+  size_t i = 0, j = 0;
+  while (i < last.size() || j < now.size()) {
+    if (j == now.size() || (i < last.size() && last[i] < now[j])) {
+      ++exits, ++i;
+    } else if (i == last.size() || now[j] < last[i]) {
+      ++enters, ++j;
+    } else {
+      ++stays, ++i, ++j;
+    }
+  }
+}
+
 void HandLoop(benchmark::State& state) {
   long crops = state.range(0);
   int side = SideOf(crops);
@@ -220,17 +235,8 @@ void HandLoop(benchmark::State& state) {
     for (size_t i = 0; i < boxes.size(); ++i) {
       if (SphereTouchesBox(p, kCharacterRadius, boxes[i])) now.push_back(static_cast<int>(i));
     }
-    // The same merge walk the world makes (the crops come out sorted already).
-    size_t i = 0, j = 0;
-    while (i < last.size() || j < now.size()) {
-      if (j == now.size() || (i < last.size() && last[i] < now[j])) {
-        ++exits, ++i;
-      } else if (i == last.size() || now[j] < last[i]) {
-        ++enters, ++j;
-      } else {
-        ++stays, ++i, ++j;
-      }
-    }
+    // The crops come out sorted already.
+    CountChanges(last, now, enters, stays, exits);
     std::swap(last, now);
     benchmark::DoNotOptimize(last.data());
   }
@@ -299,16 +305,7 @@ void BulletFloor(benchmark::State& state) {
     field.world.contactTest(&field.walker, touching);
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
-    size_t i = 0, j = 0;
-    while (i < last.size() || j < now.size()) {
-      if (j == now.size() || (i < last.size() && last[i] < now[j])) {
-        ++exits, ++i;
-      } else if (i == last.size() || now[j] < last[i]) {
-        ++enters, ++j;
-      } else {
-        ++stays, ++i, ++j;
-      }
-    }
+    CountChanges(last, now, enters, stays, exits);
     std::swap(last, now);
     benchmark::DoNotOptimize(last.data());
   }
