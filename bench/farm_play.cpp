@@ -39,15 +39,6 @@ namespace fs = std::filesystem;
 
 constexpr double kPlaySeconds = 48.3;
 
-const Registry& GameRegistry() {
-  static const Registry* registry = [] {
-    auto* r = new Registry();
-    RegisterGameTypes(*r);
-    return r;
-  }();
-  return *registry;
-}
-
 std::optional<std::string> FarmPath() {
   std::error_code ec;
   std::optional<fs::path> p =

@@ -31,15 +31,6 @@ constexpr int kPoolSize = 100;
 constexpr long kPooledSizes[] = {5, 20, 80};
 constexpr long kTextSizes[] = {2500, 10000, 40000};
 
-const Registry& GameRegistry() {
-  static const Registry* registry = [] {
-    auto* r = new Registry();
-    RegisterGameTypes(*r);
-    return r;
-  }();
-  return *registry;
-}
-
 const char* kTemplates = R"([
   {"name": "Cane", "components": [{"type": "particleScript", "speed": 22, "cropType": "SugarCane"}],
    "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]},

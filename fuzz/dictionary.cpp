@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
+#include "game_types.h"
 #include "platform/registry.h"
-#include "registry_for_fuzz.h"
 #include "script.h"
 
 namespace {
@@ -24,7 +24,7 @@ void Print(const std::string& word) {
 }  // namespace
 
 int main() {
-  const sc::Registry& registry = sc::fuzz::GameRegistry();
+  const sc::Registry& registry = sc::GameRegistry();
   std::set<std::string> words = {
       "settings", "materials", "templates",     "objects",   "name",       "active",
       "tag",      "position",  "rotation",      "scale",     "components", "children",

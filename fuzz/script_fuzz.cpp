@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "registry_for_fuzz.h"
+#include "game_types.h"
+#include "platform/registry.h"
 #include "support/fuzz_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sc::fuzz::PlayScriptBytes(sc::fuzz::GameRegistry(),
+  sc::fuzz::PlayScriptBytes(sc::GameRegistry(),
                             std::string_view(reinterpret_cast<const char*>(data), size),
                             SC_SOURCE_DIR);
   return 0;

@@ -35,4 +35,13 @@ void RegisterGameTypes(Registry& registry) {
   registry.SetGroup("");
 }
 
+const Registry& GameRegistry() {
+  static const Registry registry = [] {
+    Registry r;
+    RegisterGameTypes(r);
+    return r;
+  }();
+  return registry;
+}
+
 }  // namespace sc

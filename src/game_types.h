@@ -3,4 +3,7 @@
 namespace sc {
 class Registry;
 void RegisterGameTypes(Registry& registry);
+// One registry of all the game's types, filled on first use and never changed after: for the
+// benches, the fuzz targets and the tests that run whole scenes.
+const Registry& GameRegistry();
 }  // namespace sc

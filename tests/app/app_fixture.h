@@ -21,15 +21,6 @@ namespace sc::test {
 
 // Every game type, registered once for the whole test program (a registry is read-only once
 // filled, so the tests can share it).
-inline const Registry& GameRegistry() {
-  static const Registry registry = [] {
-    Registry r;
-    RegisterGameTypes(r);
-    return r;
-  }();
-  return registry;
-}
-
 struct RunResult {
   int status = -1;
   std::string messages;            // what the runner said to people
