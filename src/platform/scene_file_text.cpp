@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -79,70 +78,92 @@ size_t TooDeepAt(std::string_view text, int maxDepth) {
   return std::string_view::npos;
 }
 
-// Reads the text once before it is parsed, keeping the JSON path of what it reads, to name
-// duplicate keys. A pass of its own: the parser's callback would walk each finished object's
-// parent again, which makes a long list of objects take quadratic time.
-class DuplicateKeyWatch {
+// Builds the document as the parser reads it, naming each key given twice in one object (the
+// parser alone keeps the last one silently). One pass: the JSON path of a duplicate is put
+// together from the open values only when one is found.
+class CheckedDocument {
  public:
-  DuplicateKeyWatch(const std::string& file, std::vector<FileProblem>& problems)
-      : file_(&file), problems_(&problems) {}
+  CheckedDocument(Json& root, const std::string& file, std::vector<FileProblem>& problems)
+      : root_(&root), file_(&file), problems_(&problems) {}
 
-  bool null() { return Value(); }
-  bool boolean(bool) { return Value(); }
-  bool number_integer(Json::number_integer_t) { return Value(); }
-  bool number_unsigned(Json::number_unsigned_t) { return Value(); }
-  bool number_float(Json::number_float_t, const Json::string_t&) { return Value(); }
-  bool string(Json::string_t&) { return Value(); }
-  bool binary(Json::binary_t&) { return Value(); }
-  bool start_object(std::size_t) { return Open(true); }
-  bool start_array(std::size_t) { return Open(false); }
+  bool null() { return Put(nullptr); }
+  bool boolean(bool v) { return Put(v); }
+  bool number_integer(Json::number_integer_t v) { return Put(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Put(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(v); }
+  bool string(Json::string_t& v) { return Put(std::move(v)); }
+  bool binary(Json::binary_t& v) { return Put(std::move(v)); }
+  bool start_object(std::size_t) { return Open(Json::value_t::object); }
+  bool start_array(std::size_t) { return Open(Json::value_t::array); }
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
   bool key(Json::string_t& key) {
-    Frame& f = frames_.back();
-    f.key = key;
-    if (!f.keys.insert(f.key).second) {
-      problems_->push_back({*file_, JsonPathKey(f.path, f.key),
-                            "the key \"" + f.key + "\" is given twice in one object"});
+    OpenValue& top = open_.back();
+    auto [it, fresh] = top.value->get_ref<Json::object_t&>().try_emplace(std::move(key));
+    top.key = &it->first;
+    slot_ = &it->second;
+    if (!fresh) {
+      // The later value takes its place, as the parser alone would have it.
+      problems_->push_back(
+          {*file_, Path(), "the key \"" + it->first + "\" is given twice in one object"});
     }
     return true;
   }
-  // The parser proper reports the error, with its position.
-  bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& e) {
+    throw e;
+  }
 
  private:
-  struct Frame {
-    bool isObject;
-    std::string path;  // of the object or array itself
-    std::string key;
-    size_t index;
-    std::set<std::string> keys;
+  struct OpenValue {
+    Json* value;
+    const std::string* key;  // the last key read, in an object
   };
-  // The path of the value about to be read.
+  // The path of the value after the key just read: each open list is read up to its last item.
   std::string Path() const {
-    if (frames_.empty()) return "";
-    const Frame& f = frames_.back();
-    return f.isObject ? JsonPathKey(f.path, f.key) : JsonPathIndex(f.path, f.index);
+    std::string path;
+    for (const OpenValue& o : open_) {
+      if (o.value->is_object())
+        path = JsonPathKey(path, *o.key);
+      else
+        path = JsonPathIndex(path, o.value->size() - 1);
+    }
+    return path;
   }
-  void Advance() {
-    if (!frames_.empty() && !frames_.back().isObject) ++frames_.back().index;
+  template <class V>
+  Json* Place(V&& v) {
+    if (open_.empty()) {
+      *root_ = Json(std::forward<V>(v));
+      return root_;
+    }
+    Json* top = open_.back().value;
+    if (top->is_array()) {
+      auto& items = top->get_ref<Json::array_t&>();
+      items.emplace_back(std::forward<V>(v));
+      return &items.back();
+    }
+    *slot_ = Json(std::forward<V>(v));
+    return slot_;
   }
-  bool Value() {
-    Advance();
+  template <class V>
+  bool Put(V&& v) {
+    Place(std::forward<V>(v));
     return true;
   }
-  bool Open(bool isObject) {
-    frames_.push_back({isObject, Path(), "", 0, {}});
+  bool Open(Json::value_t kind) {
+    open_.push_back({Place(kind), nullptr});
     return true;
   }
   bool Close() {
-    frames_.pop_back();
-    Advance();
+    open_.pop_back();
     return true;
   }
+
+  Json* root_;
   const std::string* file_;
   std::vector<FileProblem>* problems_;
-  std::vector<Frame> frames_;
+  std::vector<OpenValue> open_;
+  Json* slot_ = nullptr;  // the value of the key just read
 };
 
 }  // namespace
@@ -167,9 +188,10 @@ std::optional<Json> ParseJsonText(std::string_view text, const std::string& file
     return std::nullopt;
   }
   try {
-    DuplicateKeyWatch watch(file, problems);
-    Json::sax_parse(text.begin(), text.end(), &watch);
-    return Json::parse(text.begin(), text.end());
+    Json doc;
+    CheckedDocument builder(doc, file, problems);
+    Json::sax_parse(text.begin(), text.end(), &builder);
+    return doc;
   } catch (const Json::parse_error& e) {
     std::string what = e.what();
     // Keep the parser's own description, drop its prefix and its own position.
@@ -429,17 +451,29 @@ std::vector<std::pair<size_t, size_t>> ValuePositions(std::string_view text,
   }
   std::vector<size_t> offsets(names.size(), std::string_view::npos);
   PositionWalk(text, wanted, offsets).Run();
-  std::vector<std::pair<size_t, size_t>> out;
-  for (const std::string& p : paths) {
-    std::pair<size_t, size_t> at{0, 0};
-    for (std::string q = p; !q.empty(); q = ParentPath(q)) {
+  // Each path's offset, then all of them turned into lines and columns in one sweep of the
+  // text in the order they stand: one LineColumn each would read the text again per problem.
+  std::vector<std::pair<size_t, size_t>> byOffset;  // offset, which path
+  for (size_t k = 0; k < paths.size(); ++k) {
+    for (std::string q = paths[k]; !q.empty(); q = ParentPath(q)) {
       size_t offset = offsets[wanted.at(q)];
       if (offset != std::string_view::npos) {
-        at = LineColumn(text, offset);
+        byOffset.emplace_back(offset, k);
         break;
       }
     }
-    out.push_back(at);
+  }
+  std::sort(byOffset.begin(), byOffset.end());
+  std::vector<std::pair<size_t, size_t>> out(paths.size(), {0, 0});
+  size_t line = 1, lineStart = 0, scanned = 0;
+  for (const auto& [offset, k] : byOffset) {
+    for (; scanned < offset; ++scanned) {
+      if (text[scanned] == '\n') {
+        ++line;
+        lineStart = scanned + 1;
+      }
+    }
+    out[k] = {line, offset - lineStart + 1};
   }
   return out;
 }

@@ -8,10 +8,10 @@
 //   entry points                  ReadSceneFile, LoadSceneContent, ValidateSceneFile
 
 #include <cmath>
-#include <map>
 #include <set>
 
 #include "platform/material.h"
+#include "platform/problem_names.h"
 #include "platform/registry.h"
 #include "platform/scene_path.h"
 #include "platform/value_context.h"
@@ -103,8 +103,9 @@ namespace {
 
 class ContentLoader {
  public:
-  ContentLoader(Scene& scene, const std::string& file, std::vector<FileProblem>& problems)
-      : scene_(scene), file_(file), problems_(problems) {}
+  ContentLoader(Scene& scene, const Json& doc, const std::string& file,
+                std::vector<FileProblem>& problems)
+      : scene_(scene), doc_(doc), file_(file), problems_(problems) {}
 
   void Materials(const Json& j);
   void Objects(const Json& list, const std::string& key, bool templates);
@@ -121,20 +122,9 @@ class ContentLoader {
 
   void Problem(const std::string& where, const std::string& message) {
     FileProblem p{file_, where, message};
-    p.name = NameOf(where);
+    p.name = ProblemNamePath(doc_, scene_.registry(), where);
     problems_.push_back(std::move(p));
     ++count_;
-  }
-  // The object (and component) path of names that a JSON path lies in, and the rest of it.
-  std::string NameOf(const std::string& where) const {
-    for (std::string p = where; !p.empty();) {
-      if (auto it = namePaths_.find(p); it != namePaths_.end())
-        return it->second + where.substr(p.size());
-      size_t cut = p.find_last_of(".[");
-      if (cut == std::string::npos) break;
-      p.resize(cut);
-    }
-    return "";
   }
   void Take(SceneValueContext& ctx) {
     for (const ValueProblem& p : ctx.problems()) Problem(p.path, p.message);
@@ -148,13 +138,13 @@ class ContentLoader {
   void MaterialProperties(Material& m, const Json& j, const std::string& path);
 
   Scene& scene_;
+  const Json& doc_;
   const std::string& file_;
   std::vector<FileProblem>& problems_;
   size_t count_ = 0;
   std::vector<PendingComponent> pending_;
   std::set<std::string> templateNames_;
   NameIndex names_;  // the tree stands still while fields are written
-  std::map<std::string, std::string> namePaths_;  // JSON path of an object or component -> names
 };
 
 void ContentLoader::Materials(const Json& j) {
@@ -267,14 +257,6 @@ GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, Ga
       Problem(JsonPathKey(path, "name"), why);
   }
   GameObject& o = asTemplate ? scene_.CreateTemplate(name) : scene_.CreateObject(name, parent);
-  if (name != path + "/") {
-    if (!parent) {
-      namePaths_[path] = (asTemplate ? "template:" : "") + name;
-    } else if (auto it = namePaths_.find(path.substr(0, path.rfind(".children[")));
-               it != namePaths_.end()) {
-      namePaths_[path] = it->second + "/" + name;
-    }
-  }
   if (asTemplate) {
     templateRoot = &o;
     if (!templateNames_.insert(name).second) {
@@ -367,16 +349,6 @@ void ContentLoader::Components(GameObject& o, const Json& list, const std::strin
       continue;
     }
     Component& component = scene_.AddComponent(o, *type);
-    if (auto it = namePaths_.find(path.substr(0, path.rfind(".components")));
-        it != namePaths_.end()) {
-      size_t before = 0;
-      for (const auto& c2 : o.components()) {
-        if (c2.get() == &component) break;
-        if (&c2->type() == type) ++before;
-      }
-      namePaths_[cpath] = it->second + ":" + typeName +
-                          (before > 0 ? "[" + std::to_string(before) + "]" : std::string());
-    }
     if (c.contains("enabled")) {
       if (!c["enabled"].is_boolean()) {
         Problem(JsonPathKey(cpath, "enabled"),
@@ -439,7 +411,7 @@ bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
         {file, "", "expected a scene object {\"objects\": [...]}, found " + FoundText(doc)});
     return false;
   }
-  ContentLoader loader(scene, file, problems);
+  ContentLoader loader(scene, doc, file, problems);
   size_t before = problems.size();
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     if (!IsOneOf(it.key(), kKeys)) {

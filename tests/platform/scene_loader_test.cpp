@@ -7,12 +7,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/easing.h"
 #include "platform/event_list.h"
 #include "platform/query_read.h"
 #include "platform/scene_path.h"
-#include "support/every_kind.h"
 #include "support/engine_world.h"
+#include "support/every_kind.h"
 
 namespace sc::test {
 namespace {
@@ -255,6 +257,69 @@ TEST(SceneLoaderProblems, EveryProblemOfAFileIsReportedWithItsPath) {
     EXPECT_TRUE(found) << "missing: " << w << "\n" << ::testing::PrintToString(texts);
   }
   EXPECT_EQ(texts.size(), wanted.size()) << ::testing::PrintToString(texts);
+}
+
+// Beside its JSON path, each problem names the objects and the component it stands in, down to
+// the last object whose name a path can reach; an entry that made no component is not counted.
+TEST(SceneLoaderProblems, EachProblemNamesTheObjectsAndComponentItStandsIn) {
+  EngineWorld w(RegisterShed);
+  Json doc = Json::parse(R"({
+    "templates": [ { "name": "T", "children": [
+      { "name": "Leaf", "components": [ { "type": "Shed", "count": "t" } ] } ] } ],
+    "objects": [
+      { "name": "A", "components": [
+          { "type": "Nope" }, { "type": "Shed" }, 7, { "type": "Shed", "count": "a" } ],
+        "children": [
+          { "name": "B", "position": [1], "children": [
+            { "name": "C", "components": [ { "type": "Shed", "count": "c" } ] } ] },
+          { "name": "B/x", "children": [ { "name": "D", "position": [1] } ] } ] },
+      { "name": "#1", "components": [ { "type": "Shed", "count": "z" } ] } ]
+  })");
+  std::vector<FileProblem> problems;
+  EXPECT_FALSE(LoadSceneContent(*w.scene, doc, "f.json", problems));
+  std::map<std::string, std::string> names;
+  for (const FileProblem& p : problems) names[p.where] = p.name;
+  const std::map<std::string, std::string> wanted = {
+      {"templates[0].children[0].components[0].count", "template:T/Leaf:Shed.count"},
+      {"objects[0].components[0].type", "A.components[0].type"},
+      {"objects[0].components[2]", "A.components[2]"},
+      {"objects[0].components[3].count", "A:Shed[1].count"},
+      {"objects[0].children[0].position", "A/B.position"},
+      {"objects[0].children[0].children[0].components[0].count", "A/B/C:Shed.count"},
+      {"objects[0].children[1].name", "A.children[1].name"},
+      {"objects[0].children[1].children[0].position", "A.children[1].children[0].position"},
+      {"objects[1].name", ""},
+      {"objects[1].components[0].count", ""},
+  };
+  EXPECT_EQ(names, wanted);
+}
+
+// A key given twice is named by its full path wherever it stands, and the later value is kept.
+TEST(SceneText, AKeyGivenTwiceIsNamedByItsPath) {
+  std::vector<FileProblem> problems;
+  std::optional<Json> doc = ParseJsonText(R"({"objects": [{"name": "A"},
+      {"name": "B", "children": [[], [{"k": 1, "j": 0, "k": 2}]]}], "objects": [3]})",
+                                          "f.json", kSceneLimits, problems);
+  ASSERT_TRUE(doc);
+  std::vector<std::string> where;
+  for (const FileProblem& p : problems) where.push_back(p.where);
+  EXPECT_THAT(where, ::testing::ElementsAre("objects[1].children[1][0].k", "objects"));
+  EXPECT_EQ(*doc, Json::parse(R"({"objects": [3]})"));
+}
+
+// Lines and columns of many paths at once, asked in any order: a missing key is placed at the
+// value that should hold it, a path outside the text at nothing.
+TEST(SceneText, ValuePositionsPlaceEachPathWhateverTheOrderAsked) {
+  const std::string text = "{\"a\": [1,\n  {\"b\": 2}],\n\"c\": {\n \"d\": \"x\"}}";
+  std::vector<std::pair<std::string, std::pair<size_t, size_t>>> rows = {
+      {"c.d", {4, 7}},  {"a[1].b", {2, 9}},    {"a", {1, 7}},
+      {"a[0]", {1, 8}}, {"c.missing", {3, 6}}, {"z", {0, 0}},
+  };
+  std::vector<std::string> paths;
+  for (const auto& row : rows) paths.push_back(row.first);
+  std::vector<std::pair<size_t, size_t>> at = ValuePositions(text, paths);
+  ASSERT_EQ(at.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(at[i], rows[i].second) << rows[i].first;
 }
 
 }  // namespace
