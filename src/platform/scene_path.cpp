@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "platform/material.h"
 #include "platform/registry.h"
@@ -106,6 +107,13 @@ GameObject* Step(Scene& scene, Level level, std::string_view step, NameIndex* in
 
 }  // namespace
 
+NameIndex::Names::Slot& NameIndex::Names::At(std::string_view name) {
+  size_t mask = slots.size() - 1;
+  size_t i = std::hash<std::string_view>{}(name)&mask;
+  while (slots[i].name.data() && slots[i].name != name) i = (i + 1) & mask;
+  return slots[i];
+}
+
 GameObject* NameIndex::Find(Scene& scene, const GameObject* parent, bool templates,
                             std::string_view name, int k, int* seen) {
   auto& levels = templates ? templateLevels_ : levels_;
@@ -113,20 +121,31 @@ GameObject* NameIndex::Find(Scene& scene, const GameObject* parent, bool templat
   Names& names = it->second;
   if (fresh) {
     Level level{parent, templates};
-    size_t count = level.size(scene);
+    size_t count = level.size(scene), size = 16;
+    while (size < 2 * count) size *= 2;
+    names.slots.resize(size);
+    names.objects.resize(count);
+    // Counted by name, each name given its stretch of the list, then the list filled in order.
+    for (size_t i = 0; i < count; ++i) {
+      Names::Slot& slot = names.At(level.at(scene, i)->name());
+      slot.name = level.at(scene, i)->name();
+      ++slot.count;
+    }
+    uint32_t next = 0;
+    for (Names::Slot& slot : names.slots) {
+      slot.first = next;
+      next += std::exchange(slot.count, 0);
+    }
     for (size_t i = 0; i < count; ++i) {
       GameObject* o = level.at(scene, i);
-      names[o->name()].push_back(o);
+      Names::Slot& slot = names.At(o->name());
+      names.objects[slot.first + slot.count++] = o;
     }
   }
-  auto found = names.find(name);
-  if (found == names.end()) {
-    *seen = 0;
-    return nullptr;
-  }
-  *seen = static_cast<int>(found->second.size());
-  return static_cast<size_t>(k) < found->second.size() ? found->second[static_cast<size_t>(k)]
-                                                       : nullptr;
+  const Names::Slot& found = names.At(name);
+  *seen = static_cast<int>(found.count);
+  return static_cast<size_t>(k) < found.count ? names.objects[found.first + static_cast<size_t>(k)]
+                                              : nullptr;
 }
 
 Material* NameIndex::FindMaterial(Scene& scene, std::string_view name) {

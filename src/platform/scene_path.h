@@ -5,6 +5,7 @@
 //   "./Body", "."           inside a template: relative to the template's root
 //   "template:Name/Child"   a template's own subtree (how references to templates read)
 //   "Player:CharacterMover" or ":CharacterMover[1]" after an object path: a component
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,7 +32,17 @@ class NameIndex {
   Material* FindMaterial(Scene& scene, std::string_view name);
 
  private:
-  using Names = std::unordered_map<std::string_view, std::vector<GameObject*>>;
+  // One level's children grouped by name, in their order, in one list; a table of names (open
+  // addressing) points into it, so indexing a level costs no allocation per name.
+  struct Names {
+    struct Slot {
+      std::string_view name;  // empty slot: no data
+      uint32_t first = 0, count = 0;
+    };
+    std::vector<Slot> slots;  // a power of two, at least twice the children
+    std::vector<GameObject*> objects;
+    Slot& At(std::string_view name);
+  };
   std::unordered_map<const GameObject*, Names> levels_, templateLevels_;
   std::unordered_map<std::string_view, Material*> materials_;
   bool materialsRead_ = false;

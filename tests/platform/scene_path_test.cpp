@@ -96,15 +96,37 @@ TEST_F(ScenePathTest, ComponentsByTypeAndPlace) {
     const char* spec;
     const char* error;
   } rows[] = {
-      {"Probe[2]", "has no Probe[2]"},
-      {"Tractor", "unknown component type \"Tractor\""},
-      {"Probe[", "unknown component type"},
-      {"[1]", "not a component type"},
+      {"Probe[2]", "has no Probe[2]"},      {"Tractor", "unknown component type \"Tractor\""},
+      {"Probe[", "unknown component type"}, {"[1]", "not a component type"},
       {"", "not a component type"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(FindComponent(*w.scene, crop, row.spec, &error), nullptr) << row.spec;
     EXPECT_THAT(error, HasSubstr(row.error)) << row.spec;
+  }
+}
+
+// A level wide enough to be indexed (roots, a big parent's children, templates) finds through
+// the index what a plain walk finds, with the same error when a name or number is not there.
+TEST(ScenePathIndex, WideLevelsFindWhatAWalkFinds) {
+  EngineWorld w(RegisterProbes);
+  const char* names[] = {"Crop", "Bean", "Crop", "Pea", "Crop", "Bean"};
+  GameObject& field = w.Object("Field");
+  for (int i = 0; i < 40; ++i) {
+    w.Object(names[i % 6]);
+    w.Object(names[i % 6], &field);
+    w.scene->CreateTemplate(names[i % 6]);
+  }
+  NameIndex index;
+  for (const char* path :
+       {"Crop", "Crop[19]", "Crop[20]", "Bean[13]", "Bean[14]", "Pea", "Pea[6]", "Pea[7]", "Rye",
+        "Field", "Field/Crop[3]", "Field/Pea[6]", "Field/Bean[14]", "Field/Rye", "#5",
+        "template:Crop[19]", "template:Bean[0]", "template:Pea[7]", "template:Rye"}) {
+    std::string walked, indexed;
+    GameObject* plain = FindObject(*w.scene, path, nullptr, &walked);
+    GameObject* found = FindObject(*w.scene, path, nullptr, &indexed, &index);
+    EXPECT_EQ(found, plain) << path;
+    EXPECT_EQ(indexed, walked) << path;
   }
 }
 
