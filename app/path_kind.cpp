@@ -96,7 +96,7 @@ PathKind KindOfPath(const QueryPath& path, const Registry& registry) {
     if (n == "childCount") kind = {PathKind::Number};
     if (n == "position" || n == "localPosition" || n == "localScale") kind = {PathKind::Vector, 3};
     if (n == "rotation" || n == "localRotation") kind = {PathKind::Rotation};
-  } else if (first.name == "enabled") {
+  } else if (first.name == "enabled") {  // NOLINT(bugprone-branch-clone): two unrelated flags
     kind = {PathKind::Flag};
   } else if (const FieldInfo* f = path.type->FindField(first.name)) {
     if (f->elementType != typeid(void)) {

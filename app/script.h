@@ -41,6 +41,7 @@ enum class StepKind {
 enum class StepTiming { At, Every, AfterQuit };
 enum class Comparison { Equals, NotEquals, Near, Bounds };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): only the JSON values' freeing, out of memory
 struct Step {
   std::string where;            // "steps[3]", for messages
   size_t line = 0, column = 0;  // where the step stands in its file (0: unknown)

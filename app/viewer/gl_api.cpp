@@ -11,7 +11,7 @@ SC_GL_FUNCTIONS(SC_GL_DEFINE)
 bool Load(const char** missing) {
 #define SC_GL_LOAD(type, name)                                      \
   name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
-  if (!name) {                                                      \
+  if (!(name)) {                                                    \
     if (missing) *missing = "gl" #name;                             \
     return false;                                                   \
   }

@@ -42,6 +42,7 @@ class Recorder {
   static OrderedJson StickValue(float v);
 
  private:
+  // NOLINTNEXTLINE(bugprone-exception-escape): only the JSON value's freeing, out of memory
   struct Entry {
     OrderedJson step;
     int64_t firstFrame = 0;

@@ -11,8 +11,11 @@ namespace sc::view {
 struct Mat4 {
   std::array<float, 16> m{};  // column-major: m[col * 4 + row]
   static Mat4 Identity();
-  float& at(int row, int col) { return m[static_cast<size_t>(col * 4 + row)]; }
-  float at(int row, int col) const { return m[static_cast<size_t>(col * 4 + row)]; }
+  float& at(int row, int col) { return m[Index(row, col)]; }
+  float at(int row, int col) const { return m[Index(row, col)]; }
+  static size_t Index(int row, int col) {
+    return static_cast<size_t>(col) * 4 + static_cast<size_t>(row);
+  }
   friend Mat4 operator*(const Mat4& a, const Mat4& b);
 };
 

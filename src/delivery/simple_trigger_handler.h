@@ -21,12 +21,13 @@ class UiImage;
 
 class SimpleTriggerHandler : public Component {
  public:
-  EventList _OnTrigger;
+  // The leading underscores are the designers' field names, as the scenes spell them.
+  EventList _OnTrigger;  // NOLINT(bugprone-reserved-identifier)
   EventList OnTriggerExitEvent;
   EventList onMovementComplete;
   EventList AllCounterFullEvent;
   EventList OnFianlization;
-  EventList _OnFillImageComplete;
+  EventList _OnFillImageComplete;  // NOLINT(bugprone-reserved-identifier)
   float _time = 0;
   float timeToMove = 0;
   int maxCounter = 0;

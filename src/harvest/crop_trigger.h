@@ -57,7 +57,7 @@ class CropTrigger : public Component {
   Collider& OwnCollider() const;
 
   Vec3 startPosition;
-  List<Ref<Transform>> waveCrops_;
+  std::vector<Ref<Transform>> waveCrops_;
   // Set when a SugarCane or Corn crop is cut down, cleared when its stages come back: two
   // touches in one physics step must not count the same crop twice.
   bool finished_ = false;

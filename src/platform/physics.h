@@ -58,7 +58,10 @@ class ColliderSetting {
  public:
   ColliderSetting(Collider& owner, T value) : value_(value), owner_(&owner) {}
   ColliderSetting(const ColliderSetting&) = delete;  // a copied collider binds its own
-  ColliderSetting& operator=(const ColliderSetting& other) { return *this = other.value_; }
+  ColliderSetting& operator=(const ColliderSetting& other) {
+    if (this != &other) *this = other.value_;
+    return *this;
+  }
   ColliderSetting& operator=(const T& value);
   operator const T&() const { return value_; }
   const T& value() const { return value_; }

@@ -347,14 +347,15 @@ class TypeBuilder : public FieldListBuilder<C> {
     op.name = std::move(name);
     (op.paramKinds.push_back(FieldTraits<std::decay_t<A>>::Describe()), ...);
     (op.paramTypes.push_back(typeid(std::decay_t<A>)), ...);
+    // The binder copies the callable before the call takes it over.
+    if constexpr (sizeof...(A) == 1) {
+      op.bind = Binder<C, std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>>(call);
+    }
     op.call = [call = std::move(call)](sc::Component& c, const Json* args, size_t n,
                                        ValueContext& ctx) {
       CallWith<A...>(static_cast<C&>(c), call, args, n, ctx, std::index_sequence_for<A...>{});
     };
     op.resolveArg = ArgResolver<std::decay_t<A>...>();
-    if constexpr (sizeof...(A) == 1) {
-      op.bind = Binder<C, std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>>(call);
-    }
     info_->ops.push_back(std::move(op));
     return *this;
   }

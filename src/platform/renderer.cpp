@@ -19,8 +19,8 @@ float ClampWeight(float w) {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Component(other), mesh(other.mesh), materials(other.materials), color(other.color) {
-  for (size_t k = 0; k < materials.size(); ++k) {
-    if (const Instance* own = other.LiveInstance(static_cast<int>(k))) materials[k] = own->material;
+  for (int k = 0; k < static_cast<int>(materials.size()); ++k) {
+    if (const Instance* own = other.LiveInstance(k)) materials[k] = own->material;
   }
 }
 
