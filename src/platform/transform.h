@@ -16,6 +16,9 @@ namespace sc {
 
 class GameObject;
 class Transform;
+namespace internal {
+class WorldMoves;
+}
 enum class Space { Self, World };
 
 // Told when a transform's world values may have changed: its own local values, an ancestor's,
@@ -111,6 +114,7 @@ class Transform {
 
  private:
   friend class Scene;
+  friend class internal::WorldMoves;  // converts many world writes at once, as InversePoint does
   static float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
   // The world point in this transform's space, from fresh world values. Every world write to
   // a child comes here, so the vector form does the three axes at once: the same products and

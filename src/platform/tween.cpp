@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/internal/world_moves.h"
 #include "platform/scene.h"
 
 namespace sc {
@@ -692,11 +693,17 @@ void Tweens::Update(double dt) {
   auto fdt = static_cast<float>(dt);
   size_t count = active_.size();
   constexpr size_t kAhead = 4;  // the targets are scattered: ask for them a little early
+  // World moves of childless objects under a parent wait here and are converted four at a
+  // time; anything else that touches a transform writes them first, so the order stands.
+  internal::WorldMoves moves;
   for (size_t k = 0; k < count; ++k) {
     if (k + kAhead < count) __builtin_prefetch(active_[k + kAhead].transform);
     Run& r = active_[k];
     if (r.lane != Lane::Fast) {
-      if (r.lane == Lane::Slow) Step(r.slot, fdt);
+      if (r.lane == Lane::Slow) {
+        moves.Flush();
+        Step(r.slot, fdt);
+      }
       continue;
     }
     r.elapsed += fdt;
@@ -704,21 +711,27 @@ void Tweens::Update(double dt) {
     bool done = false;
     float t = Advance(r, done);
     Transform& tr = *r.transform;
-    switch (r.kind) {
-      case Kind::Position:
-        tr.SetPosition(Lerp(r.from, r.to, Evaluate(r.ease, t)));
-        break;
-      case Kind::LocalPosition:
-        tr.SetLocalPosition(Lerp(r.from, r.to, Evaluate(r.ease, t)));
-        break;
-      case Kind::Scale:
-        tr.SetLocalScale(Lerp(r.from, r.to, Evaluate(r.ease, t)));
-        break;
-      default:
-        ApplyTo(tr, r, t);
+    if (r.kind == Kind::Position && internal::WorldMoves::Batchable(tr)) {
+      moves.Add(tr, Lerp(r.from, r.to, Evaluate(r.ease, t)));
+    } else {
+      moves.Flush();
+      switch (r.kind) {
+        case Kind::Position:
+          tr.SetPosition(Lerp(r.from, r.to, Evaluate(r.ease, t)));
+          break;
+        case Kind::LocalPosition:
+          tr.SetLocalPosition(Lerp(r.from, r.to, Evaluate(r.ease, t)));
+          break;
+        case Kind::Scale:
+          tr.SetLocalScale(Lerp(r.from, r.to, Evaluate(r.ease, t)));
+          break;
+        default:
+          ApplyTo(tr, r, t);
+      }
     }
     if (done) Free(r.slot);
   }
+  moves.Flush();
   Compact();
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+// World writes to objects under a parent, many at a time. Platform-internal.
+//
+// Requirements: the same local positions, to the bit, and the same watcher calls in the same
+// order, as writing each with Transform::SetPosition in the order they come.
+// Assumptions: a write waits here only if its object has a parent and no children: then it
+// moves nothing that another write's conversion reads (a parent's world values depend on that
+// parent and its ancestors only), so converting all that wait first and writing them after, in
+// order, gives what one write after another gives. The caller flushes before anything else
+// that reads or writes a transform.
+// Algorithm: the world point into the parent's space (subtract the parent's position, turn by
+// its inverse rotation, divide by its scale, a zero axis giving 0) for four writes at once, one
+// per SSE lane, each lane doing the very products and sums, in the same order, that the
+// one-object form in Transform does for its own x, y and z lanes. All the conversions of a
+// flush run before its writes, so they do not wait on one another.
+#include <cstdint>
+
+#include "platform/math.h"
+#include "platform/transform.h"
+
+namespace sc::internal {
+
+class WorldMoves {
+ public:
+  static constexpr int kLanes = 4;
+  static constexpr int kBatch = 64;  // a multiple of kLanes
+  static bool Batchable(const Transform& t) { return t.parent() && t.childCount() == 0; }
+  // Queues a world write to t, which must be Batchable; a full batch is written at once.
+  void Add(Transform& t, Vec3 world) {
+    targets_[n_] = &t;
+    parents_[n_] = t.parent();
+    x_[n_] = world.x;
+    y_[n_] = world.y;
+    z_[n_] = world.z;
+    if (++n_ == kBatch) Write();
+  }
+  // Writes what waits, in the order it came.
+  void Flush() {
+    if (n_) Write();
+  }
+
+ private:
+  void Write();
+  void Convert(int from);
+
+  int n_ = 0;
+  Transform* targets_[kBatch];
+  const Transform* parents_[kBatch];
+  // The world points on the way in, then the local points on the way out.
+  alignas(16) float x_[kBatch], y_[kBatch], z_[kBatch];
+};
+
+}  // namespace sc::internal
