@@ -51,7 +51,7 @@ Lanes3 Transpose3(__m128 a, __m128 b, __m128 c, __m128 d) {
 }  // namespace
 
 // Writes i .. i+3 (some past the end of a short batch, whose numbers are left unused).
-void WorldMoves::Convert(int i) {
+inline __attribute__((always_inline)) void WorldMoves::Convert(int i) {
   const Transform* parent[kLanes];
   for (int l = 0; l < kLanes; ++l) {
     parent[l] = parents_[i + l];
