@@ -47,7 +47,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   e.owner = owner.handle();
   e.root = e.leaf = h;
   entries_.push_back(e);
-  ++CountOf(e.owner);
+  RoutinesOf(e.owner).ids.push_back(e.id);
   Step(entries_.size() - 1);
   return e.id;
 }
@@ -107,7 +107,7 @@ void RoutineScheduler::Resume(size_t index) {
     if (p.error) {
       std::exception_ptr error = std::exchange(p.error, nullptr);
       bool reported = ReportedAsFault(error, e.owner);
-      entries_[index].stopped = anyStopped_ = true;  // the entry may move while it is reported
+      MarkStopped(entries_[index]);  // the entry may move while it is reported
       if (!reported) std::rethrow_exception(error);
       break;
     }
@@ -119,7 +119,7 @@ void RoutineScheduler::Resume(size_t index) {
     }
     if (p.wait == WaitKind::Done) {
       if (leaf == e.root) {
-        e.stopped = anyStopped_ = true;
+        MarkStopped(e);
         break;
       }
       e.leaf = p.parent;
@@ -160,26 +160,35 @@ void RoutineScheduler::Enlist(const Entry& e) {
   }
 }
 
+void RoutineScheduler::MarkStopped(Entry& e) {
+  if (e.stopped) return;
+  e.stopped = true;
+  stopped_.push_back(e.id);
+}
+
 void RoutineScheduler::Stop(RoutineId id) {
-  if (auto* e = FindEntry(entries_, id)) e->stopped = anyStopped_ = true;
+  if (auto* e = FindEntry(entries_, id)) MarkStopped(*e);
   if (depth_ == 0) Compact();
 }
 
-uint32_t& RoutineScheduler::CountOf(Handle owner) {
-  if (owner.slot >= countByOwner_.size()) countByOwner_.resize(owner.slot + 1, 0);
-  return countByOwner_[owner.slot];
+RoutineScheduler::OwnerRoutines& RoutineScheduler::RoutinesOf(Handle owner) {
+  if (owner.slot >= byOwner_.size()) byOwner_.resize(owner.slot + 1);
+  return byOwner_[owner.slot];
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-  if (CountOf(owner.handle()) == 0) return;
-  for (auto& e : entries_) {
-    if (e.owner == owner.handle()) e.stopped = anyStopped_ = true;
+  OwnerRoutines& own = RoutinesOf(owner.handle());
+  if (own.live() == 0) return;
+  // A slot's list may still hold a former owner's routines that are not freed yet.
+  for (RoutineId id : own.ids) {
+    Entry* e = FindEntry(entries_, id);
+    if (e && e->owner == owner.handle()) MarkStopped(*e);
   }
   if (depth_ == 0) Compact();
 }
 
 void RoutineScheduler::StopEverything() {
-  for (auto& e : entries_) e.stopped = anyStopped_ = true;
+  for (auto& e : entries_) MarkStopped(e);
   if (depth_ == 0) Compact();
 }
 
@@ -193,21 +202,48 @@ size_t RoutineScheduler::size() const {
       std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
-void RoutineScheduler::Compact() {
-  if (!anyStopped_) return;
-  anyStopped_ = false;
-  for (auto& e : entries_) {
-    if (e.stopped && e.root) {
-      e.root.destroy();  // destroys awaited children with it
-      e.root = e.leaf = {};
-      --CountOf(e.owner);
-      if (e.wait == WaitKind::Seconds) --liveSleepers_;
-    }
+void RoutineScheduler::Free(Entry& e) {
+  // Taken out first: what the frame frees may start routines and move the list.
+  Routine::Handle root = std::exchange(e.root, {});
+  e.leaf = {};
+  Handle owner = e.owner;
+  if (e.wait == WaitKind::Seconds) --liveSleepers_;
+  ++freedEntries_;
+  root.destroy();  // destroys awaited children with it
+  OwnerRoutines& own = RoutinesOf(owner);
+  if (++own.freed > own.ids.size() / 2) {
+    std::erase_if(own.ids, [&](RoutineId id) {
+      const Entry* held = FindEntry(entries_, id);
+      return !held || !held->root;
+    });
+    own.freed = 0;
   }
-  std::erase_if(entries_, [](const Entry& e) { return !e.root; });
+}
+
+// Frees the stopped routines in start order, as one walk of the whole list once did.
+void RoutineScheduler::Compact() {
+  if (squeezing_) return;  // a routine's frame freed here may stop others; this loop takes them
+  squeezing_ = true;
+  while (!stopped_.empty()) {
+    freeing_.swap(stopped_);
+    std::sort(freeing_.begin(), freeing_.end());
+    for (RoutineId id : freeing_) {
+      Entry* e = FindEntry(entries_, id);
+      if (e && e->root) Free(*e);
+    }
+    freeing_.clear();
+  }
+  squeezing_ = false;
+  if (freedEntries_ > entries_.size() / 2) {
+    std::erase_if(entries_, [](const Entry& e) { return !e.root; });
+    freedEntries_ = 0;
+  }
   // Long sleeps stopped early would otherwise pile up until their time comes.
   if (sleepers_.size() > 2 * liveSleepers_ + 16) {
-    std::erase_if(sleepers_, [&](const Sleeper& s) { return !FindEntry(entries_, s.id); });
+    std::erase_if(sleepers_, [&](const Sleeper& s) {
+      const Entry* e = FindEntry(entries_, s.id);
+      return !e || !e->root;
+    });
     std::make_heap(sleepers_.begin(), sleepers_.end(), SoonerLast{});
     liveSleepers_ = sleepers_.size();
   }

@@ -53,12 +53,27 @@ class RoutineScheduler {
   void ResumeDue();
   void TakeFrameWaiters(int64_t frame, std::vector<RoutineId>& list);
   void TakeSleepers(double now, int64_t frame);
-  uint32_t& CountOf(Handle owner);
+  void MarkStopped(Entry& e);
+  void Free(Entry& e);
+  struct OwnerRoutines;
+  OwnerRoutines& RoutinesOf(Handle owner);
   Scene* scene_;
+  // In start order. A freed routine's entry stays, empty, until they are half the list, so
+  // ending one costs no walk of the rest.
   std::vector<Entry> entries_;
-  // Routines kept per owner's slot, so stopping those of a component that has none (as every
-  // deactivation and destroy does) looks at nothing.
-  std::vector<uint32_t> countByOwner_;
+  size_t freedEntries_ = 0;
+  std::vector<RoutineId> stopped_;  // since the last squeeze, not yet freed
+  std::vector<RoutineId> freeing_;  // scratch: those being freed
+  bool squeezing_ = false;
+  // The routines started by the component in each slot, so stopping those of a component
+  // (as every deactivation and destroy does) looks at its own only. Ids of freed routines stay
+  // until they are half the owner's list.
+  struct OwnerRoutines {
+    std::vector<RoutineId> ids;
+    size_t freed = 0;
+    size_t live() const { return ids.size() - freed; }
+  };
+  std::vector<OwnerRoutines> byOwner_;
   // Who waits for what, by id, so a phase looks only at those whose wait has come. A routine
   // stopped while it waits is dropped when its list comes up.
   struct Sleeper {
@@ -73,7 +88,6 @@ class RoutineScheduler {
   RoutineId nextId_ = 1;
   RoutineId running_ = 0;
   int depth_ = 0;
-  bool anyStopped_ = false;  // since the last squeeze
 };
 
 }  // namespace sc

@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -231,6 +234,85 @@ TEST_F(RoutineTest, EachRoutineIsFoundByItsIdWhileOthersEndAndAreStopped) {
   for (auto id = ids.rbegin(); id != ids.rend(); ++id) probe.StopCoroutine(*id);
   EXPECT_EQ(scene().routines().size(), 0u);
   EXPECT_FALSE(scene().routines().IsRunning(ids[4]));
+}
+
+// Starts, stops, owners stopping all theirs and owners destroyed (their slots taken again by
+// new ones), over many frames, checked against a plain list: each routine counts the frames it
+// runs, those due in a frame resume in start order, and a stopped one is freed by the frame's end.
+TEST_F(RoutineTest, ManyRoutinesAmongManyOwnersRunAsAPlainListSays) {
+  struct Tracked {
+    Probe* owner;
+    int count = 0, expected = 1;
+    bool running = true, endsThisFrame = false, freed = false;
+    RoutineId id = 0;
+  };
+  auto counter = [](int& count, std::vector<size_t>& order, size_t tag, bool& freed) -> Routine {
+    SetOnEnd onEnd{freed};
+    for (;;) {
+      ++count;
+      order.push_back(tag);
+      co_await NextFrame();
+    }
+  };
+  std::mt19937 random(11);
+  auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  std::vector<Probe*> owners;
+  for (int i = 0; i < 5; ++i) owners.push_back(&w.Make("Owner"));
+  std::deque<Tracked> all;  // the counters stay where they are as the list grows
+  std::vector<size_t> order;
+  for (int frame = 0; frame < 300; ++frame) {
+    for (int step = 0; step < 4; ++step) {
+      switch (pick(6)) {
+        case 0:
+        case 1: {
+          Tracked& t = all.emplace_back(Tracked{owners[pick(owners.size())]});
+          t.id = t.owner->StartCoroutine(counter(t.count, order, all.size() - 1, t.freed));
+          t.owner->StartCoroutine(Quick(log));  // ends at once: a gap in the ids
+          break;
+        }
+        case 2:
+          if (!all.empty()) {
+            Tracked& t = all[pick(all.size())];  // its owner may be gone
+            scene().routines().Stop(t.id);
+            t.running = t.endsThisFrame = false;
+          }
+          break;
+        case 3: {
+          Probe* owner = owners[pick(owners.size())];
+          owner->StopAllCoroutines();
+          for (Tracked& t : all) {
+            if (t.owner == owner) t.running = t.endsThisFrame = false;
+          }
+          break;
+        }
+        case 4: {  // goes at the frame's end, after its routines ran once more
+          size_t k = pick(owners.size());
+          scene().Destroy(owners[k]->gameObject());
+          for (Tracked& t : all) {
+            if (t.owner == owners[k] && t.running) t.endsThisFrame = true;
+          }
+          owners[k] = &w.Make("Owner");
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    order.clear();
+    Frames(1);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << "frame " << frame;
+    size_t running = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+      Tracked& t = all[i];
+      if (t.running) ++t.expected;
+      if (t.endsThisFrame) t.running = t.endsThisFrame = false;
+      ASSERT_EQ(t.count, t.expected) << "routine " << i << " in frame " << frame;
+      ASSERT_EQ(scene().routines().IsRunning(t.id), t.running) << "routine " << i;
+      ASSERT_EQ(t.freed, !t.running) << "routine " << i << ": a stopped one is freed by now";
+      running += t.running;
+    }
+    ASSERT_EQ(scene().routines().size(), running) << "frame " << frame;
+  }
 }
 
 TEST_F(RoutineTest, RoutinesDueInOneFrameResumeInStartOrderWhateverTheirWaits) {
