@@ -18,4 +18,10 @@ class SceneFault : public std::runtime_error {
   const void* where_;
 };
 
+// A limit of the whole scene: reported once for the scene, not at each place that meets it.
+class SceneLimitFault : public SceneFault {
+ public:
+  using SceneFault::SceneFault;
+};
+
 }  // namespace sc

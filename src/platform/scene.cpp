@@ -150,7 +150,25 @@ GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, H
   return o;
 }
 
+// Counted before anything is made, so a copy refused leaves the scene as it was; the count
+// stops where the room ends.
+void Scene::CheckRoomFor(const GameObject& original) {
+  size_t room = objectLimit_ - std::min(objectCount(), objectLimit_), count = 0;
+  std::vector<GameObject*>& stack = activeWalk_;  // nothing in the walk calls out
+  stack.assign(1, const_cast<GameObject*>(&original));
+  while (!stack.empty()) {
+    if (++count > room) {
+      throw SceneLimitFault("a copy would take the scene past " + std::to_string(objectLimit_) +
+                            " objects, the most it holds; no more copies are made");
+    }
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
+  }
+}
+
 GameObject& Scene::CloneUnwoken(const GameObject& original, Transform* parent) {
+  CheckRoomFor(original);
   HandleMap map(registry_);
   std::vector<Component*> clones;
   GameObject& copy = CloneSubtree(original, nullptr, map, clones);
@@ -764,6 +782,10 @@ std::string Scene::FieldNameAt(const Component& c, const void* where) const {
 }
 
 void Scene::ReportFault(const std::exception& e, const Component* where, std::string field) {
+  if (dynamic_cast<const SceneLimitFault*>(&e)) {
+    ReportFault(e.what(), "", "", "");
+    return;
+  }
   if (!where || slots_.Get(where->handle_, SlotTable::Kind::Component) != where) {
     ReportFault(e.what(), "", "", std::move(field));
     return;

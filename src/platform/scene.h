@@ -18,6 +18,7 @@
 // newcomers (copies, added components) join at the next fixed step or the next frame, so a copy
 // made in Update gets its first steps in the next frame; removed ones are skipped. An object
 // already in the lists that wakes during a frame takes its remaining steps of that frame.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,6 +98,13 @@ class Scene {
   void Destroy(GameObject& object);
   void Destroy(Component& component);
   void DontDestroyOnLoad(GameObject& object);
+  // No copy takes the scene past this many objects (templates and objects made inactive count
+  // too): one that would is not made, a fault reported once for the scene, so no count in a
+  // file fills the memory or holds a run for long. Loading a file is bounded by its size.
+  static constexpr size_t kMaxObjects = 100000;
+  size_t objectCount() const { return objects_.size() - objectHoles_; }
+  // A lower limit than kMaxObjects, for tests.
+  void SetObjectLimit(size_t limit) { objectLimit_ = std::min(limit, kMaxObjects); }
   const std::vector<GameObject*>& roots() const { return roots_; }
   const std::vector<GameObject*>& templates() const { return templates_; }
   GameObject* FindTemplate(std::string_view name) const;
@@ -234,6 +242,7 @@ class Scene {
                            std::vector<Component*>& clones);
   // A copy of `original`, last child of `parent` (or last root), whose life cycle has not run.
   GameObject& CloneUnwoken(const GameObject& original, Transform* parent);
+  void CheckRoomFor(const GameObject& original);
   // Sets "active in hierarchy" over `root`'s subtree from each object's own flag and its
   // parent's (a root's parent counts as active); template subtrees are never active. Without
   // `intoInactive` it stops below an object that is inactive.
@@ -263,6 +272,7 @@ class Scene {
   // The owner list, in the order made; a destroyed object leaves a hole until holes are half.
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t objectHoles_ = 0;
+  size_t objectLimit_ = kMaxObjects;
   // Destroyed, but the frame lists may still name them: freed when the lists are compacted, so
   // a destroy never walks the lists and a freed address cannot come back meanwhile.
   std::vector<std::unique_ptr<Component>> buried_;

@@ -1,5 +1,6 @@
 // Pools of prepared copies: where the copies are made, the cursor that hands them out and
-// wraps, the room limit, and the faults of an empty pool, an index outside it and a full pool.
+// wraps, the room limit, and the faults of an empty pool, an index outside it, a full pool and
+// a full scene.
 #include <gtest/gtest.h>
 
 #include "platform/copy_pool.h"
@@ -127,6 +128,41 @@ TEST_F(CopyPoolTest, AFullPoolIsReportedAgainstTheCountThatAskedTooMuch) {
   EXPECT_EQ(w.faults[0].field, "count");
   EXPECT_EQ(w.faults[0].message, "count asks for more than a pool holds (" +
                                      std::to_string(kMaxPoolCopies) + " copies); the pool is full");
+}
+
+// The scene's own limit, whatever the pools: a copy whose subtree would not fit is not made (the
+// scene stays as it was), a smaller one still is, and however many owners meet the limit it is
+// one fault of the scene.
+TEST_F(CopyPoolTest, ACopyPastTheScenesObjectLimitIsNotMadeAndIsOneFaultOfTheScene) {
+  w.Object("Wheel", &templ);  // a copy of the template is two objects
+  Probe& other = w.Add<Probe>(parent);
+  w.scene->SetObjectLimit(w.scene->objectCount() + 5);
+  List<Ref<Probe>> copies;
+  int cursor = 0;
+  CopyPool<Probe> pool(copies, cursor);
+  auto fill = [&](Probe& owner) {
+    return w.scene->Guard(&owner, [&] {
+      for (int i = 0; i < 3; ++i) pool.Add(*w.scene, probe, {}, {}, nullptr);
+    });
+  };
+  size_t before = w.scene->objectCount();
+  EXPECT_FALSE(fill(probe));
+  EXPECT_EQ(pool.Count(), 2);
+  EXPECT_EQ(w.scene->objectCount(), before + 4);
+  EXPECT_FALSE(fill(other));
+  EXPECT_EQ(pool.Count(), 2);
+  // One object of room is left: a copy of one object still fits, and then nothing does.
+  GameObject& single = w.scene->Instantiate(parent);
+  EXPECT_EQ(single.name(), "Parent");
+  EXPECT_EQ(w.scene->objectCount(), before + 5);
+  EXPECT_THROW(w.scene->Instantiate(parent), SceneLimitFault);
+
+  w.Collect();
+  ASSERT_EQ(w.faults.size(), 1u) << w.FaultText();
+  EXPECT_EQ(w.faults[0].object, "");
+  EXPECT_EQ(w.faults[0].component, "");
+  EXPECT_EQ(w.faults[0].message, "a copy would take the scene past " + std::to_string(before + 5) +
+                                     " objects, the most it holds; no more copies are made");
 }
 
 }  // namespace
