@@ -19,8 +19,9 @@ namespace sc::bench {
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
   struct Entry {
-    double cpu = NAN;   // per iteration, in the run's own time unit
-    double real = NAN;  // likewise
+    double cpu = NAN;          // per iteration, in the run's own time unit
+    double real = NAN;         // likewise
+    double quickestCpu = NAN;  // the "min" statistic, where a bench asks for it
     std::map<std::string, double> counters;
     bool median = false;
   };
@@ -29,11 +30,13 @@ class MedianReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min") {
+        entries_[Name(r)].quickestCpu = r.GetAdjustedCPUTime();
+        continue;
+      }
       bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
       if (!median && r.run_type != Run::RT_Iteration) continue;
-      std::string name = r.run_name.function_name;
-      if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
-      Entry& e = entries_[name];
+      Entry& e = entries_[Name(r)];
       if (e.median && !median) continue;
       e.median = median;
       e.cpu = r.GetAdjustedCPUTime();
@@ -49,6 +52,13 @@ class MedianReporter : public benchmark::ConsoleReporter {
     auto it = entries_.find(name);
     return it == entries_.end() ? NAN : it->second.cpu;
   }
+  // The quickest of the repetitions where the bench computes a "min" statistic (growth
+  // between sizes is read from it: other work only ever adds time), else as Cpu.
+  double QuickestCpu(const std::string& name) const {
+    auto it = entries_.find(name);
+    if (it == entries_.end()) return NAN;
+    return std::isnan(it->second.quickestCpu) ? it->second.cpu : it->second.quickestCpu;
+  }
   double Counter(const std::string& name, const std::string& counter) const {
     auto it = entries_.find(name);
     if (it == entries_.end()) return NAN;
@@ -57,6 +67,11 @@ class MedianReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  static std::string Name(const Run& r) {
+    std::string name = r.run_name.function_name;
+    if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
+    return name;
+  }
   std::map<std::string, Entry> entries_;
 };
 
@@ -68,8 +83,15 @@ inline std::string Format(const char* format, double value) {
 
 // One line of the closing table: a figure and its floor as text, their ratio, and the goal
 // that ratio is held to (at most `goal`; NaN for a figure shown without one).
+// `goalText` is the goal as the table shows it, where "<= GOALx" would not say it.
 inline void TableLine(const std::string& figure, const std::string& value, const std::string& floor,
-                      double ratio, double goal) {
+                      double ratio, double goal, const std::string& goalText = "") {
+  if (!goalText.empty()) {
+    bool met = std::isfinite(ratio) && ratio <= goal;
+    std::printf("table:\t%s\t%s\t%s\t%.2fx\t%s\t%s\n", figure.c_str(), value.c_str(), floor.c_str(),
+                ratio, goalText.c_str(), met ? "met" : "MISSED");
+    return;
+  }
   if (std::isnan(goal)) {
     std::printf("table:\t%s\t%s\t%s\t%.2fx\t-\t-\n", figure.c_str(), value.c_str(), floor.c_str(),
                 ratio);

@@ -6,11 +6,18 @@
 //                     texts, 4 x 100 copies) on creation; the main camera last in the file
 //   TextObjects/N     N "+1" texts, each reaching its label by path; the camera last
 //   ParseOnly/N       the floor: the same texts' JSON parsed and walked, nothing built
+//   PooledManagersAtLimit, TextObjectsAtLimit
+//                     as many managers or texts as a scene file may hold (its size limit); the
+//                     managers ask for far more copies than a scene holds, so copying stops
+//                     at the scene's object limit with its one fault
 //
 // After the runs a table gives each size against the one 4x smaller (goal: at most 4.5x) and
-// the texts against the floor of their size; each step is a line of the closing bench table.
+// the texts against the floor of their size, and the scenes at the file limit against a second
+// each; each is a line of the closing bench table. Growth is read from the quickest of the
+// repetitions when repeated: other work on a shared machine only ever adds time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -44,32 +51,48 @@ const char* kTemplates = R"([
 
 const char* kCamera = R"({"name": "Cam", "components": [{"type": "Camera", "main": true}]})";
 
-std::string PooledManagers(long n) {
-  std::string s = std::string(R"({"templates": )") + kTemplates + R"(, "objects": [)";
-  s += R"({"name": "Player", "children": [{"name": "Basket"}]})";
-  for (long i = 0; i < n; ++i) {
-    s += R"(, {"name": "Particles", "components": [{"type": "ParticleManager",
+// A scene of a head, `n` entries and a tail; with n < 0, as many entries as the file limit
+// allows, their number left in `count`.
+template <class Entry>
+std::string SceneText(const std::string& head, Entry entry, const std::string& tail, long n,
+                      long* count = nullptr) {
+  std::string s = head;
+  long i = 0;
+  for (; n < 0 || i < n; ++i) {
+    std::string e = entry(i);
+    if (n < 0 && s.size() + e.size() + tail.size() > kSceneLimits.maxBytes) break;
+    s += e;
+  }
+  if (count) *count = i;
+  return s + tail;
+}
+
+std::string PooledManagers(long n, long* count = nullptr) {
+  std::string head = std::string(R"({"templates": )") + kTemplates + R"(, "objects": [)" +
+                     R"({"name": "Player", "children": [{"name": "Basket"}]})";
+  auto manager = [](long) {
+    return R"(, {"name": "Particles", "components": [{"type": "ParticleManager",
       "sugarCaneParticle": {"template": "Cane"}, "cornParticle": {"template": "Corn"},
       "leaveParticles": {"template": "Leaves"}, "textParticle": {"template": "PlusOne"},
       "finalTarget": {"ref": "Player/Basket"}, "SpawnCounter": )" +
-         std::to_string(kPoolSize) + "}]}";
-  }
-  return s + ", " + kCamera + "]}";
+           std::to_string(kPoolSize) + "}]}";
+  };
+  return SceneText(head, manager, std::string(", ") + kCamera + "]}", n, count);
 }
 
-std::string TextObjects(long n) {
-  std::string s = R"({"objects": [)";
-  for (long i = 0; i < n; ++i) {
+std::string TextObjects(long n, long* count = nullptr) {
+  auto text = [](long i) {
     std::string name = "Text" + std::to_string(i);
-    s += R"({"name": ")" + name + R"(", "components": [{"type": "TextLabel", "world": true},
+    return R"({"name": ")" + name + R"(", "components": [{"type": "TextLabel", "world": true},
       {"type": "TextMovement", "earningText": {"ref": ")" +
-         name + R"(", "component": "TextLabel"}}]}, )";
-  }
-  return s + kCamera + "]}";
+           name + R"(", "component": "TextLabel"}}]}, )";
+  };
+  return SceneText(R"({"objects": [)", text, std::string(kCamera) + "]}", n, count);
 }
 
-// Load, wake, a few frames, end: what a run of the file costs.
-void Play(benchmark::State& state, const std::string& text) {
+// Load, wake, a few frames, end: what a run of the file costs. `faults` is how many the scene
+// may report (the scene's object limit, where it is met).
+void Play(benchmark::State& state, const std::string& text, size_t faults = 0) {
   for (auto _ : state) {
     std::vector<FileProblem> problems;
     std::optional<Json> doc = ParseJsonText(text, "bench", kSceneLimits, problems);
@@ -83,8 +106,8 @@ void Play(benchmark::State& state, const std::string& text) {
       return;
     }
     for (int f = 0; f < kFrames; ++f) scene->Frame(kDt);
-    if (scene->faultCount() != 0) {
-      state.SkipWithError("the scene faulted");
+    if (scene->faultCount() != faults) {
+      state.SkipWithError("the scene did not fault as expected");
       return;
     }
     scene.reset();
@@ -98,6 +121,18 @@ void PooledManagersBench(benchmark::State& state) {
 void TextObjectsBench(benchmark::State& state) {
   Play(state, TextObjects(state.range(0)));
 }
+void PooledManagersAtLimit(benchmark::State& state) {
+  long n = 0;
+  std::string text = PooledManagers(-1, &n);
+  Play(state, text, 1);
+  state.counters["n"] = static_cast<double>(n);
+}
+void TextObjectsAtLimit(benchmark::State& state) {
+  long n = 0;
+  std::string text = TextObjects(-1, &n);
+  Play(state, text);
+  state.counters["n"] = static_cast<double>(n);
+}
 void ParseOnly(benchmark::State& state) {
   std::string text = TextObjects(state.range(0));
   for (auto _ : state) {
@@ -109,18 +144,38 @@ void ParseOnly(benchmark::State& state) {
   }
 }
 
+double Quickest(const std::vector<double>& v) {
+  return v.empty() ? NAN : *std::min_element(v.begin(), v.end());
+}
 void PooledSizes(benchmark::internal::Benchmark* b) {
   for (long n : kPooledSizes) b->Arg(n);
-  b->Unit(benchmark::kMillisecond);
+  b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Quickest);
 }
 void TextSizes(benchmark::internal::Benchmark* b) {
   for (long n : kTextSizes) b->Arg(n);
-  b->Unit(benchmark::kMillisecond);
+  b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Quickest);
+}
+void AtLimit(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->ComputeStatistics("min", Quickest);
 }
 
 BENCHMARK(PooledManagersBench)->Name("PooledManagers")->Apply(PooledSizes);
 BENCHMARK(TextObjectsBench)->Name("TextObjects")->Apply(TextSizes);
 BENCHMARK(ParseOnly)->Apply(TextSizes);
+BENCHMARK(PooledManagersAtLimit)->Apply(AtLimit);
+BENCHMARK(TextObjectsAtLimit)->Apply(AtLimit);
+
+// The scenes as large as a file may be, each against a second.
+void AtLimitLines(const bench::MedianReporter& r) {
+  std::printf("\n%-22s %8s %8s %12s\n", "at the file limit", "n", "KiB", "ms");
+  for (const char* name : {"PooledManagersAtLimit", "TextObjectsAtLimit"}) {
+    double t = r.Cpu(name), n = r.Counter(name, "n"), kib = r.Counter(name, "KiB");
+    std::printf("%-22s %8.0f %8.0f %12.2f\n", name, n, kib, t);
+    bench::TableLine(std::string(name) + ", " + bench::Format("%.0f", n) + " at " +
+                         bench::Format("%.0f KiB", kib),
+                     bench::Format("%.2f ms", t), "1000 ms", t / 1000, 1.0, "<= 1 s");
+  }
+}
 
 // Each size against the one 4x smaller, and the texts against the floor of the same size; the
 // medians when the runs are repeated. A shape with a size missing is reported as missing, not
@@ -133,8 +188,8 @@ void PrintGrowth(const bench::MedianReporter& r) {
     double previous = NAN;
     for (long n : sizes) {
       std::string at = "/" + std::to_string(n);
-      double t = r.Cpu(name + at), growth = t / previous;
-      double floor = floorName ? t / r.Cpu(floorName + at) : NAN;
+      double t = r.QuickestCpu(name + at), growth = t / previous;
+      double floor = floorName ? t / r.QuickestCpu(floorName + at) : NAN;
       std::printf("%-16s %8ld %12.2f %12s %12s\n", name, n, t,
                   std::isfinite(growth) ? bench::Format("%.2fx", growth).c_str() : "",
                   std::isfinite(floor) ? bench::Format("%.2fx", floor).c_str() : "");
@@ -157,6 +212,7 @@ void PrintGrowth(const bench::MedianReporter& r) {
   shape("ParseOnly", kTextSizes, nullptr, false);
   std::printf("\ngrowth per 4x step %s 4.5x%s\n", linear ? "within" : "OVER",
               missing ? " (some sizes did not run)" : "");
+  AtLimitLines(r);
 }
 
 }  // namespace
