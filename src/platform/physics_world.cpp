@@ -1,6 +1,7 @@
 // PhysicsWorld: membership, the step's phases, colliders in the trigger world, the overlap
 // test and the delivery of trigger reports. Bodies are in physics_bodies.cpp.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/internal/physics_bullet.h"
 #include "platform/physics.h"
@@ -12,8 +13,8 @@ namespace {
 
 // Lets every object of a world out of its broadphase at once, ahead of the world's end: Bullet
 // would take them out one by one, each refitting the broadphase's tree up to its root, which
-// grows faster than the field. The pairs must be gone first (ClearPairs). The proxies are the
-// dbvt broadphase's own, made with btAlignedAlloc, and its tree goes with it.
+// grows faster than the field. The pairs must be gone first (ClearPairs) and the tree too
+// (ReleaseTree). The proxies are the dbvt broadphase's own, made with btAlignedAlloc.
 void ReleaseProxies(btCollisionWorld& world) {
   btCollisionObjectArray& objects = world.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
@@ -22,6 +23,43 @@ void ReleaseProxies(btCollisionWorld& world) {
     objects[i]->setBroadphaseHandle(nullptr);
     btAlignedFree(proxy);
   }
+}
+
+// Frees a dbvt broadphase tree's nodes, leaving it empty. Its own clear walks the tree depth
+// first, one node after another read from wherever it lies, and frees them in that order, so
+// the heap later merges them in that order too: at the end of a big field both cost a cache
+// miss a node. Here the nodes are gathered breadth first, reading ahead, then freed in address
+// order (by page; a wide spread of addresses gets coarser buckets rather than more of them).
+// The nodes are the tree's own, made with btAlignedAlloc; `nodes` and `order` are scratch.
+void ReleaseTree(btDbvt& tree, std::vector<btDbvtNode*>& nodes, std::vector<btDbvtNode*>& order) {
+  nodes.clear();
+  if (!tree.m_root) return;
+  nodes.reserve(2 * static_cast<size_t>(tree.m_leaves));
+  nodes.push_back(tree.m_root);
+  constexpr size_t kAhead = 8;
+  for (size_t head = 0; head < nodes.size(); ++head) {
+    if (head + kAhead < nodes.size()) __builtin_prefetch(nodes[head + kAhead]);
+    const btDbvtNode* n = nodes[head];
+    if (n->isinternal()) {
+      nodes.push_back(n->childs[0]);
+      nodes.push_back(n->childs[1]);
+    }
+  }
+  tree.m_root = nullptr;
+  tree.m_leaves = 0;
+  auto [lo, hi] = std::minmax_element(nodes.begin(), nodes.end());
+  auto low = reinterpret_cast<uintptr_t>(*lo), span = reinterpret_cast<uintptr_t>(*hi) - low;
+  int shift = 12;
+  while ((span >> shift) >= 4 * nodes.size()) ++shift;
+  std::vector<uint32_t> start((span >> shift) + 2, 0);
+  auto bucket = [&](const btDbvtNode* n) {
+    return (reinterpret_cast<uintptr_t>(n) - low) >> shift;
+  };
+  for (const btDbvtNode* n : nodes) ++start[bucket(n) + 1];
+  for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+  order.resize(nodes.size());
+  for (btDbvtNode* n : nodes) order[start[bucket(n)]++] = n;
+  for (btDbvtNode* n : order) btAlignedFree(n);
 }
 
 // Drops every overlapping pair of a world, last first, which costs nothing to find.
@@ -40,20 +78,24 @@ void ClearPairs(btCollisionWorld& world, btDispatcher& dispatcher) {
 }
 
 // Each collider's shape in world units; Bullet keeps no scale of its own here.
-std::unique_ptr<btCollisionShape> MakeShape(const ShapeSize& s) {
+PooledShape MakeShape(ShapePool& pool, const ShapeSize& s) {
   switch (s.kind) {
     case ShapeKind::Box: {
-      auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+      auto box = MakePooled<btCollisionShape, btBoxShape>(pool, ToBt(s.halfExtents));
       // The margin rounds the corners; keep it small so a trigger box is the box it says.
       box->setMargin(std::min(box->getMargin(), btScalar(0.005)));
       return box;
     }
     case ShapeKind::Sphere:
-      return std::make_unique<btSphereShape>(s.radius);
+      return MakePooled<btCollisionShape, btSphereShape>(pool, s.radius);
     case ShapeKind::Capsule:
-      if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, 2 * s.halfHeight);
-      if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, 2 * s.halfHeight);
-      return std::make_unique<btCapsuleShape>(s.radius, 2 * s.halfHeight);
+      if (s.axis == 0) {
+        return MakePooled<btCollisionShape, btCapsuleShapeX>(pool, s.radius, 2 * s.halfHeight);
+      }
+      if (s.axis == 2) {
+        return MakePooled<btCollisionShape, btCapsuleShapeZ>(pool, s.radius, 2 * s.halfHeight);
+      }
+      return MakePooled<btCollisionShape, btCapsuleShape>(pool, s.radius, 2 * s.halfHeight);
     case ShapeKind::None:
       break;
   }
@@ -109,10 +151,15 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(&s), bodyType(s.registry().FindType(t
 
 PhysicsWorld::Impl::~Impl() {
   // Bullet's worlds must let go of every object before the objects go. The pairs go first, all
-  // at once (removing an object scans every pair it might be in); then each world ends, which
-  // lets go of its objects in one walk (removing them one by one searches its list each time).
+  // at once (removing an object scans every pair it might be in); then the broadphase trees, in
+  // address order; then each world's proxies in one walk of its objects (removing them one by
+  // one refits the tree each time), and the worlds end with nothing left in them to let go.
   ClearPairs(*triggerWorld, *triggerDispatcher);
   ClearPairs(*bodyWorld, *bodyDispatcher);
+  std::vector<btDbvtNode*> nodes, order;
+  for (btDbvtBroadphase* broadphase : {triggerBroadphase.get(), bodyBroadphase.get()}) {
+    for (btDbvt& tree : broadphase->m_sets) ReleaseTree(tree, nodes, order);
+  }
   ReleaseQueries();
   ReleaseProxies(*bodyWorld);
   triggerWorld->getPairCache()->setOverlapFilterCallback(nullptr);
@@ -121,9 +168,10 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 // The trigger world's objects go in one walk of the colliders, each with its proxy and (when
-// nothing else can use it) its shape, made beside it and freed while at hand; the world
-// is left with an empty list, so its own end walks nothing. Walking the world's list, then
-// again at its end, then the colliders, went over memory the size of the field three times.
+// nothing else can use it) its shape, both in the world's pools in the order they were made;
+// the world is left with an empty list, so its own end walks nothing. Walking the world's
+// list, then again at its end, then the colliders, went over memory the size of the field
+// three times.
 void PhysicsWorld::Impl::ReleaseQueries() {
   for (ColliderEntry& e : colliders) {
     if (!e.query) continue;
@@ -343,7 +391,7 @@ Collider* PhysicsWorld::Impl::ColliderAt(ColliderKey k) const {
   return p ? static_cast<Collider*>(static_cast<Component*>(p)) : nullptr;
 }
 
-void PhysicsWorld::Impl::Retire(std::unique_ptr<btCollisionShape> shape) {
+void PhysicsWorld::Impl::Retire(PooledShape shape) {
   if (shape) retired.push_back(std::move(shape));
 }
 
@@ -374,7 +422,7 @@ void PhysicsWorld::Impl::Detach(ColliderEntry& e) {
 void PhysicsWorld::Impl::Attach(ColliderEntry& e, uint32_t slot) {
   if (!e.size.touches || !e.shape) return;
   if (!e.query) {
-    e.query = std::make_unique<btCollisionObject>();
+    e.query = MakePooled<btCollisionObject>(objectPool);
     // Static to Bullet: it never checks their size or puts them to sleep; we move them.
     e.query->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   }
@@ -385,7 +433,7 @@ void PhysicsWorld::Impl::Attach(ColliderEntry& e, uint32_t slot) {
   e.inTriggerWorld = true;
   if (e.trigger || e.body != kNoBody) return;
   if (!e.fixed) {
-    e.fixed = std::make_unique<btCollisionObject>();
+    e.fixed = MakePooled<btCollisionObject>(objectPool);
     e.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   }
   e.fixed->setCollisionShape(e.shape.get());
@@ -444,7 +492,7 @@ void PhysicsWorld::Impl::UpdateCollider(uint32_t slot, ColliderEntry& e, const C
     Detach(e);
     if (reshaped) {
       Retire(std::move(e.shape));
-      if (size.touches) e.shape = MakeShape(size);
+      if (size.touches) e.shape = MakeShape(shapePool, size);
     }
     e.fresh = false;
     e.trigger = trigger;

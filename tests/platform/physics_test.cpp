@@ -1305,5 +1305,90 @@ TEST(PhysicsChanges, ACopysSettingsAreItsOwn) {
   EXPECT_EQ(rig.physics().lastStepRevisited(), 1u);
 }
 
+// ---- The end
+
+// A scene ends with its physics world in each state a frame can leave it in. The end reports
+// nothing and faults nothing; under the sanitizers it also must leave nothing behind and read
+// nothing freed (the world lets go of Bullet's trees, proxies, objects and shapes its own way).
+TEST(PhysicsEnd, AWorldEndsInAnyStateWithoutAReport) {
+  enum class Left {
+    HeldContacts,
+    RestingBody,
+    RidingKinematicBody,
+    ResizedAfterTheStep,
+    RemovedAfterTheStep,
+    DisabledAfterTheStep,
+    ScaledToNothing,
+  };
+  const std::pair<const char*, Left> rows[] = {
+      {"contacts held", Left::HeldContacts},
+      {"a body resting on a floor", Left::RestingBody},
+      {"triggers riding a kinematic body", Left::RidingKinematicBody},
+      {"a collider resized after the last step", Left::ResizedAfterTheStep},
+      {"a collider removed after the last step", Left::RemovedAfterTheStep},
+      {"a collider switched off after the last step", Left::DisabledAfterTheStep},
+      {"a collider scaled to nothing", Left::ScaledToNothing},
+  };
+  for (const auto& [name, left] : rows) {
+    SCOPED_TRACE(name);
+    Rig rig;
+    // A field big enough for a deep broadphase tree and several blocks of each pool, all in
+    // one zone so the world holds a contact per crop.
+    GameObject& zone = rig.Make("Zone", {4.5f, 0, 4.5f});
+    rig.Add(zone, Shape::Box, true, 12);
+    std::vector<Collider*> crops;
+    for (int i = 0; i < 100; ++i) {
+      GameObject& crop =
+          rig.Make("Crop", {static_cast<float>(i % 10), 0, static_cast<float>(i / 10)});
+      crops.push_back(&rig.Add(crop, static_cast<Shape>(i % 3), true, 0.5f));
+    }
+    GameObject& floor = rig.Make("Floor", {0, -1, 0});
+    rig.w.Add<BoxCollider>(floor).size = {30, 1, 30};
+    switch (left) {
+      case Left::RestingBody: {
+        GameObject& crate = rig.Make("Crate", {0, 1, 0});
+        rig.Add(crate, Shape::Box, false);
+        rig.AddBody(crate, Body::Simulated)->useGravity = true;
+        rig.Add(rig.Make("Lid", {0, 0.6f, 0}, &crate), Shape::Sphere, false, 0.5f);
+        break;
+      }
+      case Left::RidingKinematicBody: {
+        GameObject& cart = rig.Make("Cart", {2, 0, 2});
+        rig.AddBody(cart, Body::Kinematic);
+        rig.Add(rig.Make("Bin", {0, 0.5f, 0}, &cart), Shape::Capsule, true, 0.5f);
+        rig.Add(cart, Shape::Box, false);
+        break;
+      }
+      default:
+        break;
+    }
+    rig.Fixed(60);
+    ASSERT_GE(rig.physics().contactCount(), crops.size());
+    switch (left) {
+      case Left::ResizedAfterTheStep:
+        static_cast<SphereCollider*>(crops[1])->radius = 2;
+        break;
+      case Left::RemovedAfterTheStep:
+        rig.scene().Destroy(crops[5]->gameObject());
+        rig.w.Step();  // the destroy is done at the frame's end, after its fixed step
+        break;
+      case Left::DisabledAfterTheStep:
+        crops[7]->SetEnabled(false);
+        break;
+      case Left::ScaledToNothing:
+        crops[9]->transform().SetLocalScale({0, 1, 1});
+        rig.Fixed();
+        break;
+      default:
+        break;
+    }
+    rig.w.Collect();
+    EXPECT_EQ(rig.w.FaultText(), "");
+    rig.Take();
+    rig.w.scene.reset();
+    EXPECT_THAT(rig.Take(), IsEmpty());
+  }
+}
+
 }  // namespace
 }  // namespace sc::test

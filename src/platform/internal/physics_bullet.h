@@ -14,6 +14,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/internal/physics_contacts.h"
 #include "platform/internal/physics_shape.h"
 #include "platform/physics.h"
+#include "platform/slot_pool.h"
 
 namespace sc {
 
@@ -81,6 +83,17 @@ class HandleIndex {
   size_t count_ = 0;
 };
 
+// A collider's Bullet objects and shapes come from pools of the world: sized for the biggest
+// kind each holds.
+constexpr size_t kObjectSlot = sizeof(btCollisionObject);
+constexpr size_t kShapeSlot =
+    std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape),
+              sizeof(btCapsuleShapeX), sizeof(btCapsuleShapeZ)});
+using ObjectPool = SlotPool<kObjectSlot>;
+using ShapePool = SlotPool<kShapeSlot>;
+using PooledObject = Pooled<btCollisionObject, kObjectSlot>;
+using PooledShape = Pooled<btCollisionShape, kShapeSlot>;
+
 struct ColliderEntry {
   Handle handle;                    // the collider; null for a free slot
   uint32_t serial = 0;              // handed out on joining, never reused
@@ -98,9 +111,9 @@ struct ColliderEntry {
   Pose inBody;               // pose in the body's frame
   bool solidInBody = false;  // a solid with a shape: part of its body's compound
   bool inTriggerWorld = false, inBodyWorld = false;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> query;  // trigger world
-  std::unique_ptr<btCollisionObject> fixed;  // body world: a solid with no body
+  PooledShape shape;
+  PooledObject query;  // trigger world
+  PooledObject fixed;  // body world: a solid with no body
 };
 
 enum class BodyMode : uint8_t { Simulated, Kinematic };
@@ -180,7 +193,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   void RemoveBody(const RigidBody& body);
   void DeliverTo(ContactEvent event, ColliderKey self, ColliderKey other);
   bool Alive(ColliderKey k) const { return ColliderAt(k) != nullptr; }
-  void Retire(std::unique_ptr<btCollisionShape> shape);
+  void Retire(PooledShape shape);
 
   // ---- Bodies
   void Rebuild(uint32_t slot, BodyEntry& b, const Pose& pose, BodyMode mode, float mass);
@@ -199,6 +212,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> bodyWorld;
 
+  // Before the colliders, which give their slots back as they go.
+  ObjectPool objectPool;
+  ShapePool shapePool;
   std::vector<ColliderEntry> colliders;
   std::vector<uint32_t> freeColliders;
   HandleIndex colliderSlots;  // by the collider's handle
@@ -219,7 +235,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   std::vector<Overlap> overlaps;
   std::vector<ContactReport> reports;
   std::vector<Handle> receivers;
-  std::vector<std::unique_ptr<btCollisionShape>> retired;
+  std::vector<PooledShape> retired;
 };
 
 }  // namespace sc
