@@ -10,6 +10,14 @@
 //   HandLoop      for reference: the character against every crop in plain arrays, an exact
 //                 sphere-box test each, then the merge (grows with the crops by design)
 //   FieldEnd      the scene's end with the whole field in it
+//   FieldEndCold  the same end once the field has left the caches, as after a long play in
+//                 which the still crops are never read: right after building, a field of 8000
+//                 sits in the cache and one of 32000 does not, which alone makes the warm end
+//                 grow faster than the field
+//   BulletEnd     its floor: Bullet used directly, ending a world built the way ours is (each
+//                 crop a static sphere trigger with its own shape, in a btCollisionWorld with a
+//                 dbvt broadphase, settled by a few steps) as a plain program would: each object
+//                 out of the world and deleted with its shape, last made first, then the world
 //   RemoveOneCrop one crop's collider switched off, with every crop inside a big trigger zone
 //                 (the world holds a contact per crop), against the floor: the same switch in
 //                 the field with no zone, where nothing is held. Leaving costs its own
@@ -157,6 +165,76 @@ void FieldEnd(benchmark::State& state) {
     auto field = std::make_unique<Field>(state.range(0));
     state.ResumeTiming();
     field->scene.reset();
+  }
+}
+
+// Pushes everything out of the caches: twice the biggest of them written over, line by line.
+void EvictCaches() {
+  static std::vector<char> junk = [] {
+    size_t biggest = 8 << 20;
+    for (const auto& c : benchmark::CPUInfo::Get().caches) {
+      biggest = std::max(biggest, static_cast<size_t>(c.size));
+    }
+    return std::vector<char>(2 * biggest);
+  }();
+  for (size_t i = 0; i < junk.size(); i += 64) ++junk[i];
+  benchmark::DoNotOptimize(junk.data());
+}
+
+void FieldEndCold(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto field = std::make_unique<Field>(state.range(0));
+    EvictCaches();
+    state.ResumeTiming();
+    field->scene.reset();
+  }
+}
+
+// The floor of a field's end: a plain Bullet program's world of the same crops, ended its way.
+struct BulletTriggers {
+  explicit BulletTriggers(long crops) {
+    int side = SideOf(crops);
+    world.setForceUpdateAllAabbs(false);
+    for (long i = 0; i < crops; ++i) {
+      auto* shape = new btSphereShape(kCropSize.x / 2);
+      auto* o = new btCollisionObject();
+      o->setCollisionShape(shape);
+      btTransform t = btTransform::getIdentity();
+      t.setOrigin(btVector3(static_cast<float>(i % side) * kCropSpacing, kCropSize.y / 2,
+                            static_cast<float>(i / side) * kCropSpacing));
+      o->setWorldTransform(t);
+      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      world.addCollisionObject(o);
+    }
+    // As our field's warm-up steps do: the broadphase moves its resting proxies into its
+    // tree of still ones.
+    for (int i = 0; i < kWarmUpSteps; ++i) world.performDiscreteCollisionDetection();
+  }
+  void End() {
+    btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = objects.size() - 1; i >= 0; --i) {
+      btCollisionObject* o = objects[i];
+      world.removeCollisionObject(o);
+      delete o->getCollisionShape();
+      delete o;
+    }
+  }
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+};
+
+void BulletEnd(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto field = std::make_unique<BulletTriggers>(state.range(0));
+    state.ResumeTiming();
+    field->End();
+    field.reset();
   }
 }
 
@@ -323,6 +401,9 @@ BENCHMARK(FieldFrame)->Apply(Sizes);
 BENCHMARK(BulletFloor)->Apply(Sizes);
 BENCHMARK(HandLoop)->Apply(Sizes);
 BENCHMARK(FieldEnd)->Apply(Sizes);
+// Each of these builds a field per run: a fixed count keeps the whole bench short.
+BENCHMARK(FieldEndCold)->Apply(Sizes)->Iterations(20);
+BENCHMARK(BulletEnd)->Apply(Sizes)->Iterations(20);
 // A step of a field in one zone costs milliseconds: a fixed count keeps the run short.
 BENCHMARK_CAPTURE(RemoveOneCrop, held, true)
     ->Arg(2000)
@@ -339,17 +420,21 @@ void PrintRatios(const bench::MedianReporter& r) {
   auto at = [&](const char* name, long crops) {
     return r.Cpu(std::string(name) + "/" + std::to_string(crops));
   };
-  std::printf("\n%7s %14s %14s %14s %12s %14s %12s %12s %12s\n", "crops", "PhysicsStep us",
-              "FieldFrame us", "BulletFloor us", "HandLoop us", "step/step@200", "step/floor",
-              "FieldEnd us", "end growth");
-  double lastEnd = NAN;
+  std::printf("\n%7s %14s %14s %14s %12s %14s %12s %12s %12s %12s %12s %12s\n", "crops",
+              "PhysicsStep us", "FieldFrame us", "BulletFloor us", "HandLoop us", "step/step@200",
+              "step/floor", "FieldEnd us", "end growth", "BulletEnd us", "end/floor",
+              "floor growth");
+  double lastEnd = NAN, lastFloor = NAN;
   for (long crops : {kBaseline, 2000L, 8000L, 32000L}) {
     double step = at("PhysicsStep", crops), end = at("FieldEnd", crops);
-    std::printf("%7ld %14.2f %14.2f %14.2f %12.2f %14.2f %12.2f %12.1f %12.2f\n", crops, step,
-                at("FieldFrame", crops), at("BulletFloor", crops), at("HandLoop", crops),
-                step / at("PhysicsStep", kBaseline), step / at("BulletFloor", crops), end,
-                end / lastEnd);
+    double endFloor = at("BulletEnd", crops);
+    std::printf(
+        "%7ld %14.2f %14.2f %14.2f %12.2f %14.2f %12.2f %12.1f %12.2f %12.1f %12.2f %12.2f\n",
+        crops, step, at("FieldFrame", crops), at("BulletFloor", crops), at("HandLoop", crops),
+        step / at("PhysicsStep", kBaseline), step / at("BulletFloor", crops), end, end / lastEnd,
+        endFloor, end / endFloor, endFloor / lastFloor);
     lastEnd = end;
+    lastFloor = endFloor;
   }
   std::printf("\n");
   for (long crops : {kBaseline, 2000L, 8000L, 32000L}) {
@@ -370,6 +455,18 @@ void PrintRatios(const bench::MedianReporter& r) {
   double end8 = at("FieldEnd", 8000L), end32 = at("FieldEnd", 32000L);
   bench::TableLine("scene end, 32000 crops against 8000", bench::Format("%.2f ms", end32 / 1000),
                    bench::Format("8000: %.2f ms", end8 / 1000), end32 / end8, 4.5);
+  double cold8 = at("FieldEndCold", 8000L), cold32 = at("FieldEndCold", 32000L);
+  bench::TableLine("scene end from cold caches, 32000 crops against 8000",
+                   bench::Format("%.2f ms", cold32 / 1000),
+                   bench::Format("8000: %.2f ms", cold8 / 1000), cold32 / cold8, NAN);
+  // Beside it, Bullet's own end of such a world, and how that grows.
+  double floor8 = at("BulletEnd", 8000L), floor32 = at("BulletEnd", 32000L);
+  bench::TableLine("scene end, 32000 crops, against Bullet's own end",
+                   bench::Format("%.2f ms", end32 / 1000),
+                   bench::Format("Bullet %.2f ms", floor32 / 1000), end32 / floor32, NAN);
+  bench::TableLine("Bullet's own end, 32000 crops against 8000",
+                   bench::Format("%.2f ms", floor32 / 1000),
+                   bench::Format("8000: %.2f ms", floor8 / 1000), floor32 / floor8, NAN);
 }
 
 }  // namespace
