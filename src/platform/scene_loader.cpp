@@ -357,13 +357,13 @@ void ContentLoader::Components(GameObject& o, const Json& list, const std::strin
         component.SetEnabled(false);
       }
     }
-    pending_.push_back({&component, &c, cpath, templateRoot});
+    pending_.push_back({&component, &c, std::move(cpath), templateRoot});
   }
 }
 
 void ContentLoader::Fields() {
-  for (const PendingComponent& p : pending_) {
-    SceneValueContext ctx(scene_, p.path);
+  for (PendingComponent& p : pending_) {
+    SceneValueContext ctx(scene_, std::move(p.path));  // the list is dropped after
     ctx.SetTemplateRoot(p.templateRoot);
     ctx.SetNameIndex(&names_);
     const TypeInfo& type = p.component->type();
