@@ -165,11 +165,12 @@ BENCHMARK(ParseOnly)->Apply(TextSizes);
 BENCHMARK(PooledManagersAtLimit)->Apply(AtLimit);
 BENCHMARK(TextObjectsAtLimit)->Apply(AtLimit);
 
-// The scenes as large as a file may be, each against a second.
+// The scenes as large as a file may be, each against a second (the quickest repetition, as
+// for growth: the goal is the run's own work).
 void AtLimitLines(const bench::MedianReporter& r) {
   std::printf("\n%-22s %8s %8s %12s\n", "at the file limit", "n", "KiB", "ms");
   for (const char* name : {"PooledManagersAtLimit", "TextObjectsAtLimit"}) {
-    double t = r.Cpu(name), n = r.Counter(name, "n"), kib = r.Counter(name, "KiB");
+    double t = r.QuickestCpu(name), n = r.Counter(name, "n"), kib = r.Counter(name, "KiB");
     std::printf("%-22s %8.0f %8.0f %12.2f\n", name, n, kib, t);
     bench::TableLine(std::string(name) + ", " + bench::Format("%.0f", n) + " at " +
                          bench::Format("%.0f KiB", kib),
