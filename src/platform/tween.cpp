@@ -693,15 +693,22 @@ void Tweens::Update(double dt) {
   auto fdt = static_cast<float>(dt);
   size_t count = active_.size();
   constexpr size_t kAhead = 4;  // the targets are scattered: ask for them a little early
-  // World moves of childless objects under a parent wait here and are converted four at a
+  // World moves of childless objects under a parent wait here and are converted many at a
   // time; anything else that touches a transform writes them first, so the order stands.
   internal::WorldMoves moves;
+  int waiting = 0;
+  auto flush = [&] {
+    if (waiting) [[unlikely]] {
+      moves.Write(waiting);
+      waiting = 0;
+    }
+  };
   for (size_t k = 0; k < count; ++k) {
     if (k + kAhead < count) __builtin_prefetch(active_[k + kAhead].transform);
     Run& r = active_[k];
     if (r.lane != Lane::Fast) {
       if (r.lane == Lane::Slow) {
-        moves.Flush();
+        flush();
         Step(r.slot, fdt);
       }
       continue;
@@ -711,10 +718,14 @@ void Tweens::Update(double dt) {
     bool done = false;
     float t = Advance(r, done);
     Transform& tr = *r.transform;
-    if (r.kind == Kind::Position && internal::WorldMoves::Batchable(tr)) {
-      moves.Add(tr, Lerp(r.from, r.to, Evaluate(r.ease, t)));
+    if (r.kind == Kind::Position && !tr.parent()) {
+      flush();
+      tr.SetLocalPosition(Lerp(r.from, r.to, Evaluate(r.ease, t)));  // a root's world is its own
+    } else if (r.kind == Kind::Position && internal::WorldMoves::Batchable(tr)) {
+      moves.Put(waiting, tr, Lerp(r.from, r.to, Evaluate(r.ease, t)));
+      if (++waiting == internal::WorldMoves::kBatch) flush();
     } else {
-      moves.Flush();
+      flush();
       switch (r.kind) {
         case Kind::Position:
           tr.SetPosition(Lerp(r.from, r.to, Evaluate(r.ease, t)));
@@ -731,7 +742,7 @@ void Tweens::Update(double dt) {
     }
     if (done) Free(r.slot);
   }
-  moves.Flush();
+  flush();
   Compact();
 }
 

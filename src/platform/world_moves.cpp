@@ -79,9 +79,7 @@ inline __attribute__((always_inline)) void WorldMoves::Convert(int i) {
   _mm_store_ps(z_ + i, DivideSafely(_mm_add_ps(_mm_add_ps(v.z, _mm_mul_ps(t.z, w)), c.z), s.z));
 }
 
-void WorldMoves::Write() {
-  int n = n_;
-  n_ = 0;
+void WorldMoves::Write(int n) {
   // A short batch's last lanes repeat its last write, so they read a real parent.
   for (int l = n; l % kLanes != 0; ++l) {
     parents_[l] = parents_[n - 1];
@@ -95,9 +93,7 @@ void WorldMoves::Write() {
 
 #else
 
-void WorldMoves::Write() {
-  int n = n_;
-  n_ = 0;
+void WorldMoves::Write(int n) {
   for (int i = 0; i < n; ++i) targets_[i]->SetPosition({x_[i], y_[i], z_[i]});
 }
 

@@ -25,25 +25,21 @@ class WorldMoves {
   static constexpr int kLanes = 4;
   static constexpr int kBatch = 64;  // a multiple of kLanes
   static bool Batchable(const Transform& t) { return t.parent() && t.childCount() == 0; }
-  // Queues a world write to t, which must be Batchable; a full batch is written at once.
-  void Add(Transform& t, Vec3 world) {
-    targets_[n_] = &t;
-    parents_[n_] = t.parent();
-    x_[n_] = world.x;
-    y_[n_] = world.y;
-    z_[n_] = world.z;
-    if (++n_ == kBatch) Write();
+  // Puts a world write to t, which must be Batchable, in place i of the batch. The caller keeps
+  // the count: a local of its own stays in a register, where one held here would not.
+  void Put(int i, Transform& t, Vec3 world) {
+    targets_[i] = &t;
+    parents_[i] = t.parent();
+    x_[i] = world.x;
+    y_[i] = world.y;
+    z_[i] = world.z;
   }
-  // Writes what waits, in the order it came.
-  void Flush() {
-    if (n_) Write();
-  }
+  // Writes the first n, in the order they came.
+  void Write(int n);
 
  private:
-  void Write();
   void Convert(int from);
 
-  int n_ = 0;
   Transform* targets_[kBatch];
   const Transform* parents_[kBatch];
   // The world points on the way in, then the local points on the way out.
