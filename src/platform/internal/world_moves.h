@@ -23,7 +23,7 @@ namespace sc::internal {
 class WorldMoves {
  public:
   static constexpr int kLanes = 4;
-  static constexpr int kBatch = 64;  // a multiple of kLanes
+  static constexpr int kBatch = 16;  // a multiple of kLanes
   static bool Batchable(const Transform& t) { return t.parent() && t.childCount() == 0; }
   // Puts a world write to t, which must be Batchable, in place i of the batch. The caller keeps
   // the count: a local of its own stays in a register, where one held here would not.
