@@ -16,6 +16,8 @@
 // if a scene needs more, finds a tween from its handle. Handles carry a generation, so a
 // handle to a finished tween is inert. The tweens of each target are linked in the order they
 // were made, so killing by target costs the target's tweens, not all of them.
+// World moves of childless objects under a parent are converted into the parent's space in
+// batches (internal/world_moves.h), with the same floats and in the same order as one by one.
 // Callbacks may start and kill tweens; new tweens get their first update in the next frame
 // (they go after the end of the active list being walked, and freed slots are reused only
 // between updates).

@@ -13,8 +13,6 @@
 // per SSE lane, each lane doing the very products and sums, in the same order, that the
 // one-object form in Transform does for its own x, y and z lanes. All the conversions of a
 // flush run before its writes, so they do not wait on one another.
-#include <cstdint>
-
 #include "platform/math.h"
 #include "platform/transform.h"
 
@@ -23,7 +21,8 @@ namespace sc::internal {
 class WorldMoves {
  public:
   static constexpr int kLanes = 4;
-  static constexpr int kBatch = 16;  // a multiple of kLanes
+  static constexpr int kBatch = 16;
+  static_assert(kBatch % kLanes == 0, "a batch is whole groups of lanes");
   static bool Batchable(const Transform& t) { return t.parent() && t.childCount() == 0; }
   // Puts a world write to t, which must be Batchable, in place i of the batch. The caller keeps
   // the count: a local of its own stays in a register, where one held here would not.
