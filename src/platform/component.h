@@ -81,6 +81,7 @@ class Component {
 
  private:
   friend class Scene;
+  friend class PhaseList;
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   Handle handle_;
@@ -92,6 +93,17 @@ class Component {
   bool startQueued_ = false;  // in the scene's queue of components ready to start
   uint32_t startSlot_ = 0;    // where in that queue, between start passes
   uint64_t startOrder_ = 0;   // its place among those waiting to start (0: not awoken yet)
+  // Its place in the per-frame phases and which of their lists hold it: a copy starts without
+  // them, and an assignment keeps the target's own.
+  struct PhaseBooks {
+    uint64_t order = 0;  // 0: not joined yet
+    uint8_t listed = 0;  // one bit per phase list
+    PhaseBooks() = default;
+    PhaseBooks(const PhaseBooks&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it copies nothing
+    PhaseBooks& operator=(const PhaseBooks&) { return *this; }
+  };
+  PhaseBooks phase_;
 };
 
 }  // namespace sc

@@ -27,6 +27,7 @@
 #include "platform/component.h"
 #include "platform/field_traits.h"
 #include "platform/invariant.h"
+#include "platform/phase_list.h"
 
 namespace sc {
 
@@ -78,8 +79,6 @@ struct OpInfo {
   std::function<Json(const Json& arg, size_t index, ValueContext& ctx)> resolveArg;
   size_t arity() const { return paramKinds.size(); }
 };
-
-enum PhaseFlags : uint32_t { kPhaseUpdate = 1, kPhaseLateUpdate = 2, kPhaseFixedUpdate = 4 };
 
 struct TypeInfo {
   std::string name;

@@ -27,7 +27,8 @@ Scene::~Scene() {
   // No frame runs again and no callback is called: nothing needs the book-keeping of a destroy
   // (which walks each subtree last to first), so everything goes in the order it was made,
   // each object with its components, and memory is handed back in the order it was taken.
-  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &joining_}) list->clear();
+  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_}) list->Clear();
+  joining_.clear();
   readyToStart_.clear();
   startsBehind_.clear();
   statics_.clear();
@@ -99,16 +100,19 @@ Component& Scene::AddComponent(GameObject& o, const TypeInfo& type) {
   return ref;
 }
 
-void Scene::AddToLists(Component& c) {
+template <class F>
+void Scene::ForEachPhaseList(const Component& c, F&& f) {
   uint32_t phases = c.type_->phases;
-  if (phases & kPhaseUpdate) updates_.push_back(&c);
-  if (phases & kPhaseLateUpdate) lateUpdates_.push_back(&c);
-  if (phases & kPhaseFixedUpdate) fixedUpdates_.push_back(&c);
+  if (phases & kPhaseUpdate) f(updates_);
+  if (phases & kPhaseLateUpdate) f(lateUpdates_);
+  if (phases & kPhaseFixedUpdate) f(fixedUpdates_);
 }
 
 void Scene::JoinNewcomers() {
   for (Component* c : joining_) {
-    if (c) AddToLists(*c);
+    if (!c) continue;
+    c->phase_.order = nextPhaseOrder_++;
+    ForEachPhaseList(*c, [&](PhaseList& list) { list.Join(*c, c->phase_.order); });
   }
   joining_.clear();
 }
@@ -413,12 +417,14 @@ void Scene::EnableAll(const std::vector<Component*>& components, size_t from) {
 
 void Scene::Enable(Component& c) {
   c.live_ = true;
+  ForEachPhaseList(c, [&](PhaseList& list) { list.Revive(c, c.phase_.order); });
   QueueStart(c);
   Guard(&c, [&] { c.OnEnable(); });
 }
 
 void Scene::Disable(Component& c) {
   c.live_ = false;
+  ForEachPhaseList(c, [&](PhaseList& list) { list.Died(c); });
   UnqueueStart(c);
   Guard(&c, [&] { c.OnDisable(); });
 }
@@ -610,15 +616,13 @@ void Scene::RunStarts() {
   startsBehind_.clear();
 }
 
-void Scene::RunPhase(std::vector<Component*>& list, void (Component::*step)()) {
-  size_t count = list.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
-    if (!c || !c->live_ || c->destroyPending_) continue;
+void Scene::RunPhase(PhaseList& list, void (Component::*step)()) {
+  list.Walk([&](Component* c) {
+    if (!c->live_ || c->destroyPending_) return;
     if (!c->started_) EnsureStarted(*c);
-    if (!c->live_) continue;
+    if (!c->live_) return;
     Guard(c, [&] { (c->*step)(); });
-  }
+  });
 }
 
 void Scene::RunFixedSteps() {
@@ -696,17 +700,16 @@ void Scene::FlushDestroys() {
 // One pass over the lists for all the destroys since the last: the dead ones leave, then the
 // buried are freed. Every component a list names is alive until here, dead or not.
 void Scene::CompactLists() {
-  if (!listsDirty_) return;
-  listsDirty_ = false;
+  // The dead stay buried while a phase walks over them; the frame's end frees them.
+  if (updates_.walking() || lateUpdates_.walking() || fixedUpdates_.walking()) return;
   auto gone = [&](Component* c) {
     return !c || slots_.Get(c->handle_, SlotTable::Kind::Component) != c;
   };
-  if (!buried_.empty()) {
-    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &joining_}) {
-      std::erase_if(*list, gone);
-    }
-  }
-  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_}) std::erase(*list, nullptr);
+  bool dropGone = !buried_.empty();
+  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_}) list->Compact(dropGone, gone);
+  if (!listsDirty_) return;
+  listsDirty_ = false;
+  if (dropGone) std::erase_if(joining_, gone);
   buried_.clear();
   buriedObjects_.clear();
 }

@@ -32,6 +32,7 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/phase_list.h"
 #include "platform/random.h"
 #include "platform/routine_scheduler.h"
 #include "platform/time.h"
@@ -232,8 +233,9 @@ class Scene {
   void AppendReady(Component& c, uint64_t order);
   void RunStarts();
   void JoinNewcomers();
-  void AddToLists(Component& c);
-  void RunPhase(std::vector<Component*>& list, void (Component::*step)());
+  template <class F>
+  void ForEachPhaseList(const Component& c, F&& f);
+  void RunPhase(PhaseList& list, void (Component::*step)());
   void RunFixedSteps();
   void FlushDestroys();
   void DestroyNow(GameObject& object);
@@ -280,7 +282,9 @@ class Scene {
   bool batchRoots_ = false;  // roots destroyed in a batch leave the root list after it
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
-  std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
+  PhaseList updates_{kPhaseUpdate}, lateUpdates_{kPhaseLateUpdate};
+  PhaseList fixedUpdates_{kPhaseFixedUpdate};
+  uint64_t nextPhaseOrder_ = 1;
   // Components ready to start (awoken, live, not started). Between passes an unordered list
   // that a component leaves when it stops being ready, so copies put away cost nothing; a
   // pass orders it (a min-heap on start order) and starts them in turn. One that becomes
