@@ -105,6 +105,7 @@ void Play(benchmark::State& state, const std::string& text, size_t faults = 0) {
       state.SkipWithError(("the scene did not load: " + problems[0].message).c_str());
       return;
     }
+    doc.reset();  // as a run lets it go: once the scene is built, before its first frame
     for (int f = 0; f < kFrames; ++f) scene->Frame(kDt);
     if (scene->faultCount() != faults) {
       state.SkipWithError("the scene did not fault as expected");
