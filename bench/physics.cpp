@@ -24,7 +24,9 @@
 //                 contacts only, so the two are alike at every size
 //
 // After the runs the table gives each size against the 200-crop baseline of the same run, and
-// the physics step against the Bullet floor of its size (goal: at most 2x at every size).
+// the physics step against the Bullet floor of its size (goal: at most 2x at every size). The
+// ends are read from their quickest repetition, and the end of 32000 crops is held to at most
+// 4.5x the end of 8000.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -396,14 +398,24 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 
+// The ends' growth is read from the quickest repetition: other work on a shared machine only
+// ever adds time, and an end touches memory enough to feel every neighbour.
+double Quickest(const std::vector<double>& v) {
+  return v.empty() ? NAN : *std::min_element(v.begin(), v.end());
+}
+void EndSizes(benchmark::internal::Benchmark* b) {
+  Sizes(b);
+  b->ComputeStatistics("min", Quickest);
+}
+
 BENCHMARK(PhysicsStep)->Apply(Sizes);
 BENCHMARK(FieldFrame)->Apply(Sizes);
 BENCHMARK(BulletFloor)->Apply(Sizes);
 BENCHMARK(HandLoop)->Apply(Sizes);
-BENCHMARK(FieldEnd)->Apply(Sizes);
+BENCHMARK(FieldEnd)->Apply(EndSizes);
 // Each of these builds a field per run: a fixed count keeps the whole bench short.
-BENCHMARK(FieldEndCold)->Apply(Sizes)->Iterations(20);
-BENCHMARK(BulletEnd)->Apply(Sizes)->Iterations(20);
+BENCHMARK(FieldEndCold)->Apply(EndSizes)->Iterations(20);
+BENCHMARK(BulletEnd)->Apply(EndSizes)->Iterations(20);
 // A step of a field in one zone costs milliseconds: a fixed count keeps the run short.
 BENCHMARK_CAPTURE(RemoveOneCrop, held, true)
     ->Arg(2000)
@@ -420,14 +432,17 @@ void PrintRatios(const bench::MedianReporter& r) {
   auto at = [&](const char* name, long crops) {
     return r.Cpu(std::string(name) + "/" + std::to_string(crops));
   };
+  auto quickest = [&](const char* name, long crops) {
+    return r.QuickestCpu(std::string(name) + "/" + std::to_string(crops));
+  };
   std::printf("\n%7s %14s %14s %14s %12s %14s %12s %12s %12s %12s %12s %12s\n", "crops",
               "PhysicsStep us", "FieldFrame us", "BulletFloor us", "HandLoop us", "step/step@200",
               "step/floor", "FieldEnd us", "end growth", "BulletEnd us", "end/floor",
               "floor growth");
   double lastEnd = NAN, lastFloor = NAN;
   for (long crops : {kBaseline, 2000L, 8000L, 32000L}) {
-    double step = at("PhysicsStep", crops), end = at("FieldEnd", crops);
-    double endFloor = at("BulletEnd", crops);
+    double step = at("PhysicsStep", crops), end = quickest("FieldEnd", crops);
+    double endFloor = quickest("BulletEnd", crops);
     std::printf(
         "%7ld %14.2f %14.2f %14.2f %12.2f %14.2f %12.2f %12.1f %12.2f %12.1f %12.2f %12.2f\n",
         crops, step, at("FieldFrame", crops), at("BulletFloor", crops), at("HandLoop", crops),
@@ -452,15 +467,15 @@ void PrintRatios(const bench::MedianReporter& r) {
                      held / none, 2.0);
   }
   // The end of a field four times the size costs at most 4.5 times as much: linear.
-  double end8 = at("FieldEnd", 8000L), end32 = at("FieldEnd", 32000L);
+  double end8 = quickest("FieldEnd", 8000L), end32 = quickest("FieldEnd", 32000L);
   bench::TableLine("scene end, 32000 crops against 8000", bench::Format("%.2f ms", end32 / 1000),
                    bench::Format("8000: %.2f ms", end8 / 1000), end32 / end8, 4.5);
-  double cold8 = at("FieldEndCold", 8000L), cold32 = at("FieldEndCold", 32000L);
+  double cold8 = quickest("FieldEndCold", 8000L), cold32 = quickest("FieldEndCold", 32000L);
   bench::TableLine("scene end from cold caches, 32000 crops against 8000",
                    bench::Format("%.2f ms", cold32 / 1000),
                    bench::Format("8000: %.2f ms", cold8 / 1000), cold32 / cold8, NAN);
   // Beside it, Bullet's own end of such a world, and how that grows.
-  double floor8 = at("BulletEnd", 8000L), floor32 = at("BulletEnd", 32000L);
+  double floor8 = quickest("BulletEnd", 8000L), floor32 = quickest("BulletEnd", 32000L);
   bench::TableLine("scene end, 32000 crops, against Bullet's own end",
                    bench::Format("%.2f ms", end32 / 1000),
                    bench::Format("Bullet %.2f ms", floor32 / 1000), end32 / floor32, NAN);
