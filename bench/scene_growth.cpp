@@ -10,11 +10,18 @@
 //                     as many managers or texts as a scene file may hold (its size limit); the
 //                     managers ask for far more copies than a scene holds, so copying stops
 //                     at the scene's object limit with its one fault
+//   DestroyChildren/N N children of one parent, all destroyed in one frame, oldest first
+//   DestroyRoots/N    N roots, the same
+//   ReparentRoots/N   N roots, each made a child of one more root
+//   SameNamePaths/N   the path of each of N children of one name, written once
+//   ChildrenLastFirst/N, RootsLastFirst/N  the floors of the two destroys: the same objects
+//                     destroyed newest first, which never shifted a list
+// (the sibling shapes build their objects untimed and time only what they name)
 //
 // After the runs a table gives each size against the one 4x smaller (goal: at most 4.5x) and
-// the texts against the floor of their size, and the scenes at the file limit against a second
-// each; each is a line of the closing bench table. Growth is read from the quickest of the
-// repetitions when repeated: other work on a shared machine only ever adds time.
+// the texts and the destroys against the floor of their size, and the scenes at the file limit
+// against a second each; each is a line of the closing bench table. Growth is read from the
+// quickest of the repetitions when repeated: other work on a shared machine only ever adds time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,6 +44,7 @@ constexpr double kDt = 1.0 / 60;
 constexpr int kPoolSize = 100;
 constexpr long kPooledSizes[] = {5, 20, 80};
 constexpr long kTextSizes[] = {2500, 10000, 40000};
+constexpr long kSiblingSizes[] = {10000, 40000, 160000};
 
 const char* kTemplates = R"([
   {"name": "Cane", "components": [{"type": "particleScript", "speed": 22, "cropType": "SugarCane"}],
@@ -148,6 +156,80 @@ void ParseOnly(benchmark::State& state) {
 double Quickest(const std::vector<double>& v) {
   return v.empty() ? NAN : *std::min_element(v.begin(), v.end());
 }
+
+// N objects named "Corn" under one parent (or as roots), awake; untimed.
+struct Siblings {
+  std::unique_ptr<Scene> scene = std::make_unique<Scene>(GameRegistry());
+  GameObject* parent = nullptr;
+  std::vector<GameObject*> objects;
+  Siblings(long n, bool asRoots) {
+    if (!asRoots) parent = &scene->CreateObject("Row");
+    objects.reserve(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) objects.push_back(&scene->CreateObject("Corn", parent));
+    scene->Frame(kDt);
+  }
+};
+
+// Times `work` on fresh siblings each iteration; building and ending them is not timed.
+template <class F>
+void OnSiblings(benchmark::State& state, bool asRoots, F work) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = std::make_unique<Siblings>(state.range(0), asRoots);
+    state.ResumeTiming();
+    work(*s);
+    state.PauseTiming();
+    s.reset();
+    state.ResumeTiming();
+  }
+}
+
+void DestroyAll(Siblings& s) {
+  for (GameObject* o : s.objects) s.scene->Destroy(*o);
+  s.scene->Frame(kDt);
+}
+void DestroyAllLastFirst(Siblings& s) {
+  for (auto it = s.objects.rbegin(); it != s.objects.rend(); ++it) s.scene->Destroy(**it);
+  s.scene->Frame(kDt);
+}
+void DestroyChildren(benchmark::State& state) {
+  OnSiblings(state, false, DestroyAll);
+}
+void DestroyRootsBench(benchmark::State& state) {
+  OnSiblings(state, true, DestroyAll);
+}
+void ChildrenLastFirst(benchmark::State& state) {
+  OnSiblings(state, false, DestroyAllLastFirst);
+}
+void RootsLastFirst(benchmark::State& state) {
+  OnSiblings(state, true, DestroyAllLastFirst);
+}
+void ReparentRoots(benchmark::State& state) {
+  OnSiblings(state, true, [](Siblings& s) {
+    Transform& under = s.scene->CreateObject("Basket").transform();
+    for (GameObject* o : s.objects) o->transform().SetParent(&under);
+  });
+}
+void SameNamePaths(benchmark::State& state) {
+  OnSiblings(state, false, [](Siblings& s) {
+    size_t bytes = 0;
+    for (GameObject* o : s.objects) bytes += o->Path().size();
+    benchmark::DoNotOptimize(bytes);
+  });
+}
+
+void SiblingSizes(benchmark::internal::Benchmark* b) {
+  for (long n : kSiblingSizes) b->Arg(n);
+  b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Quickest);
+}
+
+BENCHMARK(DestroyChildren)->Apply(SiblingSizes);
+BENCHMARK(DestroyRootsBench)->Name("DestroyRoots")->Apply(SiblingSizes);
+BENCHMARK(ReparentRoots)->Apply(SiblingSizes);
+BENCHMARK(SameNamePaths)->Apply(SiblingSizes);
+BENCHMARK(ChildrenLastFirst)->Apply(SiblingSizes);
+BENCHMARK(RootsLastFirst)->Apply(SiblingSizes);
+
 void PooledSizes(benchmark::internal::Benchmark* b) {
   for (long n : kPooledSizes) b->Arg(n);
   b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Quickest);
@@ -183,7 +265,7 @@ void AtLimitLines(const bench::MedianReporter& r) {
 // medians when the runs are repeated. A shape with a size missing is reported as missing, not
 // as linear.
 void PrintGrowth(const bench::MedianReporter& r) {
-  std::printf("\n%-16s %8s %12s %12s %12s\n", "shape", "n", "ms", "x previous", "x floor");
+  std::printf("\n%-18s %8s %12s %12s %12s\n", "shape", "n", "ms", "x previous", "x floor");
   bool linear = true, missing = false;
   // The floor's own growth is shown, not held to the goal: it is the JSON library's.
   auto shape = [&](const char* name, const long(&sizes)[3], const char* floorName, bool held) {
@@ -192,7 +274,7 @@ void PrintGrowth(const bench::MedianReporter& r) {
       std::string at = "/" + std::to_string(n);
       double t = r.QuickestCpu(name + at), growth = t / previous;
       double floor = floorName ? t / r.QuickestCpu(floorName + at) : NAN;
-      std::printf("%-16s %8ld %12.2f %12s %12s\n", name, n, t,
+      std::printf("%-18s %8ld %12.2f %12s %12s\n", name, n, t,
                   std::isfinite(growth) ? bench::Format("%.2fx", growth).c_str() : "",
                   std::isfinite(floor) ? bench::Format("%.2fx", floor).c_str() : "");
       if (!held) {
@@ -212,6 +294,12 @@ void PrintGrowth(const bench::MedianReporter& r) {
   shape("PooledManagers", kPooledSizes, nullptr, true);
   shape("TextObjects", kTextSizes, "ParseOnly", true);
   shape("ParseOnly", kTextSizes, nullptr, false);
+  shape("DestroyChildren", kSiblingSizes, "ChildrenLastFirst", true);
+  shape("DestroyRoots", kSiblingSizes, "RootsLastFirst", true);
+  shape("ReparentRoots", kSiblingSizes, nullptr, true);
+  shape("SameNamePaths", kSiblingSizes, nullptr, true);
+  shape("ChildrenLastFirst", kSiblingSizes, nullptr, false);
+  shape("RootsLastFirst", kSiblingSizes, nullptr, false);
   std::printf("\ngrowth per 4x step %s 4.5x%s\n", linear ? "within" : "OVER",
               missing ? " (some sizes did not run)" : "");
   AtLimitLines(r);

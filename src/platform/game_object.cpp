@@ -44,21 +44,7 @@ void GameObject::SetActive(bool on) {
 std::string GameObject::Path() const {
   // Name[k] when earlier siblings share the name, so the path finds this very object.
   const Transform* parent = transform_.parent();
-  int index = 0;
-  auto count = [&](const GameObject& sibling) {
-    if (&sibling == this) return false;
-    if (sibling.name_ == name_) ++index;
-    return true;
-  };
-  if (parent) {
-    for (const Transform* s : parent->children()) {
-      if (!count(s->gameObject())) break;
-    }
-  } else {
-    for (const GameObject* r : template_ ? scene_->templates() : scene_->roots()) {
-      if (!count(*r)) break;
-    }
-  }
+  int index = scene_->NamesakesBefore(*this);
   std::string own = index > 0 ? name_ + "[" + std::to_string(index) + "]" : name_;
   if (parent) return parent->gameObject().Path() + "/" + own;
   return template_ ? "template:" + own : own;

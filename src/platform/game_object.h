@@ -63,6 +63,7 @@ class GameObject {
 
  private:
   friend class Scene;
+  friend class Namesakes;
   Scene* scene_;
   Handle handle_;
   std::string name_;
@@ -74,6 +75,11 @@ class GameObject {
   bool keepOnLoad_ = false;
   uint32_t activationEpoch_ = 0;  // bumped on every deactivation, read by physics contacts
   size_t ownerIndex_ = 0;         // where the scene's owner list holds it
+  uint32_t rootSlot_ = 0;         // its place in the roots or the templates, while it is one
+  struct RootSlot {
+    static uint32_t& Of(GameObject& o) { return o.rootSlot_; }
+    static uint32_t Of(const GameObject& o) { return o.rootSlot_; }
+  };
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

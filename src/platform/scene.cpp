@@ -49,12 +49,11 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   GameObject& o = Own(std::make_unique<GameObject>(*this, std::move(name)));
   Register(o);
   if (parent) {
-    o.transform_.parent_ = &parent->transform_;
-    parent->transform_.children_.push_back(&o.transform_);
+    o.transform_.AttachTo(parent->transform_);
     o.template_ = parent->template_;
     o.activeInHierarchy_ = parent->activeInHierarchy_ && o.active_;
   } else {
-    roots_.push_back(&o);
+    roots_.Add(o);
     o.activeInHierarchy_ = o.active_;
   }
   return o;
@@ -65,12 +64,12 @@ GameObject& Scene::CreateTemplate(std::string name) {
   Register(o);
   o.template_ = true;
   o.activeInHierarchy_ = false;
-  templates_.push_back(&o);
+  templates_.Add(o);
   return o;
 }
 
 GameObject* Scene::FindTemplate(std::string_view name) const {
-  for (GameObject* t : templates_) {
+  for (GameObject* t : templates()) {
     if (t->name() == name) return t;
   }
   return nullptr;
@@ -129,10 +128,7 @@ GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, H
   o.transform_.localPosition_ = original.transform_.localPosition_;
   o.transform_.localRotation_ = original.transform_.localRotation_;
   o.transform_.localScale_ = original.transform_.localScale_;
-  if (parent) {
-    o.transform_.parent_ = parent;
-    parent->children_.push_back(&o.transform_);
-  }
+  if (parent) o.transform_.AttachTo(*parent);
   for (const auto& c : original.components_) {
     std::unique_ptr<Component> copy = c->type_->clone(*c);
     Component& ref = *copy;
@@ -146,8 +142,8 @@ GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, H
     if (ref.type_->phases) joining_.push_back(&ref);
     clones.push_back(&ref);
   }
-  std::vector<const Transform*> children(original.transform_.children_.begin(),
-                                         original.transform_.children_.end());
+  const std::vector<Transform*>& now = original.transform_.children();
+  std::vector<const Transform*> children(now.begin(), now.end());
   for (const Transform* child : children) {
     CloneSubtree(child->gameObject(), &o.transform_, map, clones);
   }
@@ -167,7 +163,7 @@ void Scene::CheckRoomFor(const GameObject& original) {
     }
     GameObject* o = stack.back();
     stack.pop_back();
-    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
+    o->transform_.children_.ForEach([&](Transform& c) { stack.push_back(c.owner_); });
   }
 }
 
@@ -177,10 +173,9 @@ GameObject& Scene::CloneUnwoken(const GameObject& original, Transform* parent) {
   std::vector<Component*> clones;
   GameObject& copy = CloneSubtree(original, nullptr, map, clones);
   if (parent) {
-    copy.transform_.parent_ = parent;
-    parent->children_.push_back(&copy.transform_);
+    copy.transform_.AttachTo(*parent);
   } else {
-    roots_.push_back(&copy);
+    roots_.Add(copy);
   }
   for (Component* c : clones) {
     for (const FieldInfo& f : c->type_->fields) {
@@ -194,7 +189,7 @@ GameObject& Scene::CloneUnwoken(const GameObject& original, Transform* parent) {
     stack.pop_back();
     Transform* p = o->transform_.parent_;
     o->template_ = p ? p->owner_->template_ : false;
-    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
+    o->transform_.children_.ForEach([&](Transform& c) { stack.push_back(c.owner_); });
   }
   RefreshActiveInHierarchy(copy, true);
   copy.transform_.stale_ = false;
@@ -236,27 +231,19 @@ void Scene::DontDestroyOnLoad(GameObject& o) {
   root->keepOnLoad_ = true;
 }
 
-// Destroys `roots` in order; they leave the lists of roots and templates in one pass at the
-// end, where one by one each would shift the rest of a long list.
+// Destroys `roots` in order, each leaving its list as it goes, then frees them.
 void Scene::DestroyRoots(const std::vector<GameObject*>& roots) {
-  bool wasBatch = std::exchange(batchRoots_, true);
   for (GameObject* r : roots) DestroyNow(*r);
-  batchRoots_ = wasBatch;
-  if (batchRoots_) return;
-  // Destroyed objects are still in memory until the lists are compacted.
-  auto gone = [&](GameObject* o) { return slots_.Get(o->handle_, SlotTable::Kind::Object) != o; };
-  std::erase_if(roots_, gone);
-  std::erase_if(templates_, gone);
   listsDirty_ = true;
   CompactLists();
 }
 
 void Scene::UnloadForSceneChange() {
   std::vector<GameObject*> doomed;
-  for (GameObject* r : roots_) {
+  for (GameObject* r : roots()) {
     if (!r->keepOnLoad_) doomed.push_back(r);
   }
-  doomed.insert(doomed.end(), templates_.begin(), templates_.end());
+  doomed.insert(doomed.end(), templates().begin(), templates().end());
   DestroyRoots(doomed);
   // Old handles to the scene's materials must read as null, not as freed memory.
   for (auto& m : materials_) slots_.Remove(m->handle_);
@@ -268,10 +255,10 @@ bool Scene::LoadMore(const std::function<bool()>& build) {
   size_t firstTemplate = templates_.size();
   // What a failed build made goes again, unawoken.
   auto dropNew = [&] {
-    std::vector<GameObject*> fresh(roots_.begin() + static_cast<std::ptrdiff_t>(firstNew),
-                                   roots_.end());
-    fresh.insert(fresh.end(), templates_.begin() + static_cast<std::ptrdiff_t>(firstTemplate),
-                 templates_.end());
+    std::vector<GameObject*> fresh(roots().begin() + static_cast<std::ptrdiff_t>(firstNew),
+                                   roots().end());
+    fresh.insert(fresh.end(), templates().begin() + static_cast<std::ptrdiff_t>(firstTemplate),
+                 templates().end());
     DestroyRoots(fresh);
   };
   bool ok = false;
@@ -289,24 +276,13 @@ bool Scene::LoadMore(const std::function<bool()>& build) {
     return false;
   }
   if (!begun_) return true;
-  std::vector<GameObject*> fresh(roots_.begin() + static_cast<std::ptrdiff_t>(firstNew),
-                                 roots_.end());
+  std::vector<GameObject*> fresh(roots().begin() + static_cast<std::ptrdiff_t>(firstNew),
+                                 roots().end());
   std::vector<Component*> toEnable;
   for (GameObject* r : fresh) AwakeSubtree(*r, toEnable);
   EnableAll(toEnable);
   return true;
 }
-
-namespace {
-// Objects go last first at a teardown; that case needs no scan of the whole list.
-void DropFrom(std::vector<GameObject*>& list, GameObject* o) {
-  if (!list.empty() && list.back() == o) {
-    list.pop_back();
-  } else if (auto it = std::find(list.begin(), list.end(), o); it != list.end()) {
-    list.erase(it);
-  }
-}
-}  // namespace
 
 void Scene::DestroyNow(GameObject& o) {
   Handle h = o.handle_;
@@ -317,14 +293,13 @@ void Scene::DestroyNow(GameObject& o) {
     Deactivate(o);
   }
   // Children first, last to first, as the subtree goes.
-  while (!o.transform_.children_.empty()) DestroyNow(o.transform_.children_.back()->gameObject());
+  while (Transform* last = o.transform_.children_.back()) DestroyNow(last->gameObject());
   while (!o.components_.empty()) DestroyNow(*o.components_.back());
-  if (o.transform_.parent_) {
-    o.transform_.DetachFromParent();
-  } else if (!batchRoots_) {
-    DropFrom(roots_, &o);
-    DropFrom(templates_, &o);
-  }
+  // A template moved under a live object is still a template: it leaves that list too.
+  o.transform_.DetachFromParent();
+  roots_.Remove(o);
+  templates_.Remove(o);
+  ++pathEpoch_;  // and once it has left: paths read meanwhile counted it
   if (!quitting_) tweens_->TargetGone(h);
   slots_.Remove(h);
   Disown(o);
@@ -400,8 +375,9 @@ void Scene::AwakeSubtree(GameObject& root, std::vector<Component*>& toEnable) {
     }
     toEnable.push_back(c);
   }
+  // Read afresh at each step: an Awake may move or copy children.
   for (size_t i = 0; i < root.transform_.children_.size(); ++i) {
-    AwakeSubtree(root.transform_.children_[i]->gameObject(), toEnable);
+    AwakeSubtree(root.transform_.GetChild(static_cast<int>(i)).gameObject(), toEnable);
   }
 }
 
@@ -440,7 +416,7 @@ void Scene::RefreshActiveInHierarchy(GameObject& root, bool intoInactive) {
     bool parentActive = p ? p->owner_->activeInHierarchy_ : true;
     o->activeInHierarchy_ = parentActive && o->active_ && !o->template_;
     if (!o->activeInHierarchy_ && !intoInactive) continue;
-    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
+    o->transform_.children_.ForEach([&](Transform& c) { stack.push_back(c.owner_); });
   }
 }
 
@@ -463,7 +439,7 @@ void Scene::Deactivate(GameObject& root) {
     routines_.StopAll(*c);
   }
   for (size_t i = 0; i < root.transform_.children_.size(); ++i) {
-    GameObject& child = root.transform_.children_[i]->gameObject();
+    GameObject& child = root.transform_.GetChild(static_cast<int>(i)).gameObject();
     if (child.activeInHierarchy_) Deactivate(child);
   }
 }
@@ -487,8 +463,8 @@ void Scene::OnParentChanged(GameObject& o, Transform* oldParent) {
   ++pathEpoch_;
   if (o.template_) return;  // template subtrees keep to themselves
   Transform* now = o.transform_.parent_;
-  if (!oldParent && now) std::erase(roots_, &o);
-  if (oldParent && !now) roots_.push_back(&o);
+  if (!oldParent && now) roots_.Remove(o);
+  if (oldParent && !now) roots_.Add(o);
   if (!LifeCycleRuns()) return OnActiveChanged(o);
   bool wanted = (now ? now->owner_->activeInHierarchy_ : true) && o.active_;
   if (wanted && !o.activeInHierarchy_) {
@@ -510,19 +486,19 @@ void Scene::Begin() {
   if (begun_) return;
   begun_ = true;
   std::vector<Component*> toEnable;
-  std::vector<GameObject*> roots = roots_;
-  for (GameObject* r : roots) AwakeSubtree(*r, toEnable);
+  std::vector<GameObject*> loaded = roots();
+  for (GameObject* r : loaded) AwakeSubtree(*r, toEnable);
   EnableAll(toEnable);
 }
 
 void Scene::RunEditorSetup() {
   std::vector<Component*> all;
-  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  std::vector<GameObject*> stack(roots().rbegin(), roots().rend());
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
     for (auto& c : o->components_) all.push_back(c.get());
-    auto& ch = o->transform_.children_;
+    auto& ch = o->transform_.children();
     for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
   }
   for (Component* c : all) {

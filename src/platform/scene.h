@@ -32,6 +32,7 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/namesakes.h"
 #include "platform/phase_list.h"
 #include "platform/random.h"
 #include "platform/routine_scheduler.h"
@@ -106,8 +107,8 @@ class Scene {
   size_t objectCount() const { return objects_.size() - objectHoles_; }
   // A lower limit than kMaxObjects, for tests.
   void SetObjectLimit(size_t limit) { objectLimit_ = std::min(limit, kMaxObjects); }
-  const std::vector<GameObject*>& roots() const { return roots_; }
-  const std::vector<GameObject*>& templates() const { return templates_; }
+  const std::vector<GameObject*>& roots() const { return roots_.items(); }
+  const std::vector<GameObject*>& templates() const { return templates_.items(); }
   GameObject* FindTemplate(std::string_view name) const;
   // Destroys every object not kept across scene loads, at once (for loadScene).
   void UnloadForSceneChange();
@@ -205,6 +206,10 @@ class Scene {
   // ---- Paths (see scene_path.h for resolving them)
   std::string PathOf(const GameObject& object) const;
   std::string PathOf(const Component& component) const;
+  // How many siblings before `object` share its name (the k of "Name[k]").
+  int NamesakesBefore(const GameObject& object) const {
+    return namesakes_.Before(object, pathEpoch_);
+  }
 
   // Called by GameObject, Component and Transform
   void OnActiveChanged(GameObject& object);
@@ -279,9 +284,9 @@ class Scene {
   // a destroy never walks the lists and a freed address cannot come back meanwhile.
   std::vector<std::unique_ptr<Component>> buried_;
   std::vector<std::unique_ptr<GameObject>> buriedObjects_;
-  bool batchRoots_ = false;  // roots destroyed in a batch leave the root list after it
-  std::vector<GameObject*> roots_;
-  std::vector<GameObject*> templates_;
+  using RootList = SiblingList<GameObject, GameObject::RootSlot>;
+  RootList roots_;
+  RootList templates_;
   PhaseList updates_{kPhaseUpdate}, lateUpdates_{kPhaseLateUpdate};
   PhaseList fixedUpdates_{kPhaseFixedUpdate};
   uint64_t nextPhaseOrder_ = 1;
@@ -335,6 +340,7 @@ class Scene {
   // changed: a rename, a reparenting or an object gone bumps the epoch and empties the set.
   std::set<std::string> reportedHere_;
   uint64_t pathEpoch_ = 0, reportedHereEpoch_ = 0;
+  mutable Namesakes namesakes_;  // counted for the paths, dropped when the epoch moves
   std::vector<FaultRecord> newFaults_;
   std::function<void(FaultRecord)> faultSink_;
 };

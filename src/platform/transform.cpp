@@ -1,6 +1,5 @@
 #include "platform/transform.h"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/fault.h"
@@ -20,7 +19,7 @@ void Transform::MarkStale() {
   if (stale_) return;  // its subtree is stale already and has told its watchers
   stale_ = true;
   Tell();
-  for (Transform* c : children_) c->MarkStale();
+  children_.ForEach([](Transform& c) { c.MarkStale(); });
 }
 
 void Transform::Recompute() const {
@@ -71,13 +70,7 @@ void Transform::LookAt(Vec3 target, Vec3 up) {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
-  auto& siblings = parent_->children_;
-  // Children are destroyed last first; that case needs no scan.
-  if (!siblings.empty() && siblings.back() == this) {
-    siblings.pop_back();
-  } else {
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
+  parent_->children_.Remove(*this);
   parent_ = nullptr;
 }
 
@@ -90,8 +83,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vec3 s = lossyScale();
   Transform* oldParent = parent_;
   DetachFromParent();
-  parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent) AttachTo(*parent);
   if (worldPositionStays) {
     Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3::One();
     localScale_ = DivideSafely(s, parentScale);
@@ -107,13 +99,11 @@ Transform& Transform::GetChild(int index) const {
     throw SceneFault("child index " + std::to_string(index) + " is outside " +
                      std::to_string(childCount()) + " children");
   }
-  return *children_[static_cast<size_t>(index)];
+  return *children_.items()[static_cast<size_t>(index)];
 }
 
 int Transform::GetSiblingIndex() const {
-  if (!parent_) return 0;
-  auto& s = parent_->children_;
-  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+  return parent_ ? static_cast<int>(parent_->children_.IndexOf(*this)) : 0;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -11,6 +11,7 @@
 
 #include "platform/math.h"
 #include "platform/ref.h"
+#include "platform/sibling_list.h"
 
 namespace sc {
 
@@ -100,7 +101,7 @@ class Transform {
   int childCount() const { return static_cast<int>(children_.size()); }
   // The child at `index`; outside the children it is a scene fault.
   Transform& GetChild(int index) const;
-  const std::vector<Transform*>& children() const { return children_; }
+  const std::vector<Transform*>& children() const { return children_.items(); }
   int GetSiblingIndex() const;
   bool IsChildOf(const Transform& ancestor) const;
 
@@ -115,6 +116,10 @@ class Transform {
  private:
   friend class Scene;
   friend class internal::WorldMoves;  // converts many world writes at once, as InversePoint does
+  struct SiblingSlot {
+    static uint32_t& Of(Transform& t) { return t.siblingSlot_; }
+    static uint32_t Of(const Transform& t) { return t.siblingSlot_; }
+  };
   static float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
   // The world point in this transform's space, from fresh world values. Every world write to
   // a child comes here, so the vector form does the three axes at once: the same products and
@@ -151,7 +156,7 @@ class Transform {
   void Changed() {
     stale_ = true;
     Tell();
-    for (Transform* c : children_) c->MarkStale();
+    children_.ForEach([](Transform& c) { c.MarkStale(); });
   }
   void Tell() {
     if (watcher_) watcher_->Moved(*this);
@@ -160,6 +165,11 @@ class Transform {
     if (stale_) Recompute();
   }
   void Recompute() const;
+  // Last child of `parent`, on making; the caller sees to the rest.
+  void AttachTo(Transform& parent) {
+    parent_ = &parent;
+    parent.children_.Add(*this);
+  }
   void DetachFromParent();
 
   // What a tween's write reads and writes comes first, side by side: thousands a frame.
@@ -167,11 +177,12 @@ class Transform {
   mutable bool stale_ = true;
   Transform* parent_ = nullptr;
   TransformWatcher* watcher_ = nullptr;
-  std::vector<Transform*> children_;
+  SiblingList<Transform, SiblingSlot> children_;
   Vec3 localScale_ = Vec3::One();
   Quat localRotation_;
   GameObject* owner_;
   uint32_t watchTag_ = 0;
+  uint32_t siblingSlot_ = 0;  // its place in its parent's children
 
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;

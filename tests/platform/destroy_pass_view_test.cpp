@@ -184,5 +184,30 @@ TEST(DestroyPass, RootsSeeTheRootsWithoutTheOnesGoneBefore) {
   EXPECT_EQ(s.c[5]->Path(), "B");
 }
 
+TEST(DestroyPass, RootsOfASceneChangeLeaveOneByOne) {
+  Siblings s(true);
+  s.world.scene->UnloadForSceneChange();
+  // Each sees the roots that are still there: the ones gone before are not listed, and its
+  // own path counts only live namesakes.
+  EXPECT_THAT(s.log, ElementsAreArray(Expect({{"A", "root of 6: A A B A A B, path A"},
+                                              {"A", "root of 5: A B A A B, path A"},
+                                              {"B", "root of 4: B A A B, path B"},
+                                              {"A", "root of 3: A A B, path A"},
+                                              {"A", "root of 2: A B, path A"},
+                                              {"B", "root of 1: B, path B"}})));
+  EXPECT_TRUE(s.world.scene->roots().empty());
+}
+
+TEST(DestroyPass, ATemplateMovedUnderALiveObjectGoesWithIt) {
+  Siblings s(false);
+  GameObject& mould = s.world.scene->CreateTemplate("Mould");
+  mould.transform().SetParent(&s.row->transform());
+  s.world.scene->Destroy(*s.row);
+  s.world.Step();
+  s.world.Step();  // the lists are compacted and the dead freed
+  EXPECT_EQ(s.world.scene->FindTemplate("Mould"), nullptr);
+  EXPECT_TRUE(s.world.scene->templates().empty());
+}
+
 }  // namespace
 }  // namespace sc::test
