@@ -313,6 +313,9 @@ TEST_F(RoutineTest, ManyRoutinesAmongManyOwnersRunAsAPlainListSays) {
     }
     ASSERT_EQ(scene().routines().size(), running) << "frame " << frame;
   }
+  // The counters' flags live in this body: what still runs must go before they do.
+  for (Probe* owner : owners) owner->StopAllCoroutines();
+  for (const Tracked& t : all) ASSERT_TRUE(t.freed);
 }
 
 TEST_F(RoutineTest, RoutinesDueInOneFrameResumeInStartOrderWhateverTheirWaits) {
