@@ -241,7 +241,10 @@ void BulletEnd(benchmark::State& state) {
 }
 
 // A batch of crops' colliders switched off, timed; they come back, and a step holds their
-// contacts again, outside the timing. The figure is per crop.
+// contacts again, outside the timing. The figure is per crop. Each batch starts from cold
+// caches, as a cut after a frame of other work does: otherwise the zone's untimed step, which
+// reads every contact, leaves the caches cold for the held field only, and the row measures
+// that step's leftovers rather than the switch.
 constexpr int kRemovedPerBatch = 64;
 
 void RemoveOneCrop(benchmark::State& state, bool zone) {
@@ -261,6 +264,7 @@ void RemoveOneCrop(benchmark::State& state, bool zone) {
     state.PauseTiming();
     for (BoxCollider* crop : batch) crop->SetEnabled(true);
     field.world->PhysicsStep();
+    EvictCaches();
     state.ResumeTiming();
   }
   state.counters["held"] = static_cast<double>(held);
