@@ -277,16 +277,15 @@ void PrintGrowth(const bench::MedianReporter& r) {
       std::printf("%-18s %8ld %12.2f %12s %12s\n", name, n, t,
                   std::isfinite(growth) ? bench::Format("%.2fx", growth).c_str() : "",
                   std::isfinite(floor) ? bench::Format("%.2fx", floor).c_str() : "");
-      if (!held) {
-        previous = t;
-        continue;
-      }
-      if (!std::isfinite(t)) missing = true;
-      if (std::isfinite(previous) && !(growth <= 4.5)) linear = false;
+      if (held && !std::isfinite(t)) missing = true;
+      if (held && std::isfinite(previous) && !(growth <= 4.5)) linear = false;
+      // A floor's growth is in the table too, unheld: work that must be linear, growing past
+      // 4.5x on this machine, says the memory, not the code, made the step dear.
       if (std::isfinite(previous)) {
-        bench::TableLine(
-            std::string(name) + ", " + std::to_string(n) + " against " + std::to_string(n / 4),
-            bench::Format("%.2f ms", t), bench::Format("%.2f ms", previous), growth, 4.5);
+        bench::TableLine(std::string(name) + ", " + std::to_string(n) + " against " +
+                             std::to_string(n / 4) + (held ? "" : " (a floor)"),
+                         bench::Format("%.2f ms", t), bench::Format("%.2f ms", previous), growth,
+                         held ? 4.5 : NAN);
       }
       previous = t;
     }
