@@ -16,6 +16,14 @@
 
 namespace sc::bench {
 
+// The "min" statistic a bench asks for with ComputeStatistics("min", Quickest): other work on a
+// shared machine only ever adds time, so growth is read from the quickest repetition.
+inline double Quickest(const std::vector<double>& v) {
+  double quickest = NAN;
+  for (double x : v) quickest = std::isnan(quickest) || x < quickest ? x : quickest;
+  return quickest;
+}
+
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
   struct Entry {

@@ -402,14 +402,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 
-// The ends' growth is read from the quickest repetition: other work on a shared machine only
-// ever adds time, and an end touches memory enough to feel every neighbour.
-double Quickest(const std::vector<double>& v) {
-  return v.empty() ? NAN : *std::min_element(v.begin(), v.end());
-}
+// The ends' growth is read from the quickest repetition: an end touches memory enough to feel
+// every neighbour.
 void EndSizes(benchmark::internal::Benchmark* b) {
   Sizes(b);
-  b->ComputeStatistics("min", Quickest);
+  b->ComputeStatistics("min", bench::Quickest);
 }
 
 BENCHMARK(PhysicsStep)->Apply(Sizes);

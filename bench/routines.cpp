@@ -133,8 +133,16 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(OneEndsPerFrame)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(OwnersDestroyed)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(HandFrames)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(OwnersDestroyed)
+    ->Apply(Sizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->ComputeStatistics("min", bench::Quickest);
+BENCHMARK(HandFrames)
+    ->Apply(Sizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->ComputeStatistics("min", bench::Quickest);
 
 void PrintTable(const bench::MedianReporter& r) {
   auto at = [](const char* name, long n) { return std::string(name) + "/" + std::to_string(n); };
@@ -146,13 +154,16 @@ void PrintTable(const bench::MedianReporter& r) {
                    large / small, 2);
   for (size_t i = 1; i < std::size(kSizes); ++i) {
     long n = kSizes[i], previous = kSizes[i - 1];
-    double t = r.Cpu(at("OwnersDestroyed", n)), before = r.Cpu(at("OwnersDestroyed", previous));
+    // Read from the quickest repetition, as the other ends are: a neighbour only adds time.
+    double t = r.QuickestCpu(at("OwnersDestroyed", n));
+    double before = r.QuickestCpu(at("OwnersDestroyed", previous));
     bench::TableLine("routine owners destroyed in one frame, " + std::to_string(n) + " against " +
                          std::to_string(previous),
                      bench::Format("%.2f ms", t), bench::Format("%.2f ms", before), t / before,
                      4.5);
   }
-  double t = r.Cpu(at("OwnersDestroyed", last)), floor = r.Cpu(at("HandFrames", last));
+  double t = r.QuickestCpu(at("OwnersDestroyed", last));
+  double floor = r.QuickestCpu(at("HandFrames", last));
   bench::TableLine("routine owners destroyed in one frame, " + std::to_string(last),
                    bench::Format("%.2f ms", t),
                    "coroutines freed by hand " + bench::Format("%.2f ms", floor), t / floor, NAN);

@@ -153,10 +153,6 @@ void ParseOnly(benchmark::State& state) {
   }
 }
 
-double Quickest(const std::vector<double>& v) {
-  return v.empty() ? NAN : *std::min_element(v.begin(), v.end());
-}
-
 // N objects named "Corn" under one parent (or as roots), awake; untimed.
 struct Siblings {
   std::unique_ptr<Scene> scene = std::make_unique<Scene>(GameRegistry());
@@ -220,7 +216,7 @@ void SameNamePaths(benchmark::State& state) {
 
 void SiblingSizes(benchmark::internal::Benchmark* b) {
   for (long n : kSiblingSizes) b->Arg(n);
-  b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Quickest);
+  b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::Quickest);
 }
 
 BENCHMARK(DestroyChildren)->Apply(SiblingSizes);
@@ -232,14 +228,14 @@ BENCHMARK(RootsLastFirst)->Apply(SiblingSizes);
 
 void PooledSizes(benchmark::internal::Benchmark* b) {
   for (long n : kPooledSizes) b->Arg(n);
-  b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Quickest);
+  b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::Quickest);
 }
 void TextSizes(benchmark::internal::Benchmark* b) {
   for (long n : kTextSizes) b->Arg(n);
-  b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Quickest);
+  b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::Quickest);
 }
 void AtLimit(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->Iterations(1)->ComputeStatistics("min", Quickest);
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->ComputeStatistics("min", bench::Quickest);
 }
 
 BENCHMARK(PooledManagersBench)->Name("PooledManagers")->Apply(PooledSizes);

@@ -9,14 +9,6 @@
 namespace sc {
 namespace {
 
-// Entries stay in start order and ids rise with each start, so an id is found by halving.
-template <class Entries>
-auto* FindEntry(Entries& entries, RoutineId id) {
-  auto it = std::lower_bound(entries.begin(), entries.end(), id,
-                             [](const auto& e, RoutineId wanted) { return e.id < wanted; });
-  return it != entries.end() && it->id == id ? &*it : nullptr;
-}
-
 // Orders the heap of sleepers so that the soonest, then the first started, is on top.
 struct SoonerLast {
   template <class Sleeper>
@@ -34,6 +26,15 @@ void Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
   h_.promise().scheduler = parent.promise().scheduler;
 }
 
+RoutineScheduler::Entry* RoutineScheduler::FindEntry(RoutineId id) {
+  uint32_t at = places_.Find(id);
+  return at == IdPlaces::kNone ? nullptr : &entries_[at];
+}
+const RoutineScheduler::Entry* RoutineScheduler::FindEntry(RoutineId id) const {
+  uint32_t at = places_.Find(id);
+  return at == IdPlaces::kNone ? nullptr : &entries_[at];
+}
+
 RoutineScheduler::~RoutineScheduler() {
   StopEverything();
 }
@@ -46,6 +47,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   e.id = nextId_++;
   e.owner = owner.handle();
   e.root = e.leaf = h;
+  places_.Add(e.id, static_cast<uint32_t>(entries_.size()));
   entries_.push_back(e);
   RoutinesOf(e.owner).ids.push_back(e.id);
   Step(entries_.size() - 1);
@@ -167,7 +169,7 @@ void RoutineScheduler::MarkStopped(Entry& e) {
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-  if (auto* e = FindEntry(entries_, id)) MarkStopped(*e);
+  if (auto* e = FindEntry(id)) MarkStopped(*e);
   if (depth_ == 0) Compact();
 }
 
@@ -181,7 +183,7 @@ void RoutineScheduler::StopAll(const Component& owner) {
   if (own.live() == 0) return;
   // A slot's list may still hold a former owner's routines that are not freed yet.
   for (RoutineId id : own.ids) {
-    Entry* e = FindEntry(entries_, id);
+    Entry* e = FindEntry(id);
     if (e && e->owner == owner.handle()) MarkStopped(*e);
   }
   if (depth_ == 0) Compact();
@@ -193,7 +195,7 @@ void RoutineScheduler::StopEverything() {
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-  const auto* e = FindEntry(entries_, id);
+  const auto* e = FindEntry(id);
   return e && !e->stopped;
 }
 
@@ -213,7 +215,7 @@ void RoutineScheduler::Free(Entry& e) {
   OwnerRoutines& own = RoutinesOf(owner);
   if (++own.freed > own.ids.size() / 2) {
     std::erase_if(own.ids, [&](RoutineId id) {
-      const Entry* held = FindEntry(entries_, id);
+      const Entry* held = FindEntry(id);
       return !held || !held->root;
     });
     own.freed = 0;
@@ -228,7 +230,7 @@ void RoutineScheduler::Compact() {
     freeing_.swap(stopped_);
     std::sort(freeing_.begin(), freeing_.end());
     for (RoutineId id : freeing_) {
-      Entry* e = FindEntry(entries_, id);
+      Entry* e = FindEntry(id);
       if (e && e->root) Free(*e);
     }
     freeing_.clear();
@@ -237,11 +239,15 @@ void RoutineScheduler::Compact() {
   if (freedEntries_ > entries_.size() / 2) {
     std::erase_if(entries_, [](const Entry& e) { return !e.root; });
     freedEntries_ = 0;
+    places_.Clear(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      places_.Add(entries_[i].id, static_cast<uint32_t>(i));
+    }
   }
   // Long sleeps stopped early would otherwise pile up until their time comes.
   if (sleepers_.size() > 2 * liveSleepers_ + 16) {
     std::erase_if(sleepers_, [&](const Sleeper& s) {
-      const Entry* e = FindEntry(entries_, s.id);
+      const Entry* e = FindEntry(s.id);
       return !e || !e->root;
     });
     std::make_heap(sleepers_.begin(), sleepers_.end(), SoonerLast{});
@@ -258,7 +264,7 @@ void RoutineScheduler::ResumeDue() {
   {
     StepHold hold(*this, running_);
     for (RoutineId id : due_) {
-      auto* e = FindEntry(entries_, id);
+      auto* e = FindEntry(id);
       if (!e || e->stopped) continue;
       e->wait = WaitKind::None;  // off every list while it runs
       Step(static_cast<size_t>(e - entries_.data()));
@@ -271,7 +277,7 @@ void RoutineScheduler::ResumeDue() {
 void RoutineScheduler::TakeFrameWaiters(int64_t frame, std::vector<RoutineId>& list) {
   notYet_.clear();
   for (RoutineId id : list) {
-    const auto* e = FindEntry(entries_, id);
+    const auto* e = FindEntry(id);
     if (!e || e->stopped) continue;
     (e->frame >= frame ? notYet_ : due_).push_back(id);
   }
@@ -284,7 +290,7 @@ void RoutineScheduler::TakeSleepers(double now, int64_t frame) {
     std::pop_heap(sleepers_.begin(), sleepers_.end(), SoonerLast{});
     Sleeper s = sleepers_.back();
     sleepers_.pop_back();
-    auto* e = FindEntry(entries_, s.id);
+    auto* e = FindEntry(s.id);
     if (!e || e->stopped) continue;
     if (e->frame >= frame) {
       notYet_.push_back(s.id);
@@ -295,7 +301,7 @@ void RoutineScheduler::TakeSleepers(double now, int64_t frame) {
     }
   }
   for (RoutineId id : notYet_) {  // still counted: back on the heap as they were
-    sleepers_.push_back({FindEntry(entries_, id)->wakeAt, id});
+    sleepers_.push_back({FindEntry(id)->wakeAt, id});
     std::push_heap(sleepers_.begin(), sleepers_.end(), SoonerLast{});
   }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/id_places.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
 #include "platform/time.h"
@@ -55,12 +56,15 @@ class RoutineScheduler {
   void TakeSleepers(double now, int64_t frame);
   void MarkStopped(Entry& e);
   void Free(Entry& e);
+  Entry* FindEntry(RoutineId id);
+  const Entry* FindEntry(RoutineId id) const;
   struct OwnerRoutines;
   OwnerRoutines& RoutinesOf(Handle owner);
   Scene* scene_;
   // In start order. A freed routine's entry stays, empty, until they are half the list, so
   // ending one costs no walk of the rest.
   std::vector<Entry> entries_;
+  IdPlaces places_;  // each entry's place in entries_, by id
   size_t freedEntries_ = 0;
   std::vector<RoutineId> stopped_;  // since the last squeeze, not yet freed
   std::vector<RoutineId> freeing_;  // scratch: those being freed
