@@ -45,6 +45,7 @@ void SimpleTriggerHandler::Register(Registry& r) {
       .Op("ChangeEvent", &SimpleTriggerHandler::ChangeEvent)
       .Op("FillImage", &SimpleTriggerHandler::FillImage)
       .Params({"image"})
+      .Raises({"AllCounterFullEvent"})
       .Op("FillBack", &SimpleTriggerHandler::FillBack)
       .Params({"image"})
       .Op("MoveToTarget", &SimpleTriggerHandler::MoveToTarget)
