@@ -106,6 +106,8 @@ std::string Scene::NestChain(const NestLevel& innermost) const {
   if (repeat < n) {
     size_t period = n - repeat, start = repeat;
     while (start > 0 && SameStep(nesting_[start - 1], levelAt(start - 1 + period))) --start;
+    // Read from a step like the one refused (a list, not the operation a lead-in called).
+    while (levelAt(start).kind != innermost.kind) ++start;
     for (size_t i = start; i <= start + period; ++i) shown.push_back(i);
   } else {
     for (size_t i = 0; i <= n; ++i) {
