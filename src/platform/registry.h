@@ -42,13 +42,13 @@ struct FieldInfo {
   std::function<void(void* owner, const Json&, ValueContext&)> write;  // null for computed fields
   std::function<void(void* owner, const HandleMap&)> remap;
   std::function<const void*(const void* owner)> address;  // for naming the field in faults
-  size_t size = 0;                                        // bytes of the member
+  size_t size = 0;         // bytes of the member
   // The member's C++ type, and a list's entry type (void otherwise): the reference and the
   // script checks find enumerations and records through them.
   std::type_index valueType = typeid(void);
   std::type_index elementType = typeid(void);
   std::type_index refType = typeid(void);  // what a reference (or a list of them) points at
-  size_t elementSize = 0;                  // bytes of one list entry, for list fields
+  size_t elementSize = 0;  // bytes of one list entry, for list fields
   std::function<std::pair<const void*, size_t>(const void* owner)> elements;  // list storage
 };
 
@@ -95,7 +95,7 @@ struct TypeInfo {
   // (for engine types that keep a book of their kind, such as the main camera).
   std::function<void(sc::Component&)> added;
   uint32_t phases = 0;
-  bool isEngine = false;    // engine components: their fields are the engine's, not the game's
+  bool isEngine = false;  // engine components: their fields are the engine's, not the game's
   std::string group;        // the folder it is registered from, for the reference
   std::string description;  // one line: what it does
 
@@ -205,8 +205,7 @@ class FieldListBuilder {
     return *this;
   }
   // A read-only value computed from the owner (a static such as `_instance`, say).
-  FieldListBuilder& Computed(std::string name,
-                             std::function<Json(const Owner&, ReadContext&)> get) {
+  FieldListBuilder& Computed(std::string name, std::function<Json(const Owner&, ReadContext&)> get) {
     FieldInfo f;
     f.name = std::move(name);
     f.isPublic = false;
@@ -245,8 +244,12 @@ class FieldListBuilder {
     f.write = [member](void* o, const Json& j, ValueContext& ctx) {
       FieldTraits<T>::Load(Self(o)->*member, j, ctx);
     };
-    f.remap = [member](void* o, const HandleMap& m) { FieldTraits<T>::Remap(Self(o)->*member, m); };
-    f.address = [member](const void* o) -> const void* { return &(Self(o)->*member); };
+    f.remap = [member](void* o, const HandleMap& m) {
+      FieldTraits<T>::Remap(Self(o)->*member, m);
+    };
+    f.address = [member](const void* o) -> const void* {
+      return &(Self(o)->*member);
+    };
     if constexpr (IsVectorLike<T>::value) {
       f.elementSize = sizeof(typename T::value_type);
       f.elementType = typeid(typename T::value_type);
@@ -267,12 +270,14 @@ class TypeBuilder : public FieldListBuilder<C> {
   explicit TypeBuilder(TypeInfo& info) : FieldListBuilder<C>(info.fields), info_(&info) {}
   // Members of a base class register on the derived type as its own.
   template <class T, class B>
-  requires std::is_base_of_v<B, C> TypeBuilder& Field(std::string name, T B::*member) {
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& Field(std::string name, T B::*member) {
     this->fields_->push_back(this->MakeField(std::move(name), static_cast<T C::*>(member), true));
     return *this;
   }
   template <class T, class B>
-  requires std::is_base_of_v<B, C> TypeBuilder& Private(std::string name, T B::*member) {
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& Private(std::string name, T B::*member) {
     this->fields_->push_back(this->MakeField(std::move(name), static_cast<T C::*>(member), false));
     return *this;
   }
@@ -393,9 +398,7 @@ template <class T>
 constexpr bool Overrides(void (T::*)()) {
   return true;
 }
-constexpr bool Overrides(void (sc::Component::*)()) {
-  return false;
-}
+constexpr bool Overrides(void (sc::Component::*)()) { return false; }
 
 class Registry {
  public:
