@@ -129,10 +129,14 @@ int Validate(const std::vector<std::string>& words) {
   if (!ValidateItems(words, items)) return 2;
   Registry registry;
   RegisterGameTypes(registry);
-  size_t files = 0, clean = 0, problemCount = 0;
-  auto report = [&](const std::string& path, const std::vector<FileProblem>& problems) {
+  size_t files = 0, clean = 0, problemCount = 0, warningCount = 0;
+  auto report = [&](const std::string& path, const std::vector<FileProblem>& problems,
+                    const std::vector<FileProblem>& warnings = {}) {
     ++files;
     for (const FileProblem& p : problems) std::cerr << p.Text() << "\n";
+    // A warning is what a run would stop and report; the file is still clean.
+    for (const FileProblem& w : warnings) std::cerr << w.Text() << "\n";
+    warningCount += warnings.size();
     if (problems.empty()) {
       std::cout << path << ": ok\n";
       ++clean;
@@ -140,7 +144,9 @@ int Validate(const std::vector<std::string>& words) {
     problemCount += problems.size();
   };
   for (const ValidateItem& item : items) {
-    report(item.scene, ValidateSceneFile(registry, item.scene));
+    std::vector<FileProblem> warnings;
+    std::vector<FileProblem> problems = ValidateSceneFile(registry, item.scene, warnings);
+    report(item.scene, problems, warnings);
     for (const std::string& script : item.scripts) {
       std::vector<FileProblem> problems;
       ReadScript(script, registry, problems);
@@ -148,7 +154,11 @@ int Validate(const std::vector<std::string>& words) {
     }
   }
   std::cout << "sugarcorn validate: " << files << (files == 1 ? " file, " : " files, ") << clean
-            << " clean, " << problemCount << (problemCount == 1 ? " problem" : " problems") << "\n";
+            << " clean, " << problemCount << (problemCount == 1 ? " problem" : " problems");
+  if (warningCount > 0) {
+    std::cout << ", " << warningCount << (warningCount == 1 ? " warning" : " warnings");
+  }
+  std::cout << "\n";
   return clean == files ? 0 : 2;
 }
 

@@ -57,7 +57,7 @@ void GameManager::MoveCamera(int index) {
   scene().tweens().Move(cam, view.position(), 0.5f);
   // The list is read on arrival: a zone may have re-pointed it meanwhile.
   scene().tweens().Rotate(cam, view.rotation(), 0.5f).OnComplete([self = Ref<GameManager>(this)] {
-    if (self) self->eventOnCamTransform.Invoke(self->scene());
+    if (self) self->eventOnCamTransform.Invoke(*self);
   });
 }
 

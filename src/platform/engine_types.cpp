@@ -103,7 +103,8 @@ void RegisterUiTypes(Registry& r) {
   r.Component<Button>("Button")
       .Describe("An on-screen button that raises its onClick event list when clicked.")
       .Field("onClick", &Button::onClick)
-      .Op("Click", &Button::Click);
+      .Op("Click", &Button::Click)
+      .Raises({"onClick"});
   r.Component<Camera>("Camera")
       .Describe("A camera; the main one is what the player sees.")
       .OnAdded(&Camera::Added)

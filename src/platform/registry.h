@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/event_list.h"
 #include "platform/field_traits.h"
 #include "platform/invariant.h"
 #include "platform/phase_list.h"
@@ -77,6 +78,9 @@ struct OpInfo {
   // Checks argument `index` against its kind and gives its resolved form (references become
   // handles), so an event list resolves its targets once, when it is loaded.
   std::function<Json(const Json& arg, size_t index, ValueContext& ctx)> resolveArg;
+  // The event lists of the target that the operation raises before it returns, by field name:
+  // what validate follows to find lists that reach themselves.
+  std::vector<std::string> raises;
   size_t arity() const { return paramKinds.size(); }
 };
 
@@ -324,6 +328,20 @@ class TypeBuilder : public FieldListBuilder<C> {
                       std::to_string(names.size()) + " names for " + std::to_string(op.arity()) +
                       " parameter(s)");
     op.paramNames.assign(names.begin(), names.end());
+    return *this;
+  }
+  // Names the event-list fields that the operation registered just before raises at once (not
+  // from a tween or a routine later), so validate can tell a wiring that raises itself.
+  TypeBuilder& Raises(std::initializer_list<const char*> fields) {
+    if (info_->ops.empty()) BrokenInvariant("Raises names the last operation; there is none");
+    OpInfo& op = info_->ops.back();
+    for (const char* name : fields) {
+      const FieldInfo* f = info_->FindField(name);
+      if (!f || f->valueType != typeid(EventList))
+        BrokenInvariant("Raises of " + info_->name + "." + op.name + ": \"" + name +
+                        "\" is not an event-list field registered before it");
+      op.raises.emplace_back(name);
+    }
     return *this;
   }
   // What the component does, in one line, for the reference.

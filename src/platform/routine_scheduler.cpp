@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/nesting.h"
 #include "platform/scene.h"
 
 namespace sc {
@@ -42,6 +43,13 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return 0;
+  // It runs at once and may start more before it waits: one level of a chain (kMaxNesting).
+  NestingScope level(*scene_,
+                     {Scene::NestLevel::Kind::Routine, owner.handle(), nullptr, nullptr, {}});
+  if (!level.entered()) {
+    h.destroy();
+    level.ThrowIfRefused();
+  }
   h.promise().scheduler = this;
   Entry e;
   e.id = nextId_++;

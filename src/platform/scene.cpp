@@ -5,6 +5,7 @@
 
 #include "platform/invariant.h"
 #include "platform/material.h"
+#include "platform/nesting.h"
 #include "platform/registry.h"
 #include "platform/tween.h"
 
@@ -197,7 +198,10 @@ GameObject& Scene::CloneUnwoken(const GameObject& original, Transform* parent) {
   return copy;
 }
 
+// A copy wakes at once, and its Awake may copy again: one level of a chain (kMaxNesting).
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+  NestingScope level(*this, {NestLevel::Kind::Copy, original.handle(), &original, nullptr, {}});
+  level.ThrowIfRefused();
   GameObject& copy = CloneUnwoken(original, parent);
   if (LifeCycleRuns() && copy.activeInHierarchy_) Activate(copy);
   return copy;
@@ -205,6 +209,8 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
 
 GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation,
                                Transform* parent) {
+  NestingScope level(*this, {NestLevel::Kind::Copy, original.handle(), &original, nullptr, {}});
+  level.ThrowIfRefused();
   // Placed before the life cycle runs, so Awake and OnEnable see the final pose.
   GameObject& copy = CloneUnwoken(original, parent);
   copy.transform_.SetPosition(position);
@@ -449,6 +455,13 @@ void Scene::OnActiveChanged(GameObject& o) {
     // Nothing wakes yet; the flags follow the objects' own.
     RefreshActiveInHierarchy(o, true);
     return;
+  }
+  // An OnEnable or OnDisable may switch objects again: one level of a chain (kMaxNesting).
+  NestingScope level(
+      *this, {NestLevel::Kind::Switch, o.handle(), &o, nullptr, o.active_ ? "true" : "false"});
+  if (!level.entered()) {
+    o.active_ = !o.active_;  // refused: the object stays as it was
+    level.ThrowIfRefused();
   }
   if (o.active_) {
     Transform* p = o.transform_.parent_;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -203,6 +204,28 @@ class Scene {
   void SetFaultSink(std::function<void(FaultRecord)> sink) { faultSink_ = std::move(sink); }
   size_t faultCount() const { return faultKeys_.size(); }
 
+  // ---- Nesting (scene_nesting.cpp)
+  // Calls that can reach themselves within one frame: an event list whose operation raises it
+  // again, a copy whose Awake makes another copy, an OnEnable that switches its object off and
+  // back on, a routine that starts routines before it waits. Each is one level of a chain; a
+  // level past kMaxNesting is not entered, the chain is reported once as a fault naming the
+  // loop, and nothing more nests until the outermost level returns: a list whose two entries
+  // each raise it again costs 32 levels, not 2^32 raises.
+  static constexpr size_t kMaxNesting = 32;
+  struct NestLevel {
+    enum class Kind : uint8_t { List, Operation, Copy, Switch, Routine };
+    Kind kind;
+    Handle who;             // the list's owner, the operation's target, the copied object, ...
+    const void* id;         // what repeats in a loop: a list's entries, an operation's info
+    const void* field;      // a list: the EventList member raised, for its field name
+    std::string_view name;  // an operation's name
+  };
+  // False when the level is not entered (the chain is too deep, or stopped since).
+  bool EnterNesting(const NestLevel& level);
+  void LeaveNesting();
+  // The fault of the chain that stopped, so a refusal further out repeats it, not a new one.
+  const FaultRecord& nestingFault() const { return nestFault_; }
+
   // ---- Paths (see scene_path.h for resolving them)
   std::string PathOf(const GameObject& object) const;
   std::string PathOf(const Component& component) const;
@@ -272,6 +295,8 @@ class Scene {
   void Disown(GameObject& object);
   void DestroyRoots(const std::vector<GameObject*>& roots);
   std::string FieldNameAt(const Component& c, const void* where) const;
+  std::string NestLabel(size_t at, const NestLevel& level) const;
+  std::string NestChain(const NestLevel& innermost) const;
 
   const Registry* registry_;
   SceneSettings settings_;
@@ -343,6 +368,10 @@ class Scene {
   mutable Namesakes namesakes_;  // counted for the paths, dropped when the epoch moves
   std::vector<FaultRecord> newFaults_;
   std::function<void(FaultRecord)> faultSink_;
+  std::vector<NestLevel> nesting_;  // outermost first; operations count for the labels only
+  size_t nestDepth_ = 0;
+  bool nestStopped_ = false;  // a chain met the limit: nothing nests until it has unwound
+  FaultRecord nestFault_;
 };
 
 }  // namespace sc

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/event_loops.h"
 #include "platform/material.h"
 #include "platform/problem_names.h"
 #include "platform/registry.h"
@@ -111,6 +112,8 @@ class ContentLoader {
   void Objects(const Json& list, const std::string& key, bool templates);
   void Fields();
   size_t problemCount() const { return count_; }
+  // Where each component stands in the file, kept as Fields goes by (null: not kept).
+  void KeepPlaces(std::vector<PlacedComponent>* placed) { placed_ = placed; }
 
  private:
   struct PendingComponent {
@@ -143,6 +146,7 @@ class ContentLoader {
   std::vector<FileProblem>& problems_;
   size_t count_ = 0;
   std::vector<PendingComponent> pending_;
+  std::vector<PlacedComponent>* placed_ = nullptr;
   std::set<std::string> templateNames_;
   NameIndex names_;  // the tree stands still while fields are written
 };
@@ -363,6 +367,7 @@ void ContentLoader::Components(GameObject& o, const Json& list, const std::strin
 
 void ContentLoader::Fields() {
   for (PendingComponent& p : pending_) {
+    if (placed_) placed_->push_back({p.component, p.path});
     SceneValueContext ctx(scene_, std::move(p.path));  // the list is dropped after
     ctx.SetTemplateRoot(p.templateRoot);
     ctx.SetNameIndex(&names_);
@@ -403,7 +408,7 @@ std::optional<Json> ReadSceneFile(const std::string& path, std::vector<FileProbl
 }
 
 bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
-                      std::vector<FileProblem>& problems) {
+                      std::vector<FileProblem>& problems, std::vector<PlacedComponent>* placed) {
   static constexpr std::initializer_list<const char*> kKeys = {"settings", "materials", "templates",
                                                                "objects"};
   if (!doc.is_object()) {
@@ -412,6 +417,7 @@ bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
     return false;
   }
   ContentLoader loader(scene, doc, file, problems);
+  loader.KeepPlaces(placed);
   size_t before = problems.size();
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     if (!IsOneOf(it.key(), kKeys)) {
@@ -429,13 +435,31 @@ bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
 }
 
 std::vector<FileProblem> ValidateSceneFile(const Registry& registry, const std::string& path) {
+  std::vector<FileProblem> warnings;
+  return ValidateSceneFile(registry, path, warnings);
+}
+
+std::vector<FileProblem> ValidateSceneFile(const Registry& registry, const std::string& path,
+                                           std::vector<FileProblem>& warnings) {
   std::vector<FileProblem> problems;
   std::string text;
   std::optional<Json> doc = ReadSceneFile(path, problems, &text);
   if (!doc) return problems;
   SceneSettings settings = ReadSceneSettings(*doc, path, problems);
   Scene scene(registry, settings);
-  LoadSceneContent(scene, *doc, path, problems);
+  std::vector<PlacedComponent> placed;
+  if (LoadSceneContent(scene, *doc, path, problems, &placed) && problems.empty()) {
+    size_t from = warnings.size();
+    for (const EventLoop& loop : FindEventLoops(scene, placed)) {
+      FileProblem w{path, loop.where,
+                    "warning: event lists raise one another in a loop: " + loop.chain +
+                        "; a run stops it after " + std::to_string(Scene::kMaxNesting) +
+                        " nested raises and reports it as a fault"};
+      w.name = ProblemNamePath(*doc, registry, loop.where);
+      warnings.push_back(std::move(w));
+    }
+    PlaceProblems(text, warnings, from);
+  }
   PlaceProblems(text, problems);
   return problems;
 }
