@@ -161,7 +161,7 @@ BENCHMARK(PathWalkers)->Apply(PathSizes);
 BENCHMARK(PathFloor)->Apply(PathSizes);
 
 void PrintTable(const bench::MedianReporter& r) {
-  bool held = true;
+  bool held = true, missing = false;
   auto shape = [&](const char* name, const char* floorName, const long(&sizes)[3],
                    const char* what) {
     std::printf("\n%-12s %8s %12s %12s %12s %12s\n", name, "n", "ms", "floor ms", "x previous",
@@ -171,6 +171,7 @@ void PrintTable(const bench::MedianReporter& r) {
       std::string at = "/" + std::to_string(n);
       double t = r.QuickestCpu(name + at), floor = r.QuickestCpu(floorName + at);
       double growth = t / previous, floorGrowth = floor / previousFloor;
+      if (!std::isfinite(t) || !std::isfinite(floor)) missing = true;
       std::printf("%-12s %8ld %12.3f %12.3f %12s %12s\n", name, n, t, floor,
                   std::isfinite(growth) ? bench::Format("%.2fx", growth).c_str() : "",
                   std::isfinite(floorGrowth) ? bench::Format("%.2fx", floorGrowth).c_str() : "");
@@ -190,7 +191,8 @@ void PrintTable(const bench::MedianReporter& r) {
   };
   shape("ClipEvents", "ClipFloor", kClipSizes, "clip events, 600 frames");
   shape("PathWalkers", "PathFloor", kPathSizes, "path points and n/15 walkers, 60 frames");
-  std::printf("\ngrowth per 4x step %s %.1fx the floor's\n", held ? "within" : "OVER", kGoal);
+  std::printf("\ngrowth per 4x step %s %.1fx the floor's%s\n", held ? "within" : "OVER", kGoal,
+              missing ? " (some sizes did not run)" : "");
 }
 
 }  // namespace
