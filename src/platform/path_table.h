@@ -3,6 +3,7 @@
 // at[i] how far along it that stands (at[0] = 0, never falling). A path of straight stretches
 // has one stop per point (and the first again at the end of a closed one); a curve fills as
 // many stops per stretch as its sampling needs. Between two stops the path runs straight.
+#include <algorithm>
 #include <vector>
 
 #include "platform/math.h"
