@@ -33,7 +33,8 @@ Examples:
       --script tests/scenarios/box_tween.script.json --trace box.trace.jsonl
 
 Exit status: 0 done; 1 an expectation failed (or, with --strict, a fault happened);
-2 bad input (a file that is missing or not JSON, an unknown name, a value of the wrong kind).
+2 bad input (a file that is missing or not JSON, an unknown name, a value of the wrong kind)
+or a file that could not be written (a full disk, a closed output).
 Scenes, scripts and traces are described in docs/scene-format.md.)";
 
 constexpr const char* kRunFooter = R"(
@@ -51,7 +52,7 @@ and a summary. Without --trace nothing is written, but failed expectations and f
 still shown here.
 
 Exit status: 0 done; 1 an expectation failed (or, with --strict, a fault happened);
-2 bad input. The full reference is docs/scene-format.md.)";
+2 bad input, or a trace that could not be written. The full reference is docs/scene-format.md.)";
 
 constexpr const char* kViewFooter = R"(
 In the window: drag with the mouse (or hold W A S D, the arrows) to move the joystick; keys go
