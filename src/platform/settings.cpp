@@ -291,6 +291,15 @@ std::string Prepare(sqlite3* db, const std::string& path, bool in_memory, int bu
   return {};
 }
 
+// Gives `from` the name `to` unless `to` is there already (then someone else's file won: true
+// too). A file system without hard links may still rename without replacing.
+bool LinkIfFree(const std::string& from, const std::string& to) {
+  if (link(from.c_str(), to.c_str()) == 0 || errno == EEXIST) return true;
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ||
+         errno == EEXIST;
+}
+
 // The file is made whole under a name of this process's own, then linked to its place: no
 // other process ever sees it half made, and when two make one at once the first link wins and
 // the other opens that one. The table is written before the switch to the log, so the file
@@ -321,7 +330,7 @@ std::string CreateWhole(const std::string& path) {
   if (db != nullptr && sqlite3_close(db) != SQLITE_OK && problem.empty()) {
     problem = OpenFailure(path, SQLITE_IOERR, "closing the new file failed");
   }
-  if (problem.empty() && link(own.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+  if (problem.empty() && !LinkIfFree(own, path)) {
     problem = OpenFailure(path, SQLITE_CANTOPEN, "cannot give the new file its name", errno);
   }
   if (problem.empty()) SyncFolder(path);
