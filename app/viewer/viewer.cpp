@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <numeric>
 
@@ -30,6 +29,7 @@
 #include "viewer/picture.h"
 #include "viewer/png_file.h"
 #include "viewer/window.h"
+#include "whole_file.h"
 
 namespace sc {
 
@@ -66,27 +66,6 @@ std::string RecordText(const OrderedJson& script) {
     text += it.value().empty() ? "]" : "\n  ]";
   }
   return text + "\n}\n";
-}
-
-bool WriteText(const std::string& path, const std::string& text, std::string* error) {
-  std::string part = path + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      if (error) *error = "cannot write " + path;
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(part, path, ec);
-  if (ec) {
-    fs::remove(part, ec);
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
 }
 
 class Session {
@@ -347,7 +326,7 @@ bool Session::WriteRecord() {
   OrderedJson script =
       recorder->Script(runner_->frame(), hasBase ? &base : nullptr, baseFolder, recordFolder, note);
   std::string error;
-  if (!WriteText(options_.record, RecordText(script), &error)) {
+  if (!WriteWholeFile(options_.record, RecordText(script), &error)) {
     err_ << "sugarcorn view: " << error << "\n";
     return false;
   }
