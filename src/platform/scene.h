@@ -140,7 +140,7 @@ class Scene {
   // (always at least one); the rest are dropped, a fault reported once, and fixed time falls
   // behind game time, as an engine's longest frame does.
   static constexpr double kMaxFixedTimePerFrame = 1.0 / 3;
-  static constexpr int kMaxFixedStepsPerFrame = 10;
+  static constexpr int kMaxFixedStepsPerFrame = 16;  // what 1/3 s of the default step holds
   static int FixedStepsPerFrame(double fixedTimestep);
   void Begin();
   void Frame(double dt);

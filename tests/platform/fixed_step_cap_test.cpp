@@ -16,8 +16,8 @@ TEST(FixedStepCap, AFrameRunsAtMostItsStepsAndDropsTheRestWithOneFault) {
     int steps;  // in each of two frames
     bool dropped;
   } rows[] = {
-      {0.02, 0.1, 1, 5, false},          {0.02, 0.2, 1, 10, false}, {0.02, 1, 1, 10, true},
-      {0.0001, 1.0 / 60, 100, 10, true}, {0.1, 0.5, 1, 3, true},    {0.5, 1, 1, 1, true},
+      {0.02, 0.1, 1, 5, false},          {0.02, 0.3, 1, 15, false}, {0.02, 1, 1, 16, true},
+      {0.0001, 1.0 / 60, 100, 16, true}, {0.1, 0.5, 1, 3, true},    {0.5, 1, 1, 1, true},
       {0.05, 0.1, 2, 4, false},
   };
   for (const Row& row : rows) {
