@@ -15,7 +15,7 @@ int ExitOnOutOfMemory(std::ostream& messages, F&& command) {
   } catch (const std::bad_alloc& e) {
     // Nothing is built for the message: the words go out as they are.
     messages << "sugarcorn: out of memory (" << e.what()
-             << "); the run stopped. A scene that needs this much is over what a phone has.\n";
+             << "); the command stopped: what it was given needs more memory than it has\n";
     messages.flush();
     return 2;
   }

@@ -102,7 +102,8 @@ class Scene {
   void DontDestroyOnLoad(GameObject& object);
   // No copy takes the scene past this many objects (templates and objects made inactive count
   // too): one that would is not made, a fault reported once for the scene, so no count in a
-  // file fills the memory or holds a run for long. Loading a file is bounded by its size.
+  // file fills the memory or holds a run for long. Loading a file is bounded by its size and the
+  // budget below.
   static constexpr size_t kMaxObjects = 100000;
   size_t objectCount() const { return objects_.size() - objectHoles_; }
   // A lower limit than kMaxObjects, for tests.
