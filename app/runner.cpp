@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <new>
 
 #include "platform/analytics_backends.h"
 #include "platform/registry.h"
@@ -142,6 +143,8 @@ bool Runner::OpenStore() {
   }
   try {
     for (const auto& [key, value] : script_.store) store_->SetInt(key, value);
+  } catch (const std::bad_alloc&) {
+    throw;  // not the store's doing: the command ends on it
   } catch (const std::exception& e) {
     messages_ << "sugarcorn run: " << script_.file << ": store: " << e.what() << "\n";
     return false;

@@ -50,6 +50,9 @@ struct FieldInfo {
   std::type_index refType = typeid(void);  // what a reference (or a list of them) points at
   size_t elementSize = 0;  // bytes of one list entry, for list fields
   std::function<std::pair<const void*, size_t>(const void* owner)> elements;  // list storage
+  // Bytes the member holds outside its owner (a list's entries, a text's letters), for the
+  // scene's budget; null for members that hold none.
+  std::function<size_t(const void* owner)> heldBytes;
 };
 
 // An event-list argument converted once, when the list loads, into the operation's own C++
@@ -95,6 +98,7 @@ struct TypeInfo {
   // (for engine types that keep a book of their kind, such as the main camera).
   std::function<void(sc::Component&)> added;
   uint32_t phases = 0;
+  size_t bytes = 0;  // a component's own size
   bool isEngine = false;  // engine components: their fields are the engine's, not the game's
   std::string group;        // the folder it is registered from, for the reference
   std::string description;  // one line: what it does
@@ -258,6 +262,11 @@ class FieldListBuilder {
         const auto& v = Self(o)->*member;
         return {v.data(), v.size() * sizeof(typename T::value_type)};
       };
+      f.heldBytes = [member](const void* o) {
+        return (Self(o)->*member).size() * sizeof(typename T::value_type);
+      };
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      f.heldBytes = [member](const void* o) { return (Self(o)->*member).size(); };
     }
     return f;
   }
@@ -410,6 +419,7 @@ class Registry {
     info->name = name;
     info->type = typeid(C);
     info->group = group_;
+    info->bytes = sizeof(C);
     info->create = [] { return std::unique_ptr<sc::Component>(new C()); };
     info->clone = [](const sc::Component& c) {
       return std::unique_ptr<sc::Component>(new C(static_cast<const C&>(c)));

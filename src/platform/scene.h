@@ -103,11 +103,30 @@ class Scene {
   void DontDestroyOnLoad(GameObject& object);
   // No copy takes the scene past this many objects (templates and objects made inactive count
   // too): one that would is not made, a fault reported once for the scene, so no count in a
-  // file fills the memory or holds a run for long. Loading a file is bounded by its size.
+  // file fills the memory or holds a run for long. Loading a file is bounded by its size and the
+  // budget below.
   static constexpr size_t kMaxObjects = 100000;
   size_t objectCount() const { return objects_.size() - objectHoles_; }
   // A lower limit than kMaxObjects, for tests.
   void SetObjectLimit(size_t limit) { objectLimit_ = std::min(limit, kMaxObjects); }
+  // The scene's budget: what its objects and components take, counted as each object's own
+  // size and name and each component's own size and what its lists and texts hold. A copy
+  // that would pass it is not made (a fault of the scene, as above); a load that would is a
+  // problem of the file.
+  static constexpr size_t kMaxBudgetBytes = size_t{128} << 20;
+  size_t budgetBytes() const { return budgetBytes_; }
+  bool HasBudgetFor(size_t bytes) const {
+    return budgetBytes_ <= budgetLimit_ && bytes <= budgetLimit_ - budgetBytes_;
+  }
+  size_t budgetLimit() const { return budgetLimit_; }
+  // A lower budget than kMaxBudgetBytes, for tests.
+  void SetBudgetLimit(size_t limit) { budgetLimit_ = std::min(limit, kMaxBudgetBytes); }
+  // What one object or component counts: an object as made, a component as it stands now.
+  static size_t BudgetOf(const GameObject& object);
+  static size_t BudgetOf(const Component& component);
+  static size_t BudgetOfObject(std::string_view name, std::string_view tag = "Untagged") {
+    return sizeof(GameObject) + name.size() + tag.size();
+  }
   const std::vector<GameObject*>& roots() const { return roots_.items(); }
   const std::vector<GameObject*>& templates() const { return templates_.items(); }
   GameObject* FindTemplate(std::string_view name) const;
@@ -119,6 +138,12 @@ class Scene {
   bool LoadMore(const std::function<bool()>& build);
 
   // ---- Life cycle
+  // A frame runs at most as many fixed steps as fit this much game time, and at most so many
+  // (always at least one); the rest are dropped, a fault reported once, and fixed time falls
+  // behind game time, as an engine's longest frame does.
+  static constexpr double kMaxFixedTimePerFrame = 1.0 / 3;
+  static constexpr int kMaxFixedStepsPerFrame = 16;  // what 1/3 s of the default step holds
+  static int FixedStepsPerFrame(double fixedTimestep);
   void Begin();
   void Frame(double dt);
   void Quit();
@@ -305,6 +330,9 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t objectHoles_ = 0;
   size_t objectLimit_ = kMaxObjects;
+  size_t budgetBytes_ = 0;  // what the objects and components alive count
+  size_t budgetLimit_ = kMaxBudgetBytes;
+  void Count(Component& c);
   // Destroyed, but the frame lists may still name them: freed when the lists are compacted, so
   // a destroy never walks the lists and a freed address cannot come back meanwhile.
   std::vector<std::unique_ptr<Component>> buried_;

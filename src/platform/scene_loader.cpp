@@ -139,6 +139,9 @@ class ContentLoader {
   void Components(GameObject& o, const Json& list, const std::string& path,
                   GameObject* templateRoot);
   void MaterialProperties(Material& m, const Json& j, const std::string& path);
+  // Whether `bytes` more fit the scene's budget; the first that do not is the file's problem,
+  // and nothing more is made.
+  bool Fits(size_t bytes, const std::string& path);
 
   Scene& scene_;
   const Json& doc_;
@@ -148,6 +151,7 @@ class ContentLoader {
   std::vector<PendingComponent> pending_;
   std::vector<PlacedComponent>* placed_ = nullptr;
   std::set<std::string> templateNames_;
+  bool overBudget_ = false;
   NameIndex names_;  // the tree stands still while fields are written
 };
 
@@ -231,6 +235,16 @@ void ContentLoader::Objects(const Json& list, const std::string& key, bool templ
   }
 }
 
+bool ContentLoader::Fits(size_t bytes, const std::string& path) {
+  if (overBudget_) return false;
+  if (scene_.HasBudgetFor(bytes)) return true;
+  overBudget_ = true;
+  Problem(path, "the scene would take more than its budget of " +
+                    std::to_string(scene_.budgetLimit() >> 20) +
+                    " MiB of objects and components; nothing after this is made");
+  return false;
+}
+
 GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, GameObject* parent,
                                       bool asTemplate, GameObject* templateRoot) {
   static constexpr std::initializer_list<const char*> kKeys = {
@@ -260,6 +274,7 @@ GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, Ga
     else
       Problem(JsonPathKey(path, "name"), why);
   }
+  if (!Fits(Scene::BudgetOfObject(name), path)) return nullptr;
   GameObject& o = asTemplate ? scene_.CreateTemplate(name) : scene_.CreateObject(name, parent);
   if (asTemplate) {
     templateRoot = &o;
@@ -352,6 +367,7 @@ void ContentLoader::Components(GameObject& o, const Json& list, const std::strin
                                               " (sugarcorn types lists them all)");
       continue;
     }
+    if (!Fits(type->bytes, cpath)) return;
     Component& component = scene_.AddComponent(o, *type);
     if (c.contains("enabled")) {
       if (!c["enabled"].is_boolean()) {
