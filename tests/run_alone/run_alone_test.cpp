@@ -91,7 +91,8 @@ TEST(RunAlone, ARegisteredComponentIsCalledSetAndReadByName) {
     {"at": 1.5, "expect": "Box:MeshRenderer.enabled", "equals": true}
   ]})");
   EXPECT_EQ(run.status, 0) << run.messages;
-  EXPECT_NE(run.trace.find(R"("query":"Box:Tally.count")"), std::string::npos) << run.trace;
+  EXPECT_NE(run.trace.find(R"("query":"Box:Tally.count","value":2)"), std::string::npos)
+      << run.trace;
   EXPECT_NE(run.trace.find(R"("expectationsFailed":0)"), std::string::npos) << run.trace;
 }
 
