@@ -10,14 +10,14 @@
 #include <iostream>
 #include <optional>
 
+#include "autopilot/play.h"
+#include "autopilot/soak.h"
 #include "game_types.h"
 #include "platform/registry.h"
 #include "platform/scene_loader.h"
-#include "play.h"
-#include "reference.h"
-#include "runner.h"
-#include "script.h"
-#include "soak.h"
+#include "run/reference.h"
+#include "run/runner.h"
+#include "run/script.h"
 #include "viewer/viewer.h"
 
 namespace sc {

@@ -24,12 +24,12 @@
 #include <sstream>
 #include <string>
 
-#include "autopilot.h"
+#include "autopilot/autopilot.h"
+#include "autopilot/play.h"
 #include "bench_table.h"
 #include "game_types.h"
 #include "platform/registry.h"
-#include "play.h"
-#include "runner.h"
+#include "run/runner.h"
 #include "support/allocation_counter.h"
 
 namespace sc {

@@ -7,7 +7,7 @@
 
 #include "game_types.h"
 #include "platform/registry.h"
-#include "script.h"
+#include "run/script.h"
 
 namespace {
 

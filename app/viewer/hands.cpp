@@ -5,7 +5,7 @@
 #include "platform/game_object.h"
 #include "platform/query_path.h"
 #include "platform/scene.h"
-#include "runner.h"
+#include "run/runner.h"
 
 namespace sc::view {
 

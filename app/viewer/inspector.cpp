@@ -9,7 +9,7 @@
 #include "platform/query_read.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
-#include "runner.h"
+#include "run/runner.h"
 #include "viewer/hands.h"
 
 namespace sc::view {

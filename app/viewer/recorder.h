@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "script.h"
+#include "run/script.h"
 
 namespace sc::view {
 

@@ -19,7 +19,7 @@
 
 #include "platform/scene.h"
 #include "platform/scene_file_text.h"
-#include "runner.h"
+#include "run/runner.h"
 #include "viewer/game_ui.h"
 #include "viewer/gl_api.h"
 #include "viewer/gl_scene.h"

@@ -15,7 +15,7 @@
 
 #include "game_types.h"
 #include "platform/registry.h"
-#include "runner.h"
+#include "run/runner.h"
 
 namespace sc::test {
 

@@ -1,5 +1,5 @@
 // The autopilot's choices over plain data: which crop, which zone, which way to push the stick.
-#include "autopilot_choice.h"
+#include "autopilot/autopilot_choice.h"
 
 #include <gtest/gtest.h>
 

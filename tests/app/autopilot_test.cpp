@@ -1,7 +1,7 @@
 // The autopilot on small scenes: what it reads from the real components decides where the
 // joystick points; a scene it cannot play leaves the stick alone and says why. And where
 // `play` looks for the bundled farm.
-#include "autopilot.h"
+#include "autopilot/autopilot.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 
 #include "app_fixture.h"
+#include "autopilot/play.h"
 #include "game_types.h"
 #include "platform/scene.h"
-#include "play.h"
 
 namespace sc::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "app_fixture.h"
 #include "game_types.h"
 #include "platform/scene_file_text.h"
-#include "script.h"
+#include "run/script.h"
 
 namespace sc::test {
 namespace {

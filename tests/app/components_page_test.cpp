@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app_fixture.h"
-#include "reference.h"
+#include "run/reference.h"
 
 namespace sc::test {
 namespace {

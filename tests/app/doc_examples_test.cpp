@@ -17,7 +17,7 @@
 #include "app_fixture.h"
 #include "game_types.h"
 #include "platform/scene_loader.h"
-#include "script.h"
+#include "run/script.h"
 
 namespace sc::test {
 namespace {

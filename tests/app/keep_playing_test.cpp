@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "autopilot.h"
+#include "autopilot/autopilot.h"
+#include "autopilot/soak.h"
 #include "platform/scene.h"
-#include "soak.h"
 
 namespace sc::test {
 namespace {

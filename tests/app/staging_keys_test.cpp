@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "autopilot_keys.h"
+#include "autopilot/autopilot_keys.h"
+#include "autopilot/staging_watch.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/transform.h"
-#include "staging_watch.h"
 #include "stations/customer_cenimatic_manager.h"
 #include "support/test_world.h"
 

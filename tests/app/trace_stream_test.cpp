@@ -13,7 +13,7 @@
 #include "platform/component.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
-#include "trace.h"
+#include "run/trace.h"
 
 namespace sc::test {
 namespace {

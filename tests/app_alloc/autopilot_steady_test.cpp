@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "autopilot.h"
+#include "autopilot/autopilot.h"
 #include "game_types.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
-#include "runner.h"
+#include "run/runner.h"
 #include "support/allocation_counter.h"
 
 namespace sc::test {

@@ -1,6 +1,8 @@
 // The include arrows of docs/architecture.md, checked over the source tree: the platform knows
 // no game folder, each game folder includes only the folders its row allows, game headers
-// include nothing of another game folder, and platform/internal/ is the platform's own.
+// include nothing of another game folder, platform/internal/ is the platform's own, each of the
+// app's rooms includes only what its row allows, and only the viewer includes the window's
+// libraries.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,13 +83,14 @@ TEST(IncludeArrows, GameHeadersIncludeNoOtherGameFolder) {
 struct QuotedInclude {
   std::string file;  // relative to the source root
   std::string path;  // as written between the quotes
+  bool angled;       // <...>: a system or library header
 };
 
 // Every quoted include in the given top-level folders, wherever it sits on the line's path.
 std::vector<QuotedInclude> QuotedIncludesUnder(const std::vector<std::string>& folders) {
   std::vector<QuotedInclude> out;
   const fs::path root = fs::path(SC_SOURCE_DIR);
-  const std::regex include(R"re(^\s*#\s*include\s*["<]([^">]+)[">])re");
+  const std::regex include(R"re(^\s*#\s*include\s*(["<])([^">]+)[">])re");
   for (const std::string& folder : folders) {
     if (!fs::is_directory(root / folder)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
@@ -97,7 +100,8 @@ std::vector<QuotedInclude> QuotedIncludesUnder(const std::vector<std::string>& f
       std::smatch m;
       while (std::getline(in, line)) {
         if (std::regex_search(line, m, include)) {
-          out.push_back({fs::relative(entry.path(), root).generic_string(), m[1].str()});
+          out.push_back(
+              {fs::relative(entry.path(), root).generic_string(), m[2].str(), m[1].str() == "<"});
         }
       }
     }
@@ -126,6 +130,72 @@ TEST(IncludeArrows, PlatformInternalsStayInsideThePlatform) {
         << inc.file << " includes " << inc.path << ", which is internal to the platform";
   }
   EXPECT_GT(internal, 0) << "no include of platform/internal/ found: has the folder moved?";
+}
+
+// What each of the app's rooms may include besides the standard library and its own room (see
+// docs/architecture.md): a folder, or a header at the top of src/. The command line (app/*.cpp)
+// sits on top of all three and has no row.
+const std::set<std::string> kGame = {"game_common", "game_flow", "harvest",
+                                     "delivery",    "machines",  "stations",
+                                     "effects",     "analytics", "game_types.h"};
+const std::map<std::string, std::set<std::string>> kRoomAllowed = {
+    {"run", {"platform"}},
+    {"autopilot",
+     [] {
+       std::set<std::string> s = kGame;
+       s.insert({"platform", "run"});
+       return s;
+     }()},
+    {"viewer", {"platform", "run"}},
+};
+
+// An include's folder as written ("harvest" for "harvest/crop.h"), or the header's own name
+// when it has no folder.
+std::string IncludedFolder(const std::string& path) {
+  size_t slash = path.find('/');
+  return slash == std::string::npos ? path : path.substr(0, slash);
+}
+
+TEST(IncludeArrows, EachAppRoomIncludesOnlyWhatItsRowAllows) {
+  std::vector<QuotedInclude> includes = QuotedIncludesUnder({"app"});
+  std::map<std::string, int> seen;  // includes checked, by room
+  for (const QuotedInclude& inc : includes) {
+    fs::path file(inc.file);
+    auto part = std::next(file.begin());          // past app/
+    if (std::next(part) == file.end()) continue;  // the command line, app/*.cpp
+    std::string room = part->string();
+    auto row = kRoomAllowed.find(room);
+    ASSERT_NE(row, kRoomAllowed.end())
+        << inc.file << ": app/" << room << "/ has no row in docs/architecture.md";
+    if (inc.angled) continue;
+    ++seen[room];
+    std::string target = IncludedFolder(inc.path);
+    bool besideIt =
+        target == inc.path && fs::exists(fs::path(SC_SOURCE_DIR) / file.parent_path() / inc.path);
+    EXPECT_TRUE(target == room || besideIt || row->second.count(target))
+        << inc.file << " includes " << inc.path << ", which app/" << room << "/ may not";
+  }
+  for (const auto& [room, allowed] : kRoomAllowed) {
+    EXPECT_GT(seen[room], 0) << "no include found in app/" << room << "/: has the room moved?";
+  }
+}
+
+// The window's libraries (SDL2, OpenGL, Dear ImGui) stay in the viewer: everything else builds
+// and runs without a display.
+TEST(IncludeArrows, OnlyTheViewerIncludesTheWindowsLibraries) {
+  const std::regex window(R"re(^(SDL2?/|SDL[._]|GL/|GLES|glad|imgui|backends/imgui))re");
+  std::vector<QuotedInclude> includes =
+      QuotedIncludesUnder({"src", "app", "tests", "bench", "fuzz"});
+  int inViewer = 0;
+  for (const QuotedInclude& inc : includes) {
+    if (!std::regex_search(inc.path, window)) continue;
+    if (StartsWith(inc.file, "app/viewer/")) {
+      ++inViewer;
+      continue;
+    }
+    ADD_FAILURE() << inc.file << " includes " << inc.path << ", a window library's header";
+  }
+  EXPECT_GT(inViewer, 0) << "no window library header found in app/viewer/: has it moved?";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "autopilot.h"
+#include "autopilot/autopilot.h"
 #include "platform/scene.h"
 #include "platform/scene_file_text.h"
 

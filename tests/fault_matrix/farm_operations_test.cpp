@@ -13,7 +13,7 @@
 
 #include "farm_matrix.h"
 #include "platform/registry.h"
-#include "script.h"
+#include "run/script.h"
 
 namespace sc::test {
 namespace {

@@ -18,11 +18,11 @@
 #include <string>
 #include <string_view>
 
-#include "autopilot.h"
+#include "autopilot/autopilot.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
-#include "runner.h"
+#include "run/runner.h"
 
 namespace sc::fuzz {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "run_options.h"
+#include "run/run_options.h"
 
 namespace sc {
 

@@ -1,10 +1,10 @@
-#include "autopilot_report.h"
+#include "autopilot/autopilot_report.h"
 
 #include <cmath>
 #include <cstdio>
 #include <ostream>
 
-#include "autopilot.h"
+#include "autopilot/autopilot.h"
 
 namespace sc {
 

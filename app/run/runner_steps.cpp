@@ -1,8 +1,6 @@
 // What each script step does to the running scene, and what it writes to the trace.
 #include <iostream>
 
-#include "expect.h"
-#include "path_kind.h"
 #include "platform/input.h"
 #include "platform/query_read.h"
 #include "platform/query_write.h"
@@ -11,7 +9,9 @@
 #include "platform/scene_loader.h"
 #include "platform/ui.h"
 #include "platform/value_context.h"
-#include "runner.h"
+#include "run/expect.h"
+#include "run/path_kind.h"
+#include "run/runner.h"
 
 namespace sc {
 

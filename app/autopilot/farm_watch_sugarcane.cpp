@@ -1,5 +1,5 @@
 // The farm watch's look at the crushers and sugar makers.
-#include "farm_watch.h"
+#include "autopilot/farm_watch.h"
 
 #include "delivery/simple_trigger_handler.h"
 #include "machines/big_sugar_maker_machine.h"

@@ -1,4 +1,4 @@
-#include "trace.h"
+#include "run/trace.h"
 
 #include <cerrno>
 #include <cmath>

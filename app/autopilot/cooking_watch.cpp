@@ -1,4 +1,4 @@
-#include "cooking_watch.h"
+#include "autopilot/cooking_watch.h"
 
 #include "delivery/simple_trigger_handler.h"
 #include "game_flow/game_manager.h"

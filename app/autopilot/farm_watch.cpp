@@ -1,4 +1,4 @@
-#include "farm_watch.h"
+#include "autopilot/farm_watch.h"
 
 #include "delivery/simple_trigger_handler.h"
 #include "delivery/trigger_able_objects.h"

@@ -1,4 +1,4 @@
-#include "expect.h"
+#include "run/expect.h"
 
 #include <cmath>
 #include <optional>

@@ -2,8 +2,8 @@
 // maker's zone and then the egg stove's, watches each station through, presses the egg keys at
 // the stove, presses back and steps out of the zone once the character is back (standing in a
 // zone would fill it again). A full cooking zone is only walked into, to see it stay shut.
-#include "autopilot.h"
-#include "autopilot_choice.h"
+#include "autopilot/autopilot.h"
+#include "autopilot/autopilot_choice.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"

@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
-#include "cooking_watch.h"
+#include "autopilot/cooking_watch.h"
+#include "autopilot/staging_watch.h"
 #include "game_common/crop_type.h"
 #include "platform/math.h"
 #include "platform/ref.h"
-#include "staging_watch.h"
 
 namespace sc {
 

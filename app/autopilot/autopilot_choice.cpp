@@ -1,4 +1,4 @@
-#include "autopilot_choice.h"
+#include "autopilot/autopilot_choice.h"
 
 #include <cmath>
 

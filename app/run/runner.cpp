@@ -1,4 +1,4 @@
-#include "runner.h"
+#include "run/runner.h"
 
 // What is where:
 //   Run, Start, Advance, Finish   the run from load to summary

@@ -1,4 +1,4 @@
-#include "autopilot_keys.h"
+#include "autopilot/autopilot_keys.h"
 
 #include <iterator>
 

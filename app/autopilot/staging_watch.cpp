@@ -1,4 +1,4 @@
-#include "staging_watch.h"
+#include "autopilot/staging_watch.h"
 
 #include "effects/bomb_controller.h"
 #include "effects/highlight.h"

@@ -1,4 +1,4 @@
-#include "reference.h"
+#include "run/reference.h"
 
 // What is where:
 //   KindText, ParamList     a field's or parameter's kind in a designer's words
@@ -14,7 +14,7 @@
 #include "platform/component.h"
 #include "platform/registry.h"
 #include "platform/scene_file_text.h"
-#include "trace.h"
+#include "run/trace.h"
 
 namespace sc {
 

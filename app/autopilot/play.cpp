@@ -1,14 +1,14 @@
-#include "play.h"
+#include "autopilot/play.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <ostream>
 #include <system_error>
 
-#include "autopilot.h"
-#include "autopilot_report.h"
+#include "autopilot/autopilot.h"
+#include "autopilot/autopilot_report.h"
 #include "platform/scene.h"
-#include "runner.h"
+#include "run/runner.h"
 
 namespace sc {
 

@@ -1,4 +1,4 @@
-#include "soak.h"
+#include "autopilot/soak.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "autopilot.h"
+#include "autopilot/autopilot.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
-#include "runner.h"
+#include "run/runner.h"
 
 namespace sc {
 

@@ -1,6 +1,6 @@
-#include "autopilot.h"
+#include "autopilot/autopilot.h"
 
-#include "autopilot_choice.h"
+#include "autopilot/autopilot_choice.h"
 #include "delivery/simple_trigger_handler.h"
 #include "harvest/crop_trigger.h"
 #include "platform/input.h"

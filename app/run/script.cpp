@@ -1,4 +1,4 @@
-#include "script.h"
+#include "run/script.h"
 
 // What is where:
 //   step kinds          kStepKinds: every kind's name and keys, the one list
@@ -13,9 +13,9 @@
 #include <limits>
 #include <tuple>
 
-#include "path_kind.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "run/path_kind.h"
 
 namespace sc {
 

@@ -30,9 +30,9 @@
 #include <string_view>
 #include <vector>
 
-#include "autopilot_choice.h"
-#include "autopilot_keys.h"
-#include "farm_watch.h"
+#include "autopilot/autopilot_choice.h"
+#include "autopilot/autopilot_keys.h"
+#include "autopilot/farm_watch.h"
 #include "platform/math.h"
 
 namespace sc {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "run_options.h"
-#include "script.h"
-#include "trace.h"
+#include "run/run_options.h"
+#include "run/script.h"
+#include "run/trace.h"
 
 namespace sc {
 

@@ -1,6 +1,6 @@
 // The farm watch's look at the juice stations.
+#include "autopilot/farm_watch.h"
 #include "delivery/simple_trigger_handler.h"
-#include "farm_watch.h"
 #include "machines/glass_with_juice.h"
 #include "machines/sugar_cane_machine.h"
 #include "platform/game_object.h"

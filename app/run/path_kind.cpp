@@ -1,4 +1,4 @@
-#include "path_kind.h"
+#include "run/path_kind.h"
 
 #include <cstdint>
 #include <typeindex>
