@@ -377,7 +377,7 @@ const std::vector<Row> kBrokenScripts = {
               {"at": 0.1, "expect": "Player:AnimationController.parameters.Walk", "equals": true},
               {"at": 0.1, "expect": "Player:AnimationController.parameters", "equals": {"Walk": true}})"),
      0,
-     {"2 of 2"}},
+     {"0 of 2 expectation(s) failed"}},
     {"set of an animation parameter to a number",
      Steps(R"({"at": 0, "set": "Player:AnimationController.parameters.Walk", "value": 1})"),
      2,
