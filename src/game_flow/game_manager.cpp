@@ -156,7 +156,7 @@ void GameManager::Register(Registry& r) {
       .Field("speed", &GameManager::speed)
       .Field("particleWater", &GameManager::particleWater)
       .Field("particleGarbage", &GameManager::particleGarbage)
-      .Computed("_instance",
+      .Computed("_instance", {ValueKind::Reference},
                 [](const GameManager& g, ReadContext& ctx) -> Json {
                   Ref<GameManager> i = GameManager::instance(g.scene());
                   return i ? ctx.PathOf(i.handle(), SlotTable::Kind::Component) : Json(nullptr);
