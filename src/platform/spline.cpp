@@ -10,10 +10,6 @@ namespace sc {
 
 // ---- Path
 
-Vec3 SplinePath::WorldPoint(int index) const {
-  return transform().TransformPoint(points[index]);
-}
-
 float SplinePath::Length() const {
   size_t n = points.size();
   if (n < 2) return 0;

@@ -20,8 +20,6 @@ class SplinePath : public Component {
   // without points is its object's position.
   Vec3 PointAt(float distance) const;
   float Length() const;
-  // World position of point i (checked like any list index).
-  Vec3 WorldPoint(int index) const;
 };
 
 // With moveToPath set the object first travels from where it is to the path's first point;
