@@ -204,7 +204,6 @@ class Scene {
   size_t faultCount() const { return faultKeys_.size(); }
 
   // ---- Paths (see scene_path.h for resolving them)
-  std::string PathOf(const GameObject& object) const;
   std::string PathOf(const Component& component) const;
   // How many siblings before `object` share its name (the k of "Name[k]").
   int NamesakesBefore(const GameObject& object) const {
