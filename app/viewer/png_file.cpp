@@ -1,8 +1,6 @@
 #include "viewer/png_file.h"
 
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include "viewer/write_in_place.h"
 
 #ifdef SC_HAS_STB
 #include <stb_image.h>
@@ -19,22 +17,13 @@ bool WritePng(const std::string& path, const Image& image, std::string* error) {
     return false;
   }
 #ifdef SC_HAS_STB
-  // Written beside the target first, so a half-written picture never takes its place.
-  std::string part = path + ".part";
-  if (!stbi_write_png(part.c_str(), image.width, image.height, 3, image.rgb.data(),
-                      image.width * 3)) {
-    std::remove(part.c_str());
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, path, ec);
-  if (ec) {
-    std::remove(part.c_str());
-    if (error) *error = "cannot write " + path + ": " + ec.message();
-    return false;
-  }
-  return true;
+  return WriteInPlace(
+      path,
+      [&](const std::string& part) {
+        return stbi_write_png(part.c_str(), image.width, image.height, 3, image.rgb.data(),
+                              image.width * 3) != 0;
+      },
+      error);
 #else
   if (error) *error = "writing PNG files needs libstb-dev, which was not there at build time";
   return false;

@@ -30,6 +30,7 @@
 #include "viewer/picture.h"
 #include "viewer/png_file.h"
 #include "viewer/window.h"
+#include "viewer/write_in_place.h"
 
 namespace sc {
 
@@ -69,24 +70,15 @@ std::string RecordText(const OrderedJson& script) {
 }
 
 bool WriteText(const std::string& path, const std::string& text, std::string* error) {
-  std::string part = path + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      if (error) *error = "cannot write " + path;
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(part, path, ec);
-  if (ec) {
-    fs::remove(part, ec);
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteInPlace(
+      path,
+      [&](const std::string& part) {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        return static_cast<bool>(out);
+      },
+      error);
 }
 
 class Session {
