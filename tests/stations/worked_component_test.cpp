@@ -70,7 +70,8 @@ void RegisterPadTypes(Registry& r) {
 }
 
 // A pad of 2 by 2 by 2 at the origin, the player and an untagged visitor well away from it,
-// the lamp (switched off) and a probe on the pad's onLit. `pad` is the pad's own JSON.
+// the lamp (switched off) and a probe on the pad's onLit. Pad(fields) sets more of the pad's
+// own fields, as JSON.
 constexpr const char* kScene = R"({
   "objects": [
     { "name": "Player", "tag": "Player", "position": [0, 0, -5],
