@@ -784,10 +784,6 @@ Material& Scene::CloneMaterial(const Material& source) {
 
 // ---- Faults and paths
 
-std::string Scene::PathOf(const GameObject& o) const {
-  return o.Path();
-}
-
 std::string Scene::PathOf(const Component& c) const {
   const GameObject& o = *c.owner_;
   int index = 0;

@@ -252,7 +252,6 @@ class Scene {
   const FaultRecord& nestingFault() const { return nestFault_; }
 
   // ---- Paths (see scene_path.h for resolving them)
-  std::string PathOf(const GameObject& object) const;
   std::string PathOf(const Component& component) const;
   // How many siblings before `object` share its name (the k of "Name[k]").
   int NamesakesBefore(const GameObject& object) const {

@@ -74,16 +74,16 @@ std::string Scene::NestLabel(size_t at, const NestLevel& level) const {
     case Kind::Routine: {
       std::string what = level.kind == Kind::Routine ? "(a routine)" : std::string(level.name);
       if (const Component* c = component(level.who)) return PathOf(*c) + "." + what;
-      if (const GameObject* o = object(level.who)) return PathOf(*o) + "." + what;
+      if (const GameObject* o = object(level.who)) return o->Path() + "." + what;
       return "(gone)." + what;
     }
     case Kind::Copy: {
       const GameObject* o = object(level.who);
-      return "a copy of " + (o ? PathOf(*o) : std::string("(gone)"));
+      return "a copy of " + (o ? o->Path() : std::string("(gone)"));
     }
     case Kind::Switch: {
       const GameObject* o = object(level.who);
-      return (o ? PathOf(*o) : std::string("(gone)")) + ".SetActive(" + std::string(level.name) +
+      return (o ? o->Path() : std::string("(gone)")) + ".SetActive(" + std::string(level.name) +
              ")";
     }
   }

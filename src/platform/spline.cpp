@@ -11,10 +11,6 @@ namespace sc {
 
 // ---- Path
 
-Vec3 SplinePath::WorldPoint(int index) const {
-  return transform().TransformPoint(points[index]);
-}
-
 SplinePath::MeasuredFor SplinePath::Now() const {
   const Transform& t = transform();
   return {points.changes(), closed, t.position(), t.rotation(), t.lossyScale()};

@@ -28,8 +28,6 @@ class SplinePath : public Component {
   // without points is its object's position.
   Vec3 PointAt(float distance) const;
   float Length() const;
-  // World position of point i (checked like any list index).
-  Vec3 WorldPoint(int index) const;
 
  private:
   // What a measure was made for: the points' change count, the closed flag and the object's
