@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "whole_file.h"
+#include "run/whole_file.h"
 
 #ifdef SC_HAS_STB
 #include <stb_image.h>

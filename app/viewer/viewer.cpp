@@ -29,7 +29,7 @@
 #include "viewer/picture.h"
 #include "viewer/png_file.h"
 #include "viewer/window.h"
-#include "whole_file.h"
+#include "run/whole_file.h"
 
 namespace sc {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "whole_file.h"
+#include "run/whole_file.h"
 
 namespace sc::test {
 namespace {
