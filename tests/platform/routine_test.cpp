@@ -515,7 +515,8 @@ TEST_F(RoutineTest, RoutinesStartingRoutinesAtOnceStopAtTheirDepth) {
   int depth = 0;
   probe.StartCoroutine(StartsItselfAtOnce(probe, depth));
   EXPECT_EQ(depth, Scene::kMaxNesting);
-  EXPECT_EQ(scene().routines().size(), static_cast<size_t>(depth));
+  // The innermost one's own start was refused, which ends it with the fault; the rest wait.
+  EXPECT_EQ(scene().routines().size(), static_cast<size_t>(depth - 1));
   w.world.Collect();
   ASSERT_EQ(w.world.faults.size(), 1u) << w.world.FaultText();
   EXPECT_THAT(w.world.faults[0].message, ::testing::HasSubstr("nest past"));
