@@ -28,7 +28,7 @@
 #include "autopilot/play.h"
 #include "bench_table.h"
 #include "game_types.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 #include "run/runner.h"
 #include "support/allocation_counter.h"
 

@@ -41,9 +41,9 @@
 
 #include "bench_table.h"
 #include "game_types.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/physics/physics.h"
 
 namespace sc {
 namespace {

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "bench_table.h"
-#include "platform/engine_types.h"
-#include "platform/registry.h"
-#include "platform/routine.h"
-#include "platform/scene.h"
+#include "platform/calls/routine.h"
+#include "platform/core/scene.h"
+#include "platform/files/engine_types.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 namespace {

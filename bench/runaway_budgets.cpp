@@ -24,9 +24,9 @@
 
 #include "bench_table.h"
 #include "game_types.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/scene_loader.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/files/scene_loader.h"
 
 namespace sc {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bench_table.h"
-#include "platform/engine_types.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/files/engine_types.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 namespace {

@@ -36,10 +36,10 @@
 
 #include "bench_table.h"
 #include "game_types.h"
-#include "platform/easing.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/easing.h"
+#include "platform/motion/tween.h"
 #include "support/allocation_counter.h"
 
 namespace sc {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game_types.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 #include "run/script.h"
 
 namespace {

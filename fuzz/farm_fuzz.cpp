@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "game_types.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 #include "support/fuzz_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,8 +7,8 @@
 #include "game_flow/game_flow_types.h"
 #include "harvest/harvest_types.h"
 #include "machines/machines_types.h"
-#include "platform/engine_types.h"
-#include "platform/registry.h"
+#include "platform/files/engine_types.h"
+#include "platform/files/registry.h"
 #include "stations/stations_types.h"
 
 namespace sc {

@@ -3,9 +3,10 @@
 #include "autopilot/autopilot_choice.h"
 #include "delivery/simple_trigger_handler.h"
 #include "harvest/crop_trigger.h"
-#include "platform/input.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/view/ui.h"
 
 namespace sc {
 

@@ -33,7 +33,7 @@
 #include "autopilot/autopilot_choice.h"
 #include "autopilot/autopilot_keys.h"
 #include "autopilot/farm_watch.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

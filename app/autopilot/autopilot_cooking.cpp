@@ -4,9 +4,9 @@
 // zone would fill it again). A full cooking zone is only walked into, to see it stay shut.
 #include "autopilot/autopilot.h"
 #include "autopilot/autopilot_choice.h"
-#include "platform/input.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/view/ui.h"
 
 namespace sc {
 

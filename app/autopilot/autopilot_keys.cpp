@@ -2,8 +2,9 @@
 
 #include <iterator>
 
-#include "platform/input.h"
-#include "platform/scene.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 
 namespace sc {
 

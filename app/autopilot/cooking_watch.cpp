@@ -2,11 +2,11 @@
 
 #include "delivery/simple_trigger_handler.h"
 #include "game_flow/game_manager.h"
-#include "platform/animation.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/material.h"
-#include "platform/physics.h"
+#include "platform/core/game_object.h"
+#include "platform/motion/animation.h"
+#include "platform/physics/physics.h"
+#include "platform/view/camera.h"
+#include "platform/view/material.h"
 #include "stations/egg_system_manager.h"
 #include "stations/pop_cron_manager.h"
 

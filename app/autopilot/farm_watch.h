@@ -29,8 +29,8 @@
 #include "autopilot/cooking_watch.h"
 #include "autopilot/staging_watch.h"
 #include "game_common/crop_type.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
 
 namespace sc {
 

@@ -3,7 +3,7 @@
 #include "delivery/simple_trigger_handler.h"
 #include "machines/glass_with_juice.h"
 #include "machines/sugar_cane_machine.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace sc {
 

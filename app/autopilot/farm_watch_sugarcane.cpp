@@ -6,7 +6,7 @@
 #include "machines/big_sugarcane_script.h"
 #include "machines/sugar_block_script.h"
 #include "machines/sugarcane_big_machine_manager.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace sc {
 

@@ -7,7 +7,8 @@
 
 #include "autopilot/autopilot.h"
 #include "autopilot/autopilot_report.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "run/runner.h"
 
 namespace sc {

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "autopilot/autopilot.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/files/registry.h"
+#include "platform/motion/tween.h"
 #include "run/runner.h"
 
 namespace sc {

@@ -2,9 +2,9 @@
 
 #include "effects/bomb_controller.h"
 #include "effects/highlight.h"
-#include "platform/game_object.h"
-#include "platform/material.h"
-#include "platform/transform.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/view/material.h"
 #include "stations/customer_cenimatic_manager.h"
 
 namespace sc {

@@ -7,7 +7,7 @@
 //   a rim light is switched when the first material of a highlight flips its switch.
 #include <vector>
 
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 
 namespace sc {
 

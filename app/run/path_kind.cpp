@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <typeindex>
 
-#include "platform/math.h"
-#include "platform/query_path.h"
-#include "platform/registry.h"
-#include "platform/scene_file_text.h"
+#include "platform/core/math.h"
+#include "platform/files/query_path.h"
+#include "platform/files/registry.h"
+#include "platform/files/scene_file_text.h"
 
 namespace sc {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/value_kind.h"
+#include "platform/files/value_kind.h"
 
 namespace sc {
 

@@ -11,9 +11,9 @@
 #include <set>
 #include <sstream>
 
-#include "platform/component.h"
-#include "platform/registry.h"
-#include "platform/scene_file_text.h"
+#include "platform/core/component.h"
+#include "platform/files/registry.h"
+#include "platform/files/scene_file_text.h"
 #include "run/trace.h"
 
 namespace sc {

@@ -16,11 +16,13 @@
 #include <limits>
 #include <new>
 
-#include "platform/analytics_backends.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/scene_loader.h"
-#include "platform/settings.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/files/registry.h"
+#include "platform/files/scene_loader.h"
+#include "platform/services/analytics_backends.h"
+#include "platform/services/settings.h"
 
 namespace sc {
 

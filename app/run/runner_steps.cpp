@@ -1,14 +1,14 @@
 // What each script step does to the running scene, and what it writes to the trace.
 #include <iostream>
 
-#include "platform/input.h"
-#include "platform/query_read.h"
-#include "platform/query_write.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/scene_loader.h"
-#include "platform/ui.h"
-#include "platform/value_context.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/files/query_read.h"
+#include "platform/files/query_write.h"
+#include "platform/files/registry.h"
+#include "platform/files/scene_loader.h"
+#include "platform/files/value_context.h"
+#include "platform/view/ui.h"
 #include "run/expect.h"
 #include "run/path_kind.h"
 #include "run/runner.h"

@@ -13,8 +13,8 @@
 #include <limits>
 #include <tuple>
 
-#include "platform/registry.h"
-#include "platform/ui.h"
+#include "platform/files/registry.h"
+#include "platform/view/ui.h"
 #include "run/path_kind.h"
 
 namespace sc {

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/math.h"
-#include "platform/query_path.h"
-#include "platform/scene_file_text.h"
+#include "platform/core/input.h"
+#include "platform/core/math.h"
+#include "platform/files/query_path.h"
+#include "platform/files/scene_file_text.h"
 
 namespace sc {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace sc::view {
 

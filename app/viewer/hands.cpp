@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/query_path.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/files/query_path.h"
 #include "run/runner.h"
 
 namespace sc::view {

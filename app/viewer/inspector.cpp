@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/query_read.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/files/query_read.h"
+#include "platform/files/registry.h"
 #include "run/runner.h"
 #include "viewer/hands.h"
 

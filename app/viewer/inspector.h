@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/query_path.h"
-#include "platform/ref.h"
+#include "platform/core/ref.h"
+#include "platform/files/query_path.h"
 
 namespace sc {
 class Scene;

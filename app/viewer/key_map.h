@@ -2,7 +2,7 @@
 // Keyboard keys of the window, as the game names them.
 #include <optional>
 
-#include "platform/input.h"
+#include "platform/core/input.h"
 
 namespace sc::view {
 

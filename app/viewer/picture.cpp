@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/joystick.h"
-#include "platform/liquid.h"
-#include "platform/material.h"
-#include "platform/particles.h"
-#include "platform/scene.h"
-#include "platform/trail.h"
-#include "platform/ui.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/view/camera.h"
+#include "platform/view/joystick.h"
+#include "platform/view/liquid.h"
+#include "platform/view/material.h"
+#include "platform/view/particles.h"
+#include "platform/view/trail.h"
+#include "platform/view/ui.h"
 
 namespace sc::view {
 

@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/renderer.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/view/renderer.h"
 #include "viewer/view_math.h"
 
 namespace sc {

@@ -17,9 +17,10 @@
 #include <iostream>
 #include <numeric>
 
-#include "platform/scene.h"
-#include "platform/scene_file_text.h"
+#include "platform/core/scene.h"
+#include "platform/files/scene_file_text.h"
 #include "run/runner.h"
+#include "run/whole_file.h"
 #include "viewer/game_ui.h"
 #include "viewer/gl_api.h"
 #include "viewer/gl_scene.h"
@@ -29,7 +30,6 @@
 #include "viewer/picture.h"
 #include "viewer/png_file.h"
 #include "viewer/window.h"
-#include "run/whole_file.h"
 
 namespace sc {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "analytics/analytics_values.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

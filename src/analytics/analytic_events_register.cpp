@@ -4,8 +4,8 @@
 #include <string>
 
 #include "analytics/analytic_events.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

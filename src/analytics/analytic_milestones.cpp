@@ -3,9 +3,10 @@
 #include <string>
 
 #include "analytics/analytic_events.h"
-#include "platform/analytics_backends.h"
-#include "platform/scene.h"
-#include "platform/settings.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/services/analytics_backends.h"
+#include "platform/services/settings.h"
 
 namespace sc {
 

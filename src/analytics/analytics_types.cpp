@@ -1,7 +1,7 @@
 #include "analytics/analytics_types.h"
 
 #include "analytics/analytic_events.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <variant>
 
-#include "platform/field_traits.h"
+#include "platform/files/field_traits.h"
 
 namespace sc {
 

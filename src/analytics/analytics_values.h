@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/analytics_backends.h"
-#include "platform/field_traits_fwd.h"
+#include "platform/files/field_traits_fwd.h"
+#include "platform/services/analytics_backends.h"
 
 namespace sc {
 

@@ -4,7 +4,7 @@
 #include "delivery/my_sugar_maker_trigger_manager.h"
 #include "delivery/simple_trigger_handler.h"
 #include "delivery/trigger_able_objects.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -7,13 +7,13 @@
 #include "machines/morpher.h"
 #include "machines/sugar_cane_machine.h"
 #include "machines/sugarcane_big_machine_manager.h"
-#include "platform/animation.h"
-#include "platform/float_tweens.h"
-#include "platform/game_object.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/files/registry.h"
+#include "platform/motion/animation.h"
+#include "platform/motion/float_tweens.h"
+#include "platform/physics/physics.h"
 
 namespace sc {
 

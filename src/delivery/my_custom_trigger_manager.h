@@ -10,8 +10,8 @@
 //   morpher              the cane is squeezed, jerks, and the water and crusher effects start
 //   scaler               an arriving piece is flattened to a tenth of its height
 // Pieces that do not fit the role are let through untouched; leaving has no effect.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

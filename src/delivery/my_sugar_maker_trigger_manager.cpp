@@ -1,9 +1,9 @@
 #include "delivery/my_sugar_maker_trigger_manager.h"
 
 #include "effects/pingpong_dissolve_custom.h"
-#include "platform/game_object.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/files/registry.h"
+#include "platform/physics/physics.h"
 
 namespace sc {
 

@@ -2,7 +2,7 @@
 // The sugar maker's trigger volumes: a piece that is not arriving (its isComing clear) runs
 // its dissolve in the culling role and its inverted-mask dissolve in the bar-making role; the
 // cube-making role does nothing. Arriving pieces pass untouched; leaving has no effect.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

@@ -4,12 +4,12 @@
 #include "game_flow/game_manager.h"
 #include "game_flow/ui_manager.h"
 #include "harvest/player_lumber_craft_system.h"
-#include "platform/game_object.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/tween.h"
+#include "platform/physics/physics.h"
+#include "platform/view/ui.h"
 
 namespace sc {
 

@@ -9,9 +9,9 @@
 // switched on again around a player still inside, it reports a fresh entry, so a player who
 // stands still gets one fill after another until the count is reached.
 #include "game_common/crop_type.h"
-#include "platform/component.h"
-#include "platform/event_list.h"
-#include "platform/list.h"
+#include "platform/calls/event_list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

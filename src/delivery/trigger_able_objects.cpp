@@ -1,9 +1,9 @@
 #include "delivery/trigger_able_objects.h"
 
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
-#include "platform/tween.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/files/registry.h"
+#include "platform/motion/tween.h"
 
 namespace sc {
 

@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "game_common/crop_type.h"
-#include "platform/component.h"
-#include "platform/event_list.h"
-#include "platform/list.h"
-#include "platform/math.h"
+#include "platform/calls/event_list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

@@ -1,11 +1,11 @@
 #include "effects/apply_force.h"
 
 #include "game_flow/game_manager.h"
-#include "platform/game_object.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/spline.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/spline.h"
+#include "platform/physics/physics.h"
 
 namespace sc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A popped popcorn piece: each time it is switched on it is thrown upwards with the game
 // manager's popSpeed and set on one of the scene's paths, picked at random.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

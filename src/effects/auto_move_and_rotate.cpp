@@ -1,7 +1,8 @@
 #include "effects/auto_move_and_rotate.h"
 
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -2,9 +2,9 @@
 // Moves and spins its object at constant rates, in game time or in real time (real time runs
 // on while the game is paused or slowed). Either it steps itself each frame or, with
 // isotherUpdate set, an AutoRotateUpdater steps it after all frame updates.
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/transform.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/transform.h"
 
 namespace sc {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Steps a list of AutoMoveAndRotate items after all frame updates, in list order, whether the
 // items are enabled or not.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

@@ -5,12 +5,13 @@
 
 #include "effects/dissolve_material.h"
 #include "effects/rim_light_material.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/material.h"
-#include "platform/particles.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/files/registry.h"
+#include "platform/view/material.h"
+#include "platform/view/particles.h"
 
 namespace sc {
 

@@ -6,7 +6,7 @@
 //
 // The three materials are assets shared with whatever else uses them, so quitting puts them
 // back to the whole bomb, wherever the sequence was.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

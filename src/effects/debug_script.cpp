@@ -1,6 +1,6 @@
 #include "effects/debug_script.h"
 
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Editor-only marker: a solid cube of `scale` in `color` drawn at the object while a designer
 // works on the scene. It does nothing in the game.
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

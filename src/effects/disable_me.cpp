@@ -1,7 +1,7 @@
 #include "effects/disable_me.h"
 
-#include "platform/registry.h"
-#include "platform/transform.h"
+#include "platform/core/transform.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

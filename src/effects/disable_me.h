@@ -1,7 +1,7 @@
 #pragma once
 // Keeps where its object stood at start; it has nothing else to do in the game.
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

@@ -1,7 +1,7 @@
 #include "effects/dissolve_control.h"
 
 #include "effects/dissolve_material.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

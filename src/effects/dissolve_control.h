@@ -1,6 +1,6 @@
 #pragma once
 // Maps a fraction 0..1 onto the "_Fill" range of one renderer (the printer sets it once).
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the dissolve pieces write: a float of a renderer's first material, through that
 // renderer's own instance, so pieces made from one material asset dissolve on their own.
-#include "platform/renderer.h"
+#include "platform/view/renderer.h"
 
 namespace sc {
 

@@ -14,7 +14,7 @@
 #include "effects/printer_controller.h"
 #include "effects/rotator.h"
 #include "effects/text_culling.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

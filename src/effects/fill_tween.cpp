@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/easing.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/scene.h"
+#include "platform/motion/easing.h"
+#include "platform/motion/tween.h"
 
 namespace sc {
 

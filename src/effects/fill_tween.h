@@ -3,7 +3,7 @@
 // tween ends with the owner), and after each step the new value is shown on the materials.
 #include <functional>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

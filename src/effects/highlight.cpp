@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "effects/rim_light_material.h"
-#include "platform/input.h"
-#include "platform/material.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/files/registry.h"
+#include "platform/view/material.h"
 
 namespace sc {
 

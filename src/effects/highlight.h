@@ -2,8 +2,8 @@
 // Pulses the rim light of a list of material assets between two strengths, and switches the
 // rim light on and off with Space. The assets are shared, so every object using them pulses;
 // the switch is put back to off when the game quits.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

@@ -4,8 +4,8 @@
 
 #include "effects/dissolve_material.h"
 #include "effects/fill_tween.h"
-#include "platform/game_object.h"
-#include "platform/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

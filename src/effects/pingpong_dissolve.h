@@ -1,11 +1,11 @@
 #pragma once
 // A juice-machine sugarcane piece that dissolves in at the machine input (SetValue) and goes
 // back faded and hidden when the machine resets (ResetMe). "_Fill" follows fromValue.
-#include "platform/component.h"
-#include "platform/easing.h"
-#include "platform/list.h"
-#include "platform/material.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
+#include "platform/core/math.h"
+#include "platform/motion/easing.h"
+#include "platform/view/material.h"
 
 namespace sc {
 

@@ -4,7 +4,7 @@
 
 #include "effects/dissolve_material.h"
 #include "effects/fill_tween.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

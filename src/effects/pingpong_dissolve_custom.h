@@ -3,10 +3,10 @@
 // mask inverted (SetValueToZeroCustom) or fades out (SetValueToZero). It drives meshrend
 // alone when that is set, else every skinned renderer of `mesh`. isComing tells the machine
 // inputs whether the piece is arriving.
-#include "platform/component.h"
-#include "platform/easing.h"
-#include "platform/list.h"
-#include "platform/material.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
+#include "platform/motion/easing.h"
+#include "platform/view/material.h"
 
 namespace sc {
 

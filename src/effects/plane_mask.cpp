@@ -1,8 +1,8 @@
 #include "effects/plane_mask.h"
 
-#include "platform/registry.h"
-#include "platform/renderer.h"
-#include "platform/transform.h"
+#include "platform/core/transform.h"
+#include "platform/files/registry.h"
+#include "platform/view/renderer.h"
 
 namespace sc {
 

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "effects/dissolve_control.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -5,8 +5,8 @@
 // from there; once at the end the frame stays there. Each start request (`isTrue`, or
 // `StartMasking` from an event list) adds one more cycling routine; they share one start
 // time, so a routine that starts moving lengthens the stretch of those already moving.
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Spins its object about the world axes: direction × speed degrees per second.
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

@@ -1,8 +1,8 @@
 #include "effects/text_culling.h"
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/ui.h"
+#include "platform/core/game_object.h"
+#include "platform/files/registry.h"
+#include "platform/view/ui.h"
 
 namespace sc {
 

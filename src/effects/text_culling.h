@@ -1,6 +1,6 @@
 #pragma once
 // Lets the renderer skip its object's world text label while the label is out of view.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

@@ -2,7 +2,7 @@
 
 #include "game_common/blade_state.h"
 #include "game_common/crop_type.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

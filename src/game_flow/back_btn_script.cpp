@@ -1,8 +1,8 @@
 #include "game_flow/back_btn_script.h"
 
 #include "game_flow/game_manager.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The on-screen back button's hook into the game manager.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

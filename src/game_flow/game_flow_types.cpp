@@ -5,7 +5,7 @@
 #include "game_flow/state_manager.h"
 #include "game_flow/text_movement.h"
 #include "game_flow/ui_manager.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -3,10 +3,10 @@
 // station and back, switches the popcorn and egg stations on and off, and holds the values
 // other components read through GameManager::instance(scene).
 #include "game_common/crop_type.h"
-#include "platform/component.h"
-#include "platform/event_list.h"
-#include "platform/list.h"
-#include "platform/math.h"
+#include "platform/calls/event_list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

@@ -4,7 +4,7 @@
 #include "harvest/particle_manager.h"
 #include "harvest/player_lumber_craft_system.h"
 #include "harvest/stack_maker.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace sc {
 

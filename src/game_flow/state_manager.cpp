@@ -1,6 +1,6 @@
 #include "game_flow/state_manager.h"
 
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A marker the scenes carry; it holds nothing and does nothing.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

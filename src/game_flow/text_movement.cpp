@@ -1,10 +1,10 @@
 #include "game_flow/text_movement.h"
 
-#include "platform/camera.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/tween.h"
+#include "platform/view/camera.h"
+#include "platform/view/ui.h"
 
 namespace sc {
 

@@ -1,8 +1,8 @@
 #pragma once
 // One floating "+1" in the world, pooled by the ParticleManager: it faces the way the camera
 // looks, fades out and hides itself 0.9 s after it was shown.
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

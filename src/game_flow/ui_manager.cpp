@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/view/ui.h"
 
 namespace sc {
 

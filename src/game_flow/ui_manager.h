@@ -1,7 +1,7 @@
 #pragma once
 // The harvest counters: one per crop, each shown on its own screen label.
 // Crop codes: 0 sugarcane, 1 corn; any other code is ignored.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

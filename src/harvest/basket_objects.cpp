@@ -2,8 +2,8 @@
 
 #include "harvest/particle_manager.h"
 #include "harvest/stack_maker.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game_common/crop_type.h"
-#include "platform/list.h"
-#include "platform/ref.h"
+#include "platform/core/list.h"
+#include "platform/core/ref.h"
 
 namespace sc {
 

@@ -7,10 +7,10 @@
 #include "harvest/particle_manager.h"
 #include "harvest/player_lumber_craft_system.h"
 #include "harvest/stack_maker.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/tween.h"
+#include "platform/physics/physics.h"
 
 namespace sc {
 

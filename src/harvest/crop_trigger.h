@@ -4,9 +4,9 @@
 // the field, and the crop goes away in the way its type wants. Custom crops launch nothing
 // and count towards the trolleys instead.
 #include "game_common/crop_type.h"
-#include "platform/component.h"
-#include "platform/list.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

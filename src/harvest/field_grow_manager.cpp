@@ -2,9 +2,9 @@
 
 #include "game_flow/game_manager.h"
 #include "harvest/crop_trigger.h"
-#include "platform/animation.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/animation.h"
 
 namespace sc {
 

@@ -4,8 +4,8 @@
 // after crop, switching the colliders back on only when the last crop has grown. Holding H
 // starts a wave every frame (a designer's shortcut).
 #include "harvest/grow_field_class.h"
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

@@ -1,10 +1,10 @@
 #include "harvest/grow_field_class.h"
 
 #include "harvest/crop_trigger.h"
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/transform.h"
-#include "platform/tween.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/files/registry.h"
+#include "platform/motion/tween.h"
 
 namespace sc {
 

@@ -4,9 +4,9 @@
 // scene's tweens, which the manager lends them.
 #include <string>
 
-#include "platform/easing.h"
-#include "platform/list.h"
-#include "platform/ref.h"
+#include "platform/core/list.h"
+#include "platform/core/ref.h"
+#include "platform/motion/easing.h"
 
 namespace sc {
 

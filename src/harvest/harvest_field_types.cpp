@@ -3,7 +3,7 @@
 #include "harvest/grow_field_class.h"
 #include "harvest/player_axe_controller.h"
 #include "harvest/player_tree_detector.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -4,7 +4,7 @@
 #include "harvest/particle_script.h"
 #include "harvest/player_lumber_craft_system.h"
 #include "harvest/stack_maker.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -1,6 +1,6 @@
 #include "harvest/harvest_types.h"
 
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -1,9 +1,9 @@
 #include "harvest/object_tweener.h"
 
-#include "platform/registry.h"
-#include "platform/renderer.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/tween.h"
+#include "platform/view/renderer.h"
 
 namespace sc {
 

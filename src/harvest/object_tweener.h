@@ -1,8 +1,8 @@
 #pragma once
 // A trolley of the carried stack: invisible until revealed, then it swells and settles.
-#include "platform/component.h"
-#include "platform/easing.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
+#include "platform/motion/easing.h"
 
 namespace sc {
 

@@ -6,12 +6,12 @@
 #include "game_flow/text_movement.h"
 #include "harvest/particle_script.h"
 #include "harvest/stack_maker.h"
-#include "platform/copy_pool.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/value_context.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/files/value_context.h"
+#include "platform/motion/copy_pool.h"
+#include "platform/motion/tween.h"
+#include "platform/physics/physics.h"
 
 namespace sc {
 

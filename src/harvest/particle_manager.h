@@ -3,9 +3,9 @@
 // corn cubes, glass caps and straws, all from pools built on creation and reused.
 // Every pool has a cursor naming the next element; it wraps to 0 after the last.
 #include "game_common/crop_type.h"
-#include "platform/component.h"
-#include "platform/list.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

@@ -1,8 +1,9 @@
 #include "harvest/particle_script.h"
 
 #include "game_flow/game_manager.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -3,9 +3,9 @@
 // CustomUpdate: while `Up` it flies straight at its target and, on arrival, hands its crop
 // type to the game manager's basket.
 #include "game_common/crop_type.h"
-#include "platform/component.h"
-#include "platform/easing.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/motion/easing.h"
 
 namespace sc {
 

@@ -1,10 +1,10 @@
 #include "harvest/player_axe_controller.h"
 
 #include "harvest/crop_trigger.h"
-#include "platform/game_object.h"
-#include "platform/particles.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/files/registry.h"
+#include "platform/physics/physics.h"
+#include "platform/view/particles.h"
 
 namespace sc {
 

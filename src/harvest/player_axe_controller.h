@@ -1,7 +1,7 @@
 #pragma once
 // The cutting tool: every crop whose collider its trigger volume enters loses one stage, and
 // its emitter plays while the tool is inside any trigger.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

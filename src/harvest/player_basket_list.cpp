@@ -1,10 +1,10 @@
 // The basket side of the character: its registration and the reset of its basket entries.
 // The cutting behaviour is in player_lumber_craft_system.cpp.
 #include "harvest/player_lumber_craft_system.h"
-#include "platform/animation.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/trail.h"
+#include "platform/files/registry.h"
+#include "platform/motion/animation.h"
+#include "platform/physics/physics.h"
+#include "platform/view/trail.h"
 
 namespace sc {
 

@@ -4,10 +4,10 @@
 
 #include "game_flow/game_manager.h"
 #include "harvest/crop_trigger.h"
-#include "platform/animation.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
-#include "platform/trail.h"
+#include "platform/core/scene.h"
+#include "platform/motion/animation.h"
+#include "platform/physics/physics.h"
+#include "platform/view/trail.h"
 
 namespace sc {
 

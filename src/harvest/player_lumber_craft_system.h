@@ -6,8 +6,8 @@
 // the cutting behaviour (Start, the trigger callbacks, EnableCollider, DisableCollider,
 // DisableAnimationNow) is defined in player_lumber_craft_system.cpp. A new field or operation
 // here needs its line in player_basket_list.cpp's Register too.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 #include "harvest/basket_objects.h"
 

@@ -1,6 +1,6 @@
 #include "harvest/player_tree_detector.h"
 
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Kept on the character because scenes still name it; it has no data and no work to do, so
 // it stays off the per-frame lists.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

@@ -5,9 +5,9 @@
 #include "harvest/object_tweener.h"
 #include "harvest/particle_manager.h"
 #include "harvest/particle_script.h"
-#include "platform/copy_pool.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/copy_pool.h"
 
 namespace sc {
 

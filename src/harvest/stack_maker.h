@@ -2,9 +2,9 @@
 // The carried stack: hidden sugarcane and corn items built on start, whose transforms are the
 // slots that pickups fly to, and the trolleys revealed as Custom crops are finished.
 #include "game_common/crop_type.h"
-#include "platform/component.h"
-#include "platform/easing.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
+#include "platform/motion/easing.h"
 
 namespace sc {
 

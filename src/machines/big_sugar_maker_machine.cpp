@@ -1,11 +1,12 @@
 #include "machines/big_sugar_maker_machine.h"
 
 #include "machines/sugar_block_script.h"
-#include "platform/copy_pool.h"
-#include "platform/custom_update.h"
-#include "platform/input.h"
-#include "platform/registry.h"
-#include "platform/renderer.h"
+#include "platform/core/custom_update.h"
+#include "platform/core/input.h"
+#include "platform/core/time.h"
+#include "platform/files/registry.h"
+#include "platform/motion/copy_pool.h"
+#include "platform/view/renderer.h"
 
 namespace sc {
 

@@ -2,8 +2,8 @@
 // The sugar maker: pools of sugar blocks and bars built on start. The blocks set off along the
 // conveyor one after another, the belts' texture scrolls with game time, and the M key shows
 // the bars on their display points. The machine moves every block in its own frame step.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

@@ -3,11 +3,12 @@
 #include "machines/machine_of.h"
 #include "machines/path_walk.h"
 #include "machines/sugarcane_big_machine_manager.h"
-#include "platform/path_follower.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/files/registry.h"
+#include "platform/motion/path_follower.h"
+#include "platform/motion/tween.h"
+#include "platform/physics/physics.h"
 
 namespace sc {
 

@@ -2,8 +2,8 @@
 // One cane of the big sugarcane machine. While moving forward it travels its path of points at
 // the machine's speed, turning towards the point ahead, until its last stop, where it vanishes
 // (leaving a left-over piece when it carries sugarcane). The manager drives it.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

@@ -1,8 +1,8 @@
 #include "machines/blade_mover.h"
 
 #include "machines/blade_script.h"
-#include "platform/custom_update.h"
-#include "platform/registry.h"
+#include "platform/core/custom_update.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

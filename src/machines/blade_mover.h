@@ -1,8 +1,8 @@
 #pragma once
 // Releases the crusher's blades one after another (a second after start, then `delay` apart)
 // and drives every blade in its late update, after all per-frame steps.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

@@ -1,8 +1,9 @@
 #include "machines/blade_script.h"
 
 #include "machines/blade_mover.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -2,8 +2,8 @@
 // One crusher blade: once released it goes up to yVal and down to yStartVal at its mover's
 // speed, for ever, turning in the frame it lands on each end. Its BladeMover drives it.
 #include "game_common/blade_state.h"
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

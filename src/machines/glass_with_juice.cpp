@@ -2,13 +2,13 @@
 
 #include "game_flow/game_manager.h"
 #include "machines/sugar_cane_machine.h"
-#include "platform/easing.h"
-#include "platform/float_tweens.h"
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
-#include "platform/tween.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/files/registry.h"
+#include "platform/motion/easing.h"
+#include "platform/motion/float_tweens.h"
+#include "platform/motion/tween.h"
 
 namespace sc {
 

@@ -1,9 +1,9 @@
 #pragma once
 // One glass of the juice station: its juice body, lid, straw and extras, and the place it
 // returns to when the station resets.
-#include "platform/component.h"
-#include "platform/list.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

@@ -1,11 +1,11 @@
 #include "machines/liquid_scaler.h"
 
-#include "platform/easing.h"
-#include "platform/float_tweens.h"
-#include "platform/game_object.h"
-#include "platform/liquid.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/easing.h"
+#include "platform/motion/float_tweens.h"
+#include "platform/view/liquid.h"
 
 namespace sc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Raises a container's liquid one fixed step per call, smoothly. The target only grows: the
 // shown level stops at full (the renderer clamps) while the target goes on climbing.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

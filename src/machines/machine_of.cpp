@@ -5,8 +5,8 @@
 #include "game_flow/game_manager.h"
 #include "machines/big_sugar_maker_machine.h"
 #include "machines/sugarcane_big_machine_manager.h"
-#include "platform/fault.h"
-#include "platform/scene.h"
+#include "platform/core/fault.h"
+#include "platform/core/scene.h"
 
 namespace sc {
 

@@ -10,7 +10,7 @@
 #include "machines/sugar_block_script.h"
 #include "machines/sugar_cane_machine.h"
 #include "machines/sugarcane_big_machine_manager.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -1,11 +1,11 @@
 #include "machines/morpher.h"
 
 #include "game_flow/game_manager.h"
-#include "platform/float_tweens.h"
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/renderer.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/float_tweens.h"
+#include "platform/view/renderer.h"
 
 namespace sc {
 

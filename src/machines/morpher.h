@@ -2,9 +2,9 @@
 // Squeezes a model through its blend shapes: one shape at a time, from `index` down to 0, each
 // from weight 0 to a fresh random weight. Shapes keep the weight they reached, and `index`
 // rests at 0, so later calls squeeze shape 0 only.
-#include "platform/component.h"
-#include "platform/easing.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
+#include "platform/motion/easing.h"
 
 namespace sc {
 

@@ -2,8 +2,8 @@
 // The walk of a machine's piece (a crusher cane, a sugar block) down its path of points: each
 // frame it moves towards point `currentIndex` of `forwardPath`; once it is there the cursor
 // steps on, unless that was the path's last stop.
-#include "platform/path_follower.h"
-#include "platform/ref.h"
+#include "platform/core/ref.h"
+#include "platform/motion/path_follower.h"
 
 namespace sc {
 

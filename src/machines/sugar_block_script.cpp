@@ -3,10 +3,11 @@
 #include "machines/big_sugar_maker_machine.h"
 #include "machines/machine_of.h"
 #include "machines/path_walk.h"
-#include "platform/path_follower.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/files/registry.h"
+#include "platform/motion/path_follower.h"
+#include "platform/physics/physics.h"
 
 namespace sc {
 

@@ -2,8 +2,8 @@
 // One sugar block or bar of the sugar maker. While moving forward it travels its path of
 // points at the machine's speed, without turning, until its last stop, where it stays in
 // sight. The machine drives the blocks; bars are only placed.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

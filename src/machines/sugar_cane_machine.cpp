@@ -4,12 +4,12 @@
 #include "effects/pingpong_dissolve.h"
 #include "harvest/particle_manager.h"
 #include "machines/glass_with_juice.h"
-#include "platform/animation.h"
-#include "platform/copy_pool.h"
-#include "platform/particles.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/animation.h"
+#include "platform/motion/copy_pool.h"
+#include "platform/motion/tween.h"
+#include "platform/view/particles.h"
 
 namespace sc {
 

@@ -7,8 +7,8 @@
 //   MoveGlassAfterJuiceUp  it moves to its own set-down place, gets a lid and a straw, and
 //                    the next glass comes, until the last of finalPointsAfterJuice.
 // Nothing runs after the last glass until ResetSugarCaneMachine.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

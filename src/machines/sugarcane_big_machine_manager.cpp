@@ -1,10 +1,10 @@
 #include "machines/sugarcane_big_machine_manager.h"
 
 #include "machines/big_sugarcane_script.h"
-#include "platform/copy_pool.h"
-#include "platform/custom_update.h"
-#include "platform/particles.h"
-#include "platform/registry.h"
+#include "platform/core/custom_update.h"
+#include "platform/files/registry.h"
+#include "platform/motion/copy_pool.h"
+#include "platform/view/particles.h"
 
 namespace sc {
 

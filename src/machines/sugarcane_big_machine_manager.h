@@ -3,8 +3,8 @@
 // pieces built on start. First-stage canes are released one by one into random lanes as soon
 // as the machine starts; the input trigger releases a second-stage cane per arriving piece.
 // The manager moves every cane in its own frame step.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "platform/fault.h"
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/spline.h"
+#include "platform/core/fault.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/spline.h"
 
 namespace sc {
 

@@ -4,8 +4,8 @@
 // (straight onto it, no approach) and is shown, and its spline walker takes it from there.
 // The sending runs once; it ends early if the container is switched off, and nothing restarts
 // it on its own. Its creation and frame steps have nothing to do, so it has neither.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

@@ -2,12 +2,12 @@
 
 #include "effects/auto_move_and_rotate.h"
 #include "harvest/particle_manager.h"
-#include "platform/copy_pool.h"
-#include "platform/game_object.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/copy_pool.h"
+#include "platform/motion/tween.h"
+#include "platform/physics/physics.h"
 #include "stations/corn_script.h"
 
 namespace sc {

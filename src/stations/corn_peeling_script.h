@@ -12,8 +12,8 @@
 // the two agree while the peeler sits at height 0, unturned and unscaled, as it does in the farm.
 // A MoveObject while a cycle runs takes the same copy again (the index moves only at the end of
 // a cycle) and its current height as its return height; each cycle finishes on its own copy.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

@@ -1,6 +1,6 @@
 #include "stations/corn_script.h"
 
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The corn model that the peeler copies. It only carries the designer's references to its own
 // parts; nothing in the game reads them.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

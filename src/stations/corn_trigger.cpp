@@ -1,10 +1,10 @@
 #include "stations/corn_trigger.h"
 
 #include "harvest/particle_manager.h"
-#include "platform/game_object.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/physics/physics.h"
 
 namespace sc {
 

@@ -3,8 +3,8 @@
 // "CornCubes" is hidden and one cube of the pickup manager's shared pool falls in its place,
 // at the next of `targets` (in turn, then from the first again). The entering object's own
 // place plays no part, so every accepted entry is exactly one cube at the next drop point.
-#include "platform/component.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
 
 namespace sc {
 

@@ -1,10 +1,10 @@
 #include "stations/customer_cenimatic_manager.h"
 
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/tween.h"
 
 namespace sc {
 

@@ -7,9 +7,9 @@
 // hide every demand;  P, S  replay things[0], things[1];  keypad 1 to 3  show demand 0 to 2.
 // Nothing cancels a pending pop-out: a bubble hidden by 1 or 2, or shown again meanwhile, still
 // gets its shrink and hide when its call comes.
-#include "platform/component.h"
-#include "platform/easing.h"
-#include "platform/list.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
+#include "platform/motion/easing.h"
 
 namespace sc {
 

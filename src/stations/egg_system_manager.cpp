@@ -1,9 +1,9 @@
 #include "stations/egg_system_manager.h"
 
-#include "platform/animation.h"
-#include "platform/input.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/animation.h"
 
 namespace sc {
 

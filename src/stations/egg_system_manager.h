@@ -2,8 +2,8 @@
 // The egg station: the hooks its animations and event lists call (flame, pan, sandwich), the
 // E and S keys while it is enabled, and the egg material darkened in three steps, once in the
 // component's life.
-#include "platform/component.h"
-#include "platform/material.h"
+#include "platform/core/component.h"
+#include "platform/view/material.h"
 
 namespace sc {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/spline.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/spline.h"
+#include "platform/physics/physics.h"
 #include "stations/pop_cron_manager.h"
 
 namespace sc {

@@ -1,7 +1,7 @@
 #pragma once
 // Where the popcorn paths end: each arriving piece (tag "popcorn") loses its spline walker and
 // leaves the station's list, so it stays where it landed and no later reset moves it.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

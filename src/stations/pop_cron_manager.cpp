@@ -4,14 +4,14 @@
 #include <functional>
 
 #include "effects/apply_force.h"
-#include "platform/animation.h"
-#include "platform/fault.h"
-#include "platform/game_object.h"
-#include "platform/particles.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/spline.h"
+#include "platform/core/fault.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/motion/animation.h"
+#include "platform/motion/spline.h"
+#include "platform/physics/physics.h"
+#include "platform/view/particles.h"
 
 namespace sc {
 

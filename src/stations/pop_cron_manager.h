@@ -9,9 +9,9 @@
 // routine passes over one piece for each piece removed before its own position.
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/list.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/list.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

@@ -1,6 +1,6 @@
 #include "stations/set_pop_corn_animator_clip.h"
 
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 #include "stations/pop_cron_manager.h"
 
 namespace sc {

@@ -1,7 +1,7 @@
 #pragma once
 // A relay on an animated object of the popcorn station: its clips' events call these two,
 // which forward to the station.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sc {
 

@@ -1,6 +1,6 @@
 #include "stations/stations_types.h"
 
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 #include "stations/big_container_manager.h"
 #include "stations/corn_peeling_script.h"
 #include "stations/corn_script.h"

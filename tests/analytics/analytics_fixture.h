@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/analytic_events.h"
-#include "platform/value_context.h"
+#include "platform/files/value_context.h"
 #include "support/test_world.h"
 
 namespace sc::test {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics_fixture.h"
-#include "platform/field_traits.h"
+#include "platform/files/field_traits.h"
 
 namespace sc::test {
 namespace {

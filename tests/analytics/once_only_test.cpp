@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "analytics_fixture.h"
-#include "platform/registry.h"
-#include "platform/ui.h"
-#include "platform/value_context.h"
+#include "platform/files/registry.h"
+#include "platform/files/value_context.h"
+#include "platform/view/ui.h"
 
 namespace sc::test {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game_types.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 #include "run/runner.h"
 
 namespace sc::test {

@@ -14,7 +14,7 @@
 #include "app_fixture.h"
 #include "autopilot/play.h"
 #include "game_types.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace sc::test {
 namespace {

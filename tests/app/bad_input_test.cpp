@@ -7,7 +7,7 @@
 
 #include "app_fixture.h"
 #include "game_types.h"
-#include "platform/scene_file_text.h"
+#include "platform/files/scene_file_text.h"
 #include "run/script.h"
 
 namespace sc::test {

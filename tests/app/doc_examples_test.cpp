@@ -16,7 +16,7 @@
 
 #include "app_fixture.h"
 #include "game_types.h"
-#include "platform/scene_loader.h"
+#include "platform/files/scene_loader.h"
 #include "run/script.h"
 
 namespace sc::test {

@@ -9,7 +9,7 @@
 
 #include "app_fixture.h"
 #include "game_types.h"
-#include "platform/scene_loader.h"
+#include "platform/files/scene_loader.h"
 
 namespace sc::test {
 namespace {

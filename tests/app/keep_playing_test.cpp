@@ -14,7 +14,7 @@
 #include "app_fixture.h"
 #include "autopilot/autopilot.h"
 #include "autopilot/soak.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace sc::test {
 namespace {

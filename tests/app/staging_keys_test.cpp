@@ -6,9 +6,9 @@
 
 #include "autopilot/autopilot_keys.h"
 #include "autopilot/staging_watch.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/transform.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/transform.h"
 #include "stations/customer_cenimatic_manager.h"
 #include "support/test_world.h"
 

@@ -10,9 +10,9 @@
 
 #include "app_fixture.h"
 #include "game_types.h"
-#include "platform/component.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/component.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
 #include "run/trace.h"
 
 namespace sc::test {

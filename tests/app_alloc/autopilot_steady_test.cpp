@@ -10,8 +10,8 @@
 
 #include "autopilot/autopilot.h"
 #include "game_types.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
 #include "run/runner.h"
 #include "support/allocation_counter.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/tween.h"
+#include "platform/motion/tween.h"
 #include "support/event_probe.h"
 #include "support/expect_near.h"
 #include "support/test_world.h"

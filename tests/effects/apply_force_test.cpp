@@ -6,8 +6,8 @@
 #include <set>
 
 #include "game_flow/game_manager.h"
-#include "platform/physics.h"
-#include "platform/spline.h"
+#include "platform/motion/spline.h"
+#include "platform/physics/physics.h"
 #include "support/test_world.h"
 
 namespace sc::test {

@@ -7,8 +7,8 @@
 #include "effects/dissolve_control.h"
 #include "effects/pingpong_dissolve.h"
 #include "effects/pingpong_dissolve_custom.h"
-#include "platform/renderer.h"
-#include "platform/tween.h"
+#include "platform/motion/tween.h"
+#include "platform/view/renderer.h"
 #include "support/test_world.h"
 
 namespace sc::test {

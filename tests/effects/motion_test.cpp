@@ -8,8 +8,8 @@
 #include "effects/disable_me.h"
 #include "effects/rotator.h"
 #include "effects/text_culling.h"
-#include "platform/registry.h"
-#include "platform/ui.h"
+#include "platform/files/registry.h"
+#include "platform/view/ui.h"
 #include "support/expect_near.h"
 #include "support/test_world.h"
 

@@ -7,11 +7,11 @@
 #include "effects/dissolve_control.h"
 #include "effects/plane_mask.h"
 #include "effects/printer_controller.h"
-#include "platform/game_object.h"
-#include "platform/material.h"
-#include "platform/renderer.h"
-#include "platform/routine_scheduler.h"
-#include "platform/transform.h"
+#include "platform/calls/routine_scheduler.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/view/material.h"
+#include "platform/view/renderer.h"
 #include "support/test_world.h"
 
 namespace sc::test {

@@ -7,11 +7,11 @@
 
 #include "effects/bomb_controller.h"
 #include "effects/highlight.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/material.h"
-#include "platform/particles.h"
-#include "platform/renderer.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/view/material.h"
+#include "platform/view/particles.h"
+#include "platform/view/renderer.h"
 #include "support/test_world.h"
 
 namespace sc::test {

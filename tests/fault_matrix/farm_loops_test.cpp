@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "farm_matrix.h"
-#include "platform/scene_loader.h"
+#include "platform/files/scene_loader.h"
 
 namespace sc::test {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "app/app_fixture.h"
 #include "autopilot/autopilot.h"
-#include "platform/scene.h"
-#include "platform/scene_file_text.h"
+#include "platform/core/scene.h"
+#include "platform/files/scene_file_text.h"
 
 namespace sc::test {
 

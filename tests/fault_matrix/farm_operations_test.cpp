@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "farm_matrix.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 #include "run/script.h"
 
 namespace sc::test {

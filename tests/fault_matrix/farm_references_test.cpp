@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "farm_matrix.h"
-#include "platform/field_traits.h"
+#include "platform/files/field_traits.h"
 
 namespace sc::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "platform/scene_loader.h"
+#include "platform/files/scene_loader.h"
 
 namespace sc::test {
 namespace {

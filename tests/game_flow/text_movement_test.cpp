@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
-#include "platform/ui.h"
+#include "platform/view/camera.h"
+#include "platform/view/ui.h"
 #include "support/test_world.h"
 
 namespace sc::test {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui.h"
+#include "platform/view/ui.h"
 #include "support/farm_parts.h"
 #include "support/test_world.h"
 

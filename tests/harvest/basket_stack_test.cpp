@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "harvest/pickups_scene.h"
-#include "platform/copy_pool.h"
-#include "platform/renderer.h"
+#include "platform/motion/copy_pool.h"
+#include "platform/view/renderer.h"
 
 namespace sc::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 #include "support/crop_scene.h"
 
 namespace sc::test {

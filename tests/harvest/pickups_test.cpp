@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "harvest/pickups_scene.h"
-#include "platform/copy_pool.h"
-#include "platform/easing.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
+#include "platform/motion/copy_pool.h"
+#include "platform/motion/easing.h"
 
 namespace sc::test {
 namespace {

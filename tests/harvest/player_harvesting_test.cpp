@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harvest/player_tree_detector.h"
-#include "platform/particles.h"
+#include "platform/view/particles.h"
 #include "support/crop_scene.h"
 
 namespace sc::test {

@@ -8,9 +8,9 @@
 #include "machines/blade_mover.h"
 #include "machines/blade_script.h"
 #include "machines/crusher_rig.h"
-#include "platform/particles.h"
-#include "platform/registry.h"
-#include "platform/tween.h"
+#include "platform/files/registry.h"
+#include "platform/motion/tween.h"
+#include "platform/view/particles.h"
 #include "support/expect_near.h"
 
 namespace sc::test {

@@ -12,9 +12,9 @@
 #include "harvest/particle_manager.h"
 #include "machines/glass_with_juice.h"
 #include "machines/sugar_cane_machine.h"
-#include "platform/animation.h"
-#include "platform/particles.h"
-#include "platform/renderer.h"
+#include "platform/motion/animation.h"
+#include "platform/view/particles.h"
+#include "platform/view/renderer.h"
 #include "support/test_world.h"
 
 namespace sc::test {

@@ -7,9 +7,9 @@
 #include "game_flow/game_manager.h"
 #include "machines/liquid_scaler.h"
 #include "machines/morpher.h"
-#include "platform/liquid.h"
-#include "platform/renderer.h"
-#include "platform/tween.h"
+#include "platform/motion/tween.h"
+#include "platform/view/liquid.h"
+#include "platform/view/renderer.h"
 #include "support/test_world.h"
 
 namespace sc::test {

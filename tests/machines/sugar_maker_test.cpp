@@ -5,8 +5,8 @@
 #include "game_flow/game_manager.h"
 #include "machines/big_sugar_maker_machine.h"
 #include "machines/sugar_block_script.h"
-#include "platform/input.h"
-#include "platform/renderer.h"
+#include "platform/core/input.h"
+#include "platform/view/renderer.h"
 #include "support/expect_near.h"
 #include "support/test_world.h"
 

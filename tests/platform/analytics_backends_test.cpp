@@ -1,6 +1,6 @@
 // The recording analytics back-ends: the social SDK's readiness on game time, and every event
 // kept in call order with exactly the parameters sent.
-#include "platform/analytics_backends.h"
+#include "platform/services/analytics_backends.h"
 
 #include <cmath>
 #include <functional>

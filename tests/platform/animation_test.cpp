@@ -1,7 +1,7 @@
 // Animation controllers: transitions on parameters and exit time, clip events once per pass
 // (also across frames that jump over them, and on every loop), the enable flag, faults, and the
 // scene form of the controller's fields.
-#include "platform/animation.h"
+#include "platform/motion/animation.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/registry.h"
-#include "platform/value_context.h"
+#include "platform/files/registry.h"
+#include "platform/files/value_context.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

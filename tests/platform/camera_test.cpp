@@ -1,6 +1,6 @@
 // The player's view: the main camera, and the follow camera that keeps its object at a height
 // above and a depth behind its target.
-#include "platform/camera.h"
+#include "platform/view/camera.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

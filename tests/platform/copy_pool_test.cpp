@@ -3,7 +3,7 @@
 // a full scene.
 #include <gtest/gtest.h>
 
-#include "platform/copy_pool.h"
+#include "platform/motion/copy_pool.h"
 #include "probe.h"
 #include "support/expect_near.h"
 

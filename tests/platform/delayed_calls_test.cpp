@@ -1,6 +1,6 @@
 // Delayed calls by operation name: when they run, in what order, cancelling, inactive
 // targets, and names that do not lead to an operation without arguments.
-#include "platform/delayed_calls.h"
+#include "platform/calls/delayed_calls.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "probe.h"
 
 namespace sc::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene_file_text.h"
+#include "platform/files/scene_file_text.h"
 
 namespace sc {
 namespace {

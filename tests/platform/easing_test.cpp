@@ -1,5 +1,5 @@
 // Every easing against its closed form: both ends, and midpoints worked out by hand.
-#include "platform/easing.h"
+#include "platform/motion/easing.h"
 
 #include <gtest/gtest.h>
 

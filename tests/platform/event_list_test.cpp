@@ -1,12 +1,12 @@
 // Event lists as a scene wires them: loading entries through the registry, raising them in
 // order, faults in one entry, broken wiring, and lists shared between fields.
-#include "platform/event_list.h"
+#include "platform/calls/event_list.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/registry.h"
-#include "platform/value_context.h"
+#include "platform/files/registry.h"
+#include "platform/files/value_context.h"
 #include "probe.h"
 
 namespace sc::test {

@@ -1,6 +1,6 @@
 // validate's warning about event lists wired to raise one another in a loop: what the file
 // shows (operations that declare the lists they raise) and nothing it does not.
-#include "platform/event_loops.h"
+#include "platform/files/event_loops.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine_types.h"
-#include "platform/registry.h"
-#include "platform/scene_loader.h"
+#include "platform/files/engine_types.h"
+#include "platform/files/registry.h"
+#include "platform/files/scene_loader.h"
 
 namespace sc::test {
 namespace {

@@ -1,12 +1,12 @@
 // Tweens of one float: a component's field, eased out by default and ending with its owner;
 // a transform's height that leaves width and depth alone.
-#include "platform/float_tweens.h"
+#include "platform/motion/float_tweens.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/transform.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/files/registry.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

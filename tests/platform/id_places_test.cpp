@@ -1,7 +1,7 @@
 // The table of where each routine id stands: every id added is found at its place, ids never
 // added are not found, whatever the spacing of the ids, and a table made again after a squeeze
 // knows only what came after.
-#include "platform/id_places.h"
+#include "platform/internal/id_places.h"
 
 #include <gtest/gtest.h>
 

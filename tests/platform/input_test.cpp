@@ -1,5 +1,5 @@
 // Keys by name and the difference between down this frame and held.
-#include "platform/input.h"
+#include "platform/core/input.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/event_list.h"
-#include "platform/query_read.h"
-#include "platform/registry.h"
-#include "platform/value_context.h"
+#include "platform/calls/event_list.h"
+#include "platform/files/query_read.h"
+#include "platform/files/registry.h"
+#include "platform/files/value_context.h"
 #include "probe.h"
 
 namespace sc::test {

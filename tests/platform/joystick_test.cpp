@@ -1,6 +1,6 @@
 // The on-screen joystick and the character mover it drives: motion only while the joystick is
 // shown, at the set speed and the stick's deflection, turning towards the way of travel.
-#include "platform/joystick.h"
+#include "platform/view/joystick.h"
 
 #include <gtest/gtest.h>
 

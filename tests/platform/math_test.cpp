@@ -1,6 +1,6 @@
 // Vector and rotation helpers: the edges (wrapping, zero lengths, opposite rotations) and a
 // grid of Euler angles that must come back as the same rotation.
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
-#include "platform/scene_path.h"
+#include "platform/files/registry.h"
+#include "platform/files/scene_path.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

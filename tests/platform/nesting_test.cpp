@@ -5,11 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/event_list.h"
-#include "platform/registry.h"
-#include "platform/routine.h"
-#include "platform/tween.h"
-#include "platform/value_context.h"
+#include "platform/calls/event_list.h"
+#include "platform/calls/routine.h"
+#include "platform/files/registry.h"
+#include "platform/files/value_context.h"
+#include "platform/motion/tween.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

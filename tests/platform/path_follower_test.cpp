@@ -2,10 +2,10 @@
 // point and where a path ends for a given end margin.
 #include <gtest/gtest.h>
 
-#include "platform/path_follower.h"
-#include "platform/transform.h"
-#include "support/expect_near.h"
+#include "platform/core/transform.h"
+#include "platform/motion/path_follower.h"
 #include "support/engine_world.h"
+#include "support/expect_near.h"
 
 namespace sc::test {
 namespace {

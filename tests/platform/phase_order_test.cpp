@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/component.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

@@ -1,7 +1,7 @@
 // Physics: the trigger matrix, how exact the overlap test is, contacts across enable flags,
 // activation, destroys and callbacks that change the world, report order and determinism,
 // rigid bodies against the closed form, forces, colliders that ride on bodies, scale.
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/query_path.h"
-#include "platform/query_write.h"
-#include "platform/registry.h"
+#include "platform/files/query_path.h"
+#include "platform/files/query_write.h"
+#include "platform/files/registry.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/list.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/list.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

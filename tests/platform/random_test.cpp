@@ -1,5 +1,5 @@
 // The seeded random source: same seed, same numbers; both ranges keep to their ends.
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Weak references and scene faults: a destroyed target reads as null, a reused slot does not
 // bring it back, and reading through a null reference or outside a list is reported once per
 // place with the object, the component and the field, while the frame goes on.
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // The type registry: names, fields and operations as registered, every field kind read from
 // and written to JSON, the mistakes a scene can make in each, and calls by name.
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "platform/easing.h"
-#include "platform/event_list.h"
-#include "platform/query_read.h"
-#include "platform/value_context.h"
+#include "platform/calls/event_list.h"
+#include "platform/files/query_read.h"
+#include "platform/files/value_context.h"
+#include "platform/motion/easing.h"
 #include "probe.h"
 #include "support/every_kind.h"
 

@@ -1,7 +1,7 @@
 // Rendering data: per-object material instances made on first write (the shared asset and
 // other renderers untouched), blend-shape weights kept in 0..100, and particle emitters that
 // start and stop.
-#include "platform/renderer.h"
+#include "platform/view/renderer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/liquid.h"
-#include "platform/particles.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
+#include "platform/view/liquid.h"
+#include "platform/view/particles.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/registry.h"
-#include "platform/scene_path.h"
+#include "platform/files/registry.h"
+#include "platform/files/scene_path.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

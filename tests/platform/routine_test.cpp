@@ -1,6 +1,6 @@
 // Routines in a running scene: each kind of wait and the phase it resumes in, children,
 // stopping, the end of a component's routines, and faults.
-#include "platform/routine.h"
+#include "platform/calls/routine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/routine_scheduler.h"
+#include "platform/calls/routine_scheduler.h"
 #include "probe.h"
 
 namespace sc::test {

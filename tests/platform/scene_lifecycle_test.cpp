@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 #include "probe.h"
 
 namespace sc::test {

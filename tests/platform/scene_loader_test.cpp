@@ -2,17 +2,17 @@
 // designer writes it reads back as the trace shows it, references of every path form find
 // their target, and a copy of a template keeps the references that pointed inside it inside
 // the copy (plain, in lists, in records and in event lists).
-#include "platform/scene_loader.h"
+#include "platform/files/scene_loader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "platform/easing.h"
-#include "platform/event_list.h"
-#include "platform/query_read.h"
-#include "platform/scene_path.h"
+#include "platform/calls/event_list.h"
+#include "platform/files/query_read.h"
+#include "platform/files/scene_path.h"
+#include "platform/motion/easing.h"
 #include "support/engine_world.h"
 #include "support/every_kind.h"
 

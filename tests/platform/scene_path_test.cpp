@@ -1,6 +1,6 @@
 // Object and component paths as scene files and scripts write them, and the way each kind
 // of wrong path is explained.
-#include "platform/scene_path.h"
+#include "platform/files/scene_path.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

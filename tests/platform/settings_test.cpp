@@ -1,6 +1,6 @@
 // The settings store against real files: reopening, literal keys, damaged and foreign files,
 // paths that cannot be opened, locks, a full disk, and a child process killed mid-run.
-#include "platform/settings.h"
+#include "platform/services/settings.h"
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -27,8 +27,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/query_path.h"
-#include "platform/query_read.h"
+#include "platform/files/query_path.h"
+#include "platform/files/query_read.h"
 #include "support/engine_world.h"
 
 namespace sc {

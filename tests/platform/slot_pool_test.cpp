@@ -1,7 +1,7 @@
 // The pool of fixed-size slots the physics world makes its Bullet objects in: slots apart and
 // aligned, where they stay while the pool grows, given-back slots taken again first, objects
 // destroyed once as their own kind, and a failed construction leaving no slot behind.
-#include "platform/slot_pool.h"
+#include "platform/internal/slot_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Spline paths (points in the path object's space, open and closed) and the walker that follows
 // one: with and without moveToPath, looping, restarts, and the operations scenes wire.
-#include "platform/spline.h"
+#include "platform/motion/spline.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
-#include "platform/value_context.h"
+#include "platform/files/registry.h"
+#include "platform/files/value_context.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

@@ -1,6 +1,6 @@
 // World values through a three-level hierarchy, reparenting, Euler angles and the motion
 // helpers, each against values worked out by hand.
-#include "platform/transform.h"
+#include "platform/core/transform.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

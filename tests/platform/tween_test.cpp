@@ -1,6 +1,6 @@
 // The tween engine in a running scene: what each kind moves, delays and the start value,
 // loops, zero durations, killing, destroyed targets, callbacks and the pool.
-#include "platform/tween.h"
+#include "platform/motion/tween.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
 #include "probe.h"
 
 namespace sc::test {

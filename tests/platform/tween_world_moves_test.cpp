@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
-#include "platform/tween.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/motion/tween.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

@@ -1,7 +1,7 @@
 // UI: buttons raise their event list, images keep their fill in 0..1, and the fade and fill
 // tweens target the label or image itself, so killing by target tells them from the moves of
 // their object.
-#include "platform/ui.h"
+#include "platform/view/ui.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
-#include "platform/value_context.h"
+#include "platform/files/registry.h"
+#include "platform/files/value_context.h"
 #include "support/engine_world.h"
 
 namespace sc::test {

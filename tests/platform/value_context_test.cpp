@@ -1,10 +1,10 @@
 // References in every form a scene or the runtime writes them, against a live scene.
-#include "platform/value_context.h"
+#include "platform/files/value_context.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/material.h"
+#include "platform/view/material.h"
 #include "probe.h"
 
 namespace sc::test {

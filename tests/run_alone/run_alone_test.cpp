@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/engine_types.h"
-#include "platform/registry.h"
+#include "platform/core/component.h"
+#include "platform/files/engine_types.h"
+#include "platform/files/registry.h"
 #include "run/reference.h"
 #include "run/runner.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
-#include "platform/spline.h"
+#include "platform/core/random.h"
+#include "platform/motion/spline.h"
 #include "support/expect_near.h"
 #include "support/test_world.h"
 

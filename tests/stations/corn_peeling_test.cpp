@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "effects/auto_move_and_rotate.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "stations/corn_script.h"
 #include "stations/cube_pool.h"
 #include "support/expect_near.h"

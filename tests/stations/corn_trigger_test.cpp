@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "stations/cube_pool.h"
 #include "support/expect_near.h"
 #include "support/test_world.h"

@@ -2,7 +2,7 @@
 // The pickup manager with only its corn cube pool, for the corn station's tests: `count`
 // cubes tagged "CornCubes", each with a kinematic body and a small box, made under "Cubes".
 #include "harvest/particle_manager.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "support/test_world.h"
 
 namespace sc::test {

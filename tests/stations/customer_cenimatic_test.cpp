@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/particles.h"
-#include "platform/registry.h"
-#include "platform/transform.h"
-#include "platform/tween.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/transform.h"
+#include "platform/files/registry.h"
+#include "platform/motion/tween.h"
+#include "platform/view/particles.h"
 #include "stations/customer_cenimatic_manager.h"
 #include "support/test_world.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/input.h"
+#include "platform/core/input.h"
+#include "platform/motion/animation.h"
 #include "stations/egg_system_manager.h"
 #include "support/test_world.h"
 

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <string>
 
-#include "platform/event_list.h"
-#include "platform/game_object.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/scene_loader.h"
-#include "platform/scene_path.h"
+#include "platform/calls/event_list.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/files/scene_loader.h"
+#include "platform/files/scene_path.h"
+#include "platform/physics/physics.h"
 #include "support/event_probe.h"
 #include "support/registered_names.h"
 #include "support/test_world.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/analytics_backends.h"
-#include "platform/engine_types.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/settings.h"
+#include "platform/core/scene.h"
+#include "platform/files/engine_types.h"
+#include "platform/files/registry.h"
+#include "platform/services/analytics_backends.h"
+#include "platform/services/settings.h"
 
 namespace sc::test {
 

@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "platform/event_list.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/value_context.h"
+#include "platform/calls/event_list.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/files/value_context.h"
 
 namespace sc::test {
 

@@ -5,12 +5,12 @@
 // the registry, the scene loader and the value contexts.
 #include <string>
 
-#include "platform/easing.h"
-#include "platform/event_list.h"
-#include "platform/list.h"
-#include "platform/material.h"
-#include "platform/math.h"
-#include "platform/registry.h"
+#include "platform/calls/event_list.h"
+#include "platform/core/list.h"
+#include "platform/core/math.h"
+#include "platform/files/registry.h"
+#include "platform/motion/easing.h"
+#include "platform/view/material.h"
 
 namespace sc::test {
 

@@ -2,7 +2,7 @@
 // A vector against the one wanted, axis by axis.
 #include <gtest/gtest.h>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace sc::test {
 

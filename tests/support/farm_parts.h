@@ -7,8 +7,8 @@
 #include "game_flow/ui_manager.h"
 #include "harvest/particle_script.h"
 #include "harvest/player_lumber_craft_system.h"
-#include "platform/physics.h"
-#include "platform/ui.h"
+#include "platform/physics/physics.h"
+#include "platform/view/ui.h"
 #include "support/test_world.h"
 
 namespace sc::test {

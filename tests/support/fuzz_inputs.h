@@ -19,9 +19,9 @@
 #include <string_view>
 
 #include "autopilot/autopilot.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/scene_loader.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
+#include "platform/files/scene_loader.h"
 #include "run/runner.h"
 
 namespace sc::fuzz {

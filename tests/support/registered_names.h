@@ -9,7 +9,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace sc::test {
 

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 #include "support/fuzz_inputs.h"
 
 namespace sc::fuzz {

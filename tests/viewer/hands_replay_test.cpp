@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "app/app_fixture.h"
-#include "platform/scene.h"
-#include "platform/scene_file_text.h"
+#include "platform/core/scene.h"
+#include "platform/files/scene_file_text.h"
 #include "viewer/hands.h"
 
 namespace sc::test {

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/app_fixture.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "viewer/picture.h"
 
 namespace sc::test {

@@ -22,8 +22,8 @@
 
 #include "platform/internal/physics_contacts.h"
 #include "platform/internal/physics_shape.h"
-#include "platform/physics.h"
-#include "platform/slot_pool.h"
+#include "platform/internal/slot_pool.h"
+#include "platform/physics/physics.h"
 
 namespace sc {
 

@@ -8,7 +8,7 @@
 // nothing (Bullet would misbehave on such shapes, and no scene means them).
 #include <cstdint>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace sc {
 

@@ -13,8 +13,8 @@
 // per SSE lane, each lane doing the very products and sums, in the same order, that the
 // one-object form in Transform does for its own x, y and z lanes. All the conversions of a
 // flush run before its writes, so they do not wait on one another.
-#include "platform/math.h"
-#include "platform/transform.h"
+#include "platform/core/math.h"
+#include "platform/core/transform.h"
 
 namespace sc::internal {
 

@@ -1,0 +1,123 @@
+#include "platform/motion/spline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+
+namespace sc {
+
+// ---- Path
+
+SplinePath::MeasuredFor SplinePath::Now() const {
+  const Transform& t = transform();
+  return {points.changes(), closed, t.position(), t.rotation(), t.lossyScale()};
+}
+
+namespace {
+
+bool Same(const Vec3& a, const Vec3& b) {
+  return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+bool Same(const Quat& a, const Quat& b) {
+  return std::memcmp(&a, &b, sizeof(Quat)) == 0;
+}
+
+}  // namespace
+
+const PathTable& SplinePath::Table() const {
+  MeasuredFor now = Now();
+  const MeasuredFor& was = measuredFor_;
+  if (measured_ && now.changes == was.changes && now.closed == was.closed &&
+      Same(now.position, was.position) && Same(now.rotation, was.rotation) &&
+      Same(now.scale, was.scale)) {
+    return table_;
+  }
+  const Transform& t = transform();
+  size_t n = points.size();
+  table_.Clear();
+  for (size_t i = 0; i < n; ++i) table_.Add(t.TransformPoint(points.data()[i]));
+  if (closed && n >= 2) table_.Add(table_.stops.front());
+  measuredFor_ = now;
+  measured_ = true;
+  return table_;
+}
+
+float SplinePath::Length() const {
+  if (points.size() < 2) return 0;
+  return Table().length();
+}
+
+Vec3 SplinePath::PointAt(float distance) const {
+  size_t n = points.size();
+  const Transform& t = transform();
+  if (n == 0) return t.position();
+  if (n == 1) return t.TransformPoint(points.data()[0]);
+  if (!(distance > 0)) distance = 0;  // NaN too
+  const PathTable& table = Table();
+  if (closed) {
+    float length = table.length();
+    if (length <= 0) return table.stops.front();
+    distance = std::fmod(distance, length);
+  }
+  return table.At(distance);
+}
+
+// ---- Walker
+
+void SplineWalker::SetPath(Ref<SplinePath> p) {
+  path = p;
+  if (isActiveAndEnabled()) BeginWalk();
+}
+
+void SplineWalker::OnEnable() {
+  BeginWalk();
+}
+
+void SplineWalker::BeginWalk() {
+  distance_ = 0;
+  finished_ = false;
+  approaching_ = moveToPath;
+  if (SplinePath* p = path.get(); p && !moveToPath) transform().SetPosition(p->PointAt(0));
+}
+
+void SplineWalker::Update() {
+  SplinePath* p = path.get();
+  if (!p || finished_) return;  // no path yet: wait for one
+  float step = std::max(0.0f, speed) * static_cast<float>(scene().time().deltaTime);
+  if (!(step >= 0)) step = 0;
+  if (approaching_) {
+    Vec3 from = transform().position();
+    Vec3 start = p->PointAt(0);
+    float gap = Distance(from, start);
+    if (gap > step) {
+      transform().SetPosition(MoveTowards(from, start, step));
+      return;
+    }
+    // Arrived: what is left of this frame's travel goes along the path.
+    approaching_ = false;
+    distance_ = 0;
+    step -= gap;
+  }
+  float length = p->Length();
+  distance_ += step;
+  if (loop && length > 0) {
+    distance_ = std::fmod(distance_, length);
+  } else if (distance_ >= length) {
+    distance_ = length;
+    finished_ = true;
+  }
+  transform().SetPosition(p->PointAt(distance_));
+}
+
+SplineWalker* LiveWalker(const GameObject& object) {
+  for (const auto& c : object.components()) {
+    auto* w = dynamic_cast<SplineWalker*>(c.get());
+    if (w && !w->destroying()) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace sc
