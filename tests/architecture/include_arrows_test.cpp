@@ -13,23 +13,23 @@
 #include <string>
 #include <vector>
 
+#include "architecture/doc_tables.h"
+
 namespace sc::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Folders each src/ folder may include besides its own (see docs/architecture.md).
-const std::map<std::string, std::set<std::string>> kAllowed = {
-    {"platform", {}},
-    {"game_common", {"platform"}},
-    {"game_flow", {"platform", "game_common", "harvest", "machines", "stations"}},
-    {"harvest", {"platform", "game_common", "game_flow"}},
-    {"delivery", {"platform", "game_common", "game_flow", "harvest", "machines", "effects"}},
-    {"machines", {"platform", "game_common", "game_flow", "harvest", "effects"}},
-    {"stations", {"platform", "game_common", "game_flow", "harvest", "effects"}},
-    {"effects", {"platform", "game_common", "game_flow"}},
-    {"analytics", {"platform", "game_common"}},
-};
+const std::string kPage = std::string(SC_SOURCE_DIR) + "/docs/architecture.md";
+
+// Folders each src/ folder may include besides its own, from the page's table of game folders;
+// every game folder may include platform/ and game_common/, and the platform only itself.
+std::map<std::string, std::set<std::string>> AllowedUnderSrc() {
+  auto rows = ReadArrowTable(kPage, "Folder", 2);
+  for (auto& [folder, allowed] : rows) allowed.insert({"platform", "game_common"});
+  rows["platform"] = {};
+  return rows;
+}
 
 struct Include {
   std::string file;    // relative to src/
@@ -60,11 +60,13 @@ std::vector<Include> IncludesUnderSrc() {
 TEST(IncludeArrows, EveryFolderIncludesOnlyWhatItsRowAllows) {
   std::vector<Include> includes = IncludesUnderSrc();
   ASSERT_FALSE(includes.empty()) << "no sources found under " << SC_SOURCE_DIR;
+  const auto allowed = AllowedUnderSrc();
+  ASSERT_GT(allowed.size(), 8u) << "the table of game folders was not found in " << kPage;
   for (const Include& inc : includes) {
     if (inc.target == inc.folder) continue;
-    auto row = kAllowed.find(inc.folder);
-    ASSERT_NE(row, kAllowed.end())
-        << inc.file << ": folder " << inc.folder << " has no row in docs/architecture.md";
+    auto row = allowed.find(inc.folder);
+    ASSERT_NE(row, allowed.end()) << inc.file << ": folder " << inc.folder
+                                  << " has no row in docs/architecture.md";
     EXPECT_TRUE(row->second.count(inc.target)) << inc.file << " includes " << inc.target << "/";
   }
 }
@@ -113,8 +115,10 @@ bool StartsWith(const std::string& s, const std::string& prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
 }
 
-// What only the platform's own sources may include sits in platform/internal/: a public
-// platform header that pulled one in would hand it to every includer.
+// What only the platform itself uses sits in platform/internal/: the platform's sources and
+// headers include it (a public header may hold an internal type by value), and so do the
+// platform's own tests; a game folder, the app, a bench or a fuzz target never does, so none
+// comes to lean on the engine's insides.
 TEST(IncludeArrows, PlatformInternalsStayInsideThePlatform) {
   std::vector<QuotedInclude> includes =
       QuotedIncludesUnder({"src", "app", "tests", "bench", "fuzz"});
@@ -123,31 +127,13 @@ TEST(IncludeArrows, PlatformInternalsStayInsideThePlatform) {
   for (const QuotedInclude& inc : includes) {
     if (inc.path.find("platform/internal/") == std::string::npos) continue;
     ++internal;
-    const fs::path file(inc.file);
-    bool platformSource = file.parent_path() == "src/platform" && file.extension() == ".cpp";
-    bool internalHeader = StartsWith(inc.file, "src/platform/internal/");
-    EXPECT_TRUE(platformSource || internalHeader)
+    bool platform = StartsWith(inc.file, "src/platform/");
+    bool platformTest = StartsWith(inc.file, "tests/platform/");
+    EXPECT_TRUE(platform || platformTest)
         << inc.file << " includes " << inc.path << ", which is internal to the platform";
   }
   EXPECT_GT(internal, 0) << "no include of platform/internal/ found: has the folder moved?";
 }
-
-// What each of the app's rooms may include besides the standard library and its own room (see
-// docs/architecture.md): a folder, or a header at the top of src/. The command line (app/*.cpp)
-// sits on top of all three and has no row.
-const std::set<std::string> kGame = {"game_common", "game_flow", "harvest",
-                                     "delivery",    "machines",  "stations",
-                                     "effects",     "analytics", "game_types.h"};
-const std::map<std::string, std::set<std::string>> kRoomAllowed = {
-    {"run", {"platform"}},
-    {"autopilot",
-     [] {
-       std::set<std::string> s = kGame;
-       s.insert({"platform", "run"});
-       return s;
-     }()},
-    {"viewer", {"platform", "run"}},
-};
 
 // An include's folder as written ("harvest" for "harvest/crop.h"), or the header's own name
 // when it has no folder.
@@ -156,8 +142,75 @@ std::string IncludedFolder(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(0, slash);
 }
 
+// Each platform folder includes only the folders its rows allow: its headers what the headers'
+// table lists, its sources that and what the sources' table adds.
+TEST(IncludeArrows, EachPlatformFolderIncludesOnlyWhatItsRowsAllow) {
+  const auto headers = ReadArrowTable(kPage, "Platform folder", 1);
+  const auto more = ReadArrowTable(kPage, "Platform folder", 1, {}, 1);
+  ASSERT_EQ(headers.size(), 8u) << "the table of platform folders was not found in " << kPage;
+  ASSERT_EQ(more.size(), 8u) << "the table of what sources add was not found in " << kPage;
+  std::vector<QuotedInclude> includes = QuotedIncludesUnder({"src"});
+  int checked = 0;
+  for (const QuotedInclude& inc : includes) {
+    if (!StartsWith(inc.file, "src/platform/") || !StartsWith(inc.path, "platform/")) continue;
+    fs::path file(inc.file);
+    auto part = std::next(std::next(file.begin()));  // past src/platform/
+    ASSERT_NE(std::next(part), file.end()) << inc.file << ": a platform file outside a folder";
+    std::string folder = part->string();
+    std::string target = IncludedFolder(inc.path.substr(std::string("platform/").size()));
+    if (target == folder) continue;
+    ++checked;
+    auto row = headers.find(folder);
+    ASSERT_NE(row, headers.end()) << "platform/" << folder << "/ has no row in " << kPage;
+    bool ok = row->second.count(target) > 0;
+    if (!ok && file.extension() == ".cpp") {
+      auto extra = more.find(folder);
+      ok = extra != more.end() && extra->second.count(target) > 0;
+    }
+    EXPECT_TRUE(ok) << inc.file << " includes " << inc.path << ", which platform/" << folder
+                    << "/'s " << (file.extension() == ".cpp" ? "sources" : "headers") << " may not";
+  }
+  EXPECT_GT(checked, 0) << "no include between platform folders found";
+}
+
+// Every public platform header is there for someone outside the platform: one that only the
+// platform includes belongs in platform/internal/.
+TEST(IncludeArrows, EveryPublicPlatformHeaderIsUsedOutsideThePlatform) {
+  std::vector<QuotedInclude> includes =
+      QuotedIncludesUnder({"src", "app", "tests", "bench", "fuzz"});
+  std::set<std::string> usedOutside;
+  for (const QuotedInclude& inc : includes) {
+    if (!StartsWith(inc.file, "src/platform/")) usedOutside.insert(inc.path);
+  }
+  const fs::path platform = fs::path(SC_SOURCE_DIR) / "src" / "platform";
+  int headers = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(platform)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
+    std::string rel = "platform/" + fs::relative(entry.path(), platform).generic_string();
+    if (StartsWith(rel, "platform/internal/")) continue;
+    ++headers;
+    EXPECT_TRUE(usedOutside.count(rel)) << rel << " is public but only the platform includes it";
+  }
+  EXPECT_GT(headers, 0) << "no public platform header found under " << platform;
+}
+
+// What each of the app's rooms may include besides the standard library and its own room, from
+// the page's table of rooms: a folder, or a header at the top of src/ ("the game folders" are
+// the rows of the game folders' table). The command line (app/*.cpp) sits on top of all three
+// and is not checked.
+std::map<std::string, std::set<std::string>> RoomsAllowed() {
+  std::set<std::string> game;
+  for (const auto& [folder, allowed] : ReadArrowTable(kPage, "Folder", 2)) game.insert(folder);
+  auto rows = ReadArrowTable(kPage, "Room", 3, {{"the game folders", game}});
+  rows.erase("app");
+  return rows;
+}
+
+
 TEST(IncludeArrows, EachAppRoomIncludesOnlyWhatItsRowAllows) {
   std::vector<QuotedInclude> includes = QuotedIncludesUnder({"app"});
+  const auto kRoomAllowed = RoomsAllowed();
+  ASSERT_EQ(kRoomAllowed.size(), 3u) << "the table of rooms was not found in " << kPage;
   std::map<std::string, int> seen;  // includes checked, by room
   for (const QuotedInclude& inc : includes) {
     fs::path file(inc.file);
