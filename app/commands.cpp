@@ -13,6 +13,7 @@
 #include "runner.h"
 #include "script.h"
 #include "soak.h"
+#include "suites/suite_commands.h"
 #include "viewer/viewer.h"
 
 namespace sc {
@@ -260,6 +261,8 @@ line counts the files and the problems.)");
                       "How long the run lasts (default: the script's duration, else until you "
                       "close the window)");
 
+  SuiteCommands suites(app);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -275,6 +278,7 @@ line counts the files and the problems.)");
     return runner.Run();
   }
   if (validateCmd->parsed()) return Validate(validateCmd->remaining());
+  if (std::optional<int> status = suites.Run()) return *status;
   if (typesCmd->parsed() || describeCmd->parsed() || referenceCmd->parsed()) {
     Registry registry;
     RegisterGameTypes(registry);
