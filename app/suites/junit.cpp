@@ -46,14 +46,28 @@ std::string XmlEscape(const std::string& text) {
       continue;
     }
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
       case '\t':
-      case '\n': out += static_cast<char>(c); break;
-      case '\r': out += "&#13;"; break;
+      case '\n':
+        out += static_cast<char>(c);
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           out += kReplacement;
@@ -78,8 +92,8 @@ void WriteJunit(std::ostream& out, const std::string& suite, const std::vector<J
   out << "<testsuites tests=\"" << cases.size() << "\" failures=\"" << failures << "\" errors=\""
       << errors << "\" time=\"" << Seconds(total) << "\">\n";
   out << "  <testsuite name=\"" << XmlEscape(suite) << "\" tests=\"" << cases.size()
-      << "\" failures=\"" << failures << "\" errors=\"" << errors << "\" time=\""
-      << Seconds(total) << "\">\n";
+      << "\" failures=\"" << failures << "\" errors=\"" << errors << "\" time=\"" << Seconds(total)
+      << "\">\n";
   for (const JunitCase& c : cases) {
     out << "    <testcase name=\"" << XmlEscape(c.name) << "\" classname=\""
         << XmlEscape(c.classname) << "\" time=\"" << Seconds(c.seconds) << "\">\n";

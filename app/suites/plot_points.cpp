@@ -49,8 +49,8 @@ std::vector<double> XPlaces(const std::vector<PlotPoint>& points) {
     if (numeric && hi > lo) {
       xs[i] = (xs[i] - lo) / (hi - lo);
     } else {
-      xs[i] = points.size() > 1 ? static_cast<double>(i) / static_cast<double>(points.size() - 1)
-                                : 0.5;
+      xs[i] =
+          points.size() > 1 ? static_cast<double>(i) / static_cast<double>(points.size() - 1) : 0.5;
     }
   }
   return xs;
@@ -63,8 +63,8 @@ std::string Text(double x, double y, const std::string& anchor, const std::strin
 }
 
 std::string Line(double x1, double y1, double x2, double y2, const std::string& style) {
-  return "<line x1=\"" + Px(x1) + "\" y1=\"" + Px(y1) + "\" x2=\"" + Px(x2) + "\" y2=\"" +
-         Px(y2) + "\" " + style + "/>\n";
+  return "<line x1=\"" + Px(x1) + "\" y1=\"" + Px(y1) + "\" x2=\"" + Px(x2) + "\" y2=\"" + Px(y2) +
+         "\" " + style + "/>\n";
 }
 
 }  // namespace
@@ -139,8 +139,8 @@ std::string PlotSvg(const std::vector<PlotPoint>& points, const std::string& xNa
   svg += Text(kLeft + plotW / 2, kHeight - 20, "middle", xName);
   svg += Text(18, kTop + plotH / 2, "middle", yName,
               " transform=\"rotate(-90 18 " + Px(kTop + plotH / 2) + ")\"");
-  svg += Text(kWidth - kRight, kHeight - 6, "end",
-              "points: the mean; bars: the least to the most", " font-size=\"10\" fill=\"#555\"");
+  svg += Text(kWidth - kRight, kHeight - 6, "end", "points: the mean; bars: the least to the most",
+              " font-size=\"10\" fill=\"#555\"");
   return svg + "</svg>\n";
 }
 

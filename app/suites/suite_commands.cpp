@@ -81,8 +81,8 @@ SuiteCommands::SuiteCommands(CLI::App& app) : parsed_(std::make_unique<Parsed>()
   p.merge->add_option("FILES", p.mergeFiles, "The shards' CSV files")->required();
 
   PlotOptions& o = p.plotOptions;
-  p.plot = app.add_subcommand(
-      "sweep-plot", "Draw one figure of a sweep against a varied value, as an SVG file");
+  p.plot = app.add_subcommand("sweep-plot",
+                              "Draw one figure of a sweep against a varied value, as an SVG file");
   p.plot->add_option("CSV", o.csv, "The sweep's CSV file")->required();
   p.plot->add_option("--x", o.x, "The varied column (a --vary path)")->required();
   p.plot->add_option("--y", o.y, "The figure's column (\"glasses filled\")")->required();

@@ -82,7 +82,11 @@ bool CheckVaries(const Registry& registry, const SweepOptions& o, const SweepGri
     if (!PlaySweepRun(registry, {o.scene, kProbeSeconds, 1, *sets}, said)) {
       // The runner's own words, without its closing "stopped by bad input" line.
       std::string first = said.str().substr(0, said.str().find('\n'));
+      // A wrong value's message names the step twice ("W: W.value: ..."): once is enough.
       if (first.rfind(": ", 0) == 0) first.erase(0, 2);
+      if (size_t again = first.find("--vary '", 1); again != std::string::npos) {
+        first.erase(0, again);
+      }
       if (told.insert(first).second) err << "sugarcorn sweep: " << first << "\n";
       ok = false;
     }
@@ -173,28 +177,29 @@ int Sweep(const Registry& registry, const SweepOptions& o, std::ostream& out, st
   size_t written = 0;
   bool failed = false;
   SweepProgress progress(err, runs.size(), file.done());
-  RunChildren(ThisProgram(), jobs, o.jobs > 0 ? o.jobs : UsableCores(), [&](size_t job, ChildResult r) {
-    size_t run = runs[file.done() + job];
-    std::string names, values;
-    if (!ReadChild(r, names, values)) {
-      err << "sugarcorn sweep: run " << run << " (" << grid.Name(run) << ") gave no row: "
-          << (r.Failure().empty() ? r.err : r.Failure() + "\n");
-      failed = true;
-      return false;
-    }
-    std::string key = CsvRow(grid.KeyCells(run));
-    key.pop_back();
-    waiting[job] = {headerKey + "," + names + "\n", key + "," + values + "\n"};
-    for (auto it = waiting.begin(); !failed && it != waiting.end() && it->first == written;
-         it = waiting.erase(it), ++written) {
-      if (!file.Write(it->second.first, it->second.second, why)) {
-        err << "sugarcorn sweep: " << why << "\n";
-        failed = true;
-      }
-    }
-    progress.RunDone();
-    return !failed;
-  });
+  RunChildren(
+      ThisProgram(), jobs, o.jobs > 0 ? o.jobs : UsableCores(), [&](size_t job, ChildResult r) {
+        size_t run = runs[file.done() + job];
+        std::string names, values;
+        if (!ReadChild(r, names, values)) {
+          err << "sugarcorn sweep: run " << run << " (" << grid.Name(run)
+              << ") gave no row: " << (r.Failure().empty() ? r.err : r.Failure() + "\n");
+          failed = true;
+          return false;
+        }
+        std::string key = CsvRow(grid.KeyCells(run));
+        key.pop_back();
+        waiting[job] = {headerKey + "," + names + "\n", key + "," + values + "\n"};
+        for (auto it = waiting.begin(); !failed && it != waiting.end() && it->first == written;
+             it = waiting.erase(it), ++written) {
+          if (!file.Write(it->second.first, it->second.second, why)) {
+            err << "sugarcorn sweep: " << why << "\n";
+            failed = true;
+          }
+        }
+        progress.RunDone();
+        return !failed;
+      });
   return failed ? 2 : 0;
 }
 

@@ -16,9 +16,9 @@ struct SweepOptions {
   std::vector<std::string> vary;
   int64_t seeds = 1;
   double seconds = 60;
-  int jobs = 0;        // 0: one per processor
-  std::string shard;   // empty: every run
-  std::string out;     // empty or "-": standard output
+  int jobs = 0;       // 0: one per processor
+  std::string shard;  // empty: every run
+  std::string out;    // empty or "-": standard output
   bool resume = false;
   std::optional<int64_t> run;  // only this run, here, its figures on `out` (what a child does)
 };

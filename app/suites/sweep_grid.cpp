@@ -24,7 +24,9 @@ std::vector<size_t> SweepGrid::Values(size_t run) const {
   return at;
 }
 
-uint64_t SweepGrid::Seed(size_t run) const { return run % static_cast<size_t>(seeds) + 1; }
+uint64_t SweepGrid::Seed(size_t run) const {
+  return run % static_cast<size_t>(seeds) + 1;
+}
 
 std::vector<std::string> SweepGrid::KeyHeader() const {
   std::vector<std::string> cells{"run"};

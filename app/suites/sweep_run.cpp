@@ -27,7 +27,8 @@ std::optional<std::vector<Step>> VarySteps(const Registry& registry,
                                            std::vector<std::string>& problems) {
   Json doc = {{"steps", Json::array()}};
   for (size_t i = 0; i < varies.size(); ++i) {
-    doc["steps"].push_back({{"at", 0}, {"set", varies[i].path}, {"value", varies[i].values[at[i]]}});
+    doc["steps"].push_back(
+        {{"at", 0}, {"set", varies[i].path}, {"value", varies[i].values[at[i]]}});
   }
   std::vector<FileProblem> found;
   std::optional<Script> script = ParseScript(doc, "--vary", registry, found);

@@ -149,8 +149,8 @@ int TestScenes(const Registry& registry, const TestScenesOptions& options, std::
       finished[i].outcome.first = cases[i].problem;
       continue;
     }
-    jobs.push_back({"run", cases[i].scene, "--script", cases[i].script, "--settings", ":memory:",
-                    "--trace", tracePaths[i]});
+    jobs.push_back({"run", cases[i].scene, "--script", cases[i].script, "--settings",
+                    ":memory:", "--trace", tracePaths[i]});
     jobCase.push_back(i);
   }
 
