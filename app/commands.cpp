@@ -18,6 +18,7 @@
 #include "run/reference.h"
 #include "run/runner.h"
 #include "run/script.h"
+#include "suites/suite_commands.h"
 #include "viewer/viewer.h"
 
 namespace sc {
@@ -291,6 +292,8 @@ line counts the files and the problems.)");
                       "How long the run lasts (default: the script's duration, else until you "
                       "close the window)");
 
+  SuiteCommands suites(app);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -306,6 +309,7 @@ line counts the files and the problems.)");
     return runner.Run();
   }
   if (validateCmd->parsed()) return PrintedWhole("validate", Validate(validateCmd->remaining()));
+  if (std::optional<int> status = suites.Run()) return PrintedWhole("suites", *status);
   if (typesCmd->parsed() || describeCmd->parsed() || referenceCmd->parsed()) {
     Registry registry;
     RegisterGameTypes(registry);
