@@ -10,6 +10,7 @@
 #include "game_types.h"
 #include "platform/registry.h"
 #include "platform/scene_loader.h"
+#include "platform/setup_checks.h"
 #include "run/reference.h"
 #include "run/runner.h"
 #include "run/script.h"
@@ -97,11 +98,14 @@ struct ValidateItem {
 };
 
 // `validate A.json --script a.script.json B.json ...`: each --script belongs to the scene
-// before it. False (with a message) when the words do not make such a list.
-bool ValidateItems(const std::vector<std::string>& words, std::vector<ValidateItem>& items) {
+// before it; --strict anywhere. False (with a message) when the words do not make such a list.
+bool ValidateItems(const std::vector<std::string>& words, std::vector<ValidateItem>& items,
+                   bool& strict) {
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
-    if (w == "--script") {
+    if (w == "--strict") {
+      strict = true;
+    } else if (w == "--script") {
       if (items.empty() || i + 1 == words.size()) {
         std::cerr << "sugarcorn validate: --script names a script after the scene it drives: "
                      "validate SCENE --script SCRIPT [SCENE --script SCRIPT ...]\n";
@@ -110,7 +114,7 @@ bool ValidateItems(const std::vector<std::string>& words, std::vector<ValidateIt
       items.back().scripts.push_back(words[++i]);
     } else if (w.size() > 1 && w[0] == '-') {
       std::cerr << "sugarcorn validate: unknown option " << w
-                << " (validate takes scenes, each "
+                << " (validate takes --strict and scenes, each "
                    "with its scripts: SCENE [--script SCRIPT]...)\n";
       return false;
     } else {
@@ -126,21 +130,28 @@ bool ValidateItems(const std::vector<std::string>& words, std::vector<ValidateIt
 
 int Validate(const std::vector<std::string>& words) {
   std::vector<ValidateItem> items;
-  if (!ValidateItems(words, items)) return 2;
+  bool strict = false;
+  if (!ValidateItems(words, items, strict)) return 2;
   Registry registry;
   RegisterGameTypes(registry);
-  size_t files = 0, clean = 0, problemCount = 0;
-  auto report = [&](const std::string& path, const std::vector<FileProblem>& problems) {
+  size_t files = 0, clean = 0, problemCount = 0, warningCount = 0;
+  auto report = [&](const std::string& path, const std::vector<FileProblem>& problems,
+                    const std::vector<FileProblem>& warnings = {}) {
     ++files;
     for (const FileProblem& p : problems) std::cerr << p.Text() << "\n";
+    for (const FileProblem& w : warnings) std::cerr << WarningText(w) << "\n";
     if (problems.empty()) {
-      std::cout << path << ": ok\n";
+      std::cout << path << ": ok" << (warnings.empty() ? "" : " (with warnings)") << "\n";
       ++clean;
     }
     problemCount += problems.size();
+    warningCount += warnings.size();
   };
   for (const ValidateItem& item : items) {
-    report(item.scene, ValidateSceneFile(registry, item.scene));
+    std::vector<FileProblem> sceneProblems = ValidateSceneFile(registry, item.scene);
+    report(item.scene, sceneProblems,
+           sceneProblems.empty() ? SetupWarningsOfFile(registry, item.scene)
+                                 : std::vector<FileProblem>());
     for (const std::string& script : item.scripts) {
       std::vector<FileProblem> problems;
       ReadScript(script, registry, problems);
@@ -148,8 +159,12 @@ int Validate(const std::vector<std::string>& words) {
     }
   }
   std::cout << "sugarcorn validate: " << files << (files == 1 ? " file, " : " files, ") << clean
-            << " clean, " << problemCount << (problemCount == 1 ? " problem" : " problems") << "\n";
-  return clean == files ? 0 : 2;
+            << " clean, " << problemCount << (problemCount == 1 ? " problem" : " problems");
+  if (warningCount > 0)
+    std::cout << ", " << warningCount << (warningCount == 1 ? " warning" : " warnings");
+  std::cout << "\n";
+  if (clean != files) return 2;
+  return strict && warningCount > 0 ? 2 : 0;
 }
 
 }  // namespace
@@ -198,11 +213,13 @@ int RunCommandLine(int argc, char** argv, const CommandHooks& hooks) {
       "(exit status 2 if any)");
   validateCmd->allow_extras();
   validateCmd->footer(R"(
-  sugarcorn validate SCENE [--script SCRIPT]... [SCENE [--script SCRIPT]...]...
+  sugarcorn validate [--strict] SCENE [--script SCRIPT]... [SCENE [--script SCRIPT]...]...
 
 Each --script is read as a script that drives the scene before it: its steps, keys, paths and
 value kinds are checked, as run would before playing it. A clean file prints FILE: ok; the last
-line counts the files and the problems.)");
+line counts the files and the problems. A scene that loads is then checked for set-up
+mistakes (a reference left out, a tool hung on the character itself, no object with the tag a
+zone answers): each is a warning, and with --strict a warning makes the exit status 2.)");
 
   double playSeconds = 0;
   bool headless = false;

@@ -20,6 +20,7 @@
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
 #include "platform/settings.h"
+#include "platform/setup_checks.h"
 
 namespace sc {
 
@@ -175,6 +176,10 @@ bool Runner::LoadScene() {
     BadInput(problems);
     return false;
   }
+  // Once, before the first frame: they never change the run, so the trace does not carry them.
+  std::vector<FileProblem> warnings = CheckSetup(*scene_, *doc, options_.scene);
+  PlaceProblems(text, warnings);
+  for (const FileProblem& w : warnings) messages_ << WarningText(w) << "\n";
   // As the editor would: the designer's set-up step runs on what was loaded, before play.
   if (options_.editor) scene_->RunEditorSetup();
   scene_->Begin();

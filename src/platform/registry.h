@@ -28,6 +28,7 @@
 #include "platform/field_traits.h"
 #include "platform/invariant.h"
 #include "platform/phase_list.h"
+#include "platform/setup_rules.h"
 
 namespace sc {
 
@@ -444,6 +445,10 @@ class Registry {
   const std::vector<OpInfo>& builtinOps() const { return builtins_; }
   // The operation of that name: the type's own, then the built-ins every component takes.
   const OpInfo* FindOp(const TypeInfo& type, std::string_view name) const;
+  // A set-up rule (setup_rules.h) of a type already registered; a name the type lacks is a
+  // broken invariant, found at start-up.
+  void AddSetupRule(SetupRule rule);
+  const std::vector<SetupRule>& setupRules() const { return setupRules_; }
 
  private:
   void AddType(std::unique_ptr<TypeInfo> info);
@@ -453,6 +458,7 @@ class Registry {
   std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
   std::map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
   std::vector<OpInfo> builtins_;
+  std::vector<SetupRule> setupRules_;
   std::string group_;
 };
 
