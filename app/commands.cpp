@@ -14,6 +14,7 @@
 #include "run/reference.h"
 #include "run/runner.h"
 #include "run/script.h"
+#include "run/script_paths.h"
 #include "viewer/viewer.h"
 
 namespace sc {
@@ -154,7 +155,9 @@ int Validate(const std::vector<std::string>& words) {
                                  : std::vector<FileProblem>());
     for (const std::string& script : item.scripts) {
       std::vector<FileProblem> problems;
-      ReadScript(script, registry, problems);
+      std::optional<Script> parsed = ReadScript(script, registry, problems);
+      if (parsed && problems.empty())
+        problems = CheckScriptPathsInFile(registry, item.scene, *parsed);
       report(script, problems);
     }
   }

@@ -21,6 +21,7 @@
 #include "platform/scene_loader.h"
 #include "platform/settings.h"
 #include "platform/setup_checks.h"
+#include "run/script_paths.h"
 
 namespace sc {
 
@@ -174,6 +175,11 @@ bool Runner::LoadScene() {
   if (!problems.empty()) {
     PlaceProblems(text, problems);
     BadInput(problems);
+    return false;
+  }
+  // A typo in a path is bad input, found before anything runs.
+  if (std::vector<FileProblem> typos = CheckScriptPaths(*scene_, script_); !typos.empty()) {
+    BadInput(typos);
     return false;
   }
   // Once, before the first frame: they never change the run, so the trace does not carry them.
