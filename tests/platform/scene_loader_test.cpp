@@ -259,6 +259,22 @@ TEST(SceneLoaderProblems, EveryProblemOfAFileIsReportedWithItsPath) {
   EXPECT_EQ(texts.size(), wanted.size()) << ::testing::PrintToString(texts);
 }
 
+// A note is a comment on an object or a component, as in scripts: read past, but a text.
+TEST(SceneLoaderProblems, NotesAreCommentsAndMustBeTexts) {
+  EngineWorld w(RegisterShed);
+  Json doc = Json::parse(R"({"objects": [
+      { "name": "A", "note": "the shed", "components": [ { "type": "Shed", "note": "full" } ] },
+      { "name": "B", "note": 3, "components": [ { "type": "Shed", "note": [] } ] } ]})");
+  std::vector<FileProblem> problems;
+  EXPECT_FALSE(LoadSceneContent(*w.scene, doc, "f.json", problems));
+  std::vector<std::string> texts;
+  for (const FileProblem& p : problems) texts.push_back(p.where + ": " + p.message);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "objects[1].note: expected a text (a note is a comment), found 3",
+                       "objects[1].components[0].note: expected a text (a note is a comment), "
+                       "found []"}));
+}
+
 // Beside its JSON path, each problem names the objects and the component it stands in, down to
 // the last object whose name a path can reach; an entry that made no component is not counted.
 TEST(SceneLoaderProblems, EachProblemNamesTheObjectsAndComponentItStandsIn) {
