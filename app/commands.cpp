@@ -40,7 +40,7 @@ A script is JSON: {"dt": 0.02, "duration": 5, "steps": [ STEP, ... ]}. Each step
   {"at": 0, "joystick": [0, 1], "for": 2}        {"at": 1, "click": "Canvas/BackButton"}
   {"at": 1, "call": "GameManager:GameManager.MoveCamera", "arg": 1}
   {"at": 1, "set": "Player.position", "value": [1, 0, 2]}
-  {"at": 2, "query": "Canvas/SugarCount:TextLabel.text"}
+  {"at": 2, "query": "Canvas/SugarCaneCount:TextLabel.text"}
   {"at": 2, "expect": "Player.position.y", "near": 0, "tolerance": 0.01}
   {"at": 3, "expectTrace": {"analytics": "social", "event": "level_achieved"}, "count": 1}
 The trace has one JSON object a line: queries, expectations, analytics, log lines, faults,
