@@ -92,8 +92,11 @@ class PathChecker {
   std::set<std::string, std::less<>> copyable_;
 };
 
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// When the script first changes the scene (kNever when it does not).
 double FirstSceneChange(const Script& script) {
-  double first = std::numeric_limits<double>::infinity();
+  double first = kNever;
   for (const Step& s : script.steps) {
     if (s.kind == StepKind::LoadScene)
       first = std::min(first, s.timing == StepTiming::AfterQuit ? first : s.at);
@@ -109,7 +112,8 @@ std::vector<FileProblem> CheckScriptPaths(Scene& scene, const Script& script) {
   double change = FirstSceneChange(script);
   for (const Step& step : script.steps) {
     const char* key = PathKey(step.kind);
-    if (!key || (step.timing != StepTiming::AfterQuit && step.at >= change)) continue;
+    bool later = step.timing == StepTiming::AfterQuit ? change < kNever : step.at >= change;
+    if (!key || later) continue;
     std::string why = checker.Check(step.path);
     if (why.empty()) continue;
     problems.push_back({script.file, JsonPathKey(step.where, key), why});
