@@ -15,9 +15,11 @@
 #include "game_types.h"
 #include "platform/files/registry.h"
 #include "platform/files/scene_loader.h"
+#include "platform/files/setup_checks.h"
 #include "run/reference.h"
 #include "run/runner.h"
 #include "run/script.h"
+#include "run/script_paths.h"
 #include "suites/suite_commands.h"
 #include "viewer/viewer.h"
 
@@ -45,7 +47,7 @@ A script is JSON: {"dt": 0.02, "duration": 5, "steps": [ STEP, ... ]}. Each step
   {"at": 0, "joystick": [0, 1], "for": 2}        {"at": 1, "click": "Canvas/BackButton"}
   {"at": 1, "call": "GameManager:GameManager.MoveCamera", "arg": 1}
   {"at": 1, "set": "Player.position", "value": [1, 0, 2]}
-  {"at": 2, "query": "Canvas/SugarCount:TextLabel.text"}
+  {"at": 2, "query": "Canvas/SugarCaneCount:TextLabel.text"}
   {"at": 2, "expect": "Player.position.y", "near": 0, "tolerance": 0.01}
   {"at": 3, "expectTrace": {"analytics": "social", "event": "level_achieved"}, "count": 1}
 The trace has one JSON object a line: queries, expectations, analytics, log lines, faults,
@@ -119,11 +121,14 @@ struct ValidateItem {
 };
 
 // `validate A.json --script a.script.json B.json ...`: each --script belongs to the scene
-// before it. False (with a message) when the words do not make such a list.
-bool ValidateItems(const std::vector<std::string>& words, std::vector<ValidateItem>& items) {
+// before it; --strict anywhere. False (with a message) when the words do not make such a list.
+bool ValidateItems(const std::vector<std::string>& words, std::vector<ValidateItem>& items,
+                   bool& strict) {
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
-    if (w == "--script") {
+    if (w == "--strict") {
+      strict = true;
+    } else if (w == "--script") {
       if (items.empty() || i + 1 == words.size()) {
         std::cerr << "sugarcorn validate: --script names a script after the scene it drives: "
                      "validate SCENE --script SCRIPT [SCENE --script SCRIPT ...]\n";
@@ -132,7 +137,7 @@ bool ValidateItems(const std::vector<std::string>& words, std::vector<ValidateIt
       items.back().scripts.push_back(words[++i]);
     } else if (w.size() > 1 && w[0] == '-') {
       std::cerr << "sugarcorn validate: unknown option " << w
-                << " (validate takes scenes, each "
+                << " (validate takes --strict and scenes, each "
                    "with its scripts: SCENE [--script SCRIPT]...)\n";
       return false;
     } else {
@@ -148,7 +153,8 @@ bool ValidateItems(const std::vector<std::string>& words, std::vector<ValidateIt
 
 int Validate(const std::vector<std::string>& words) {
   std::vector<ValidateItem> items;
-  if (!ValidateItems(words, items)) return 2;
+  bool strict = false;
+  if (!ValidateItems(words, items, strict)) return 2;
   Registry registry;
   RegisterGameTypes(registry);
   size_t files = 0, clean = 0, problemCount = 0, warningCount = 0;
@@ -156,22 +162,28 @@ int Validate(const std::vector<std::string>& words) {
                     const std::vector<FileProblem>& warnings = {}) {
     ++files;
     for (const FileProblem& p : problems) std::cerr << p.Text() << "\n";
-    // A warning is what a run would stop and report; the file is still clean.
-    for (const FileProblem& w : warnings) std::cerr << w.Text() << "\n";
-    warningCount += warnings.size();
+    // A warning is what a run would report; the file is still clean.
+    for (const FileProblem& w : warnings) std::cerr << WarningText(w) << "\n";
     if (problems.empty()) {
-      std::cout << path << ": ok\n";
+      std::cout << path << ": ok" << (warnings.empty() ? "" : " (with warnings)") << "\n";
       ++clean;
     }
     problemCount += problems.size();
+    warningCount += warnings.size();
   };
   for (const ValidateItem& item : items) {
     std::vector<FileProblem> warnings;
     std::vector<FileProblem> problems = ValidateSceneFile(registry, item.scene, warnings);
+    if (problems.empty()) {
+      std::vector<FileProblem> setup = SetupWarningsOfFile(registry, item.scene);
+      warnings.insert(warnings.end(), setup.begin(), setup.end());
+    }
     report(item.scene, problems, warnings);
     for (const std::string& script : item.scripts) {
       std::vector<FileProblem> problems;
-      ReadScript(script, registry, problems);
+      std::optional<Script> parsed = ReadScript(script, registry, problems);
+      if (parsed && problems.empty())
+        problems = CheckScriptPathsInFile(registry, item.scene, *parsed);
       report(script, problems);
     }
   }
@@ -181,7 +193,8 @@ int Validate(const std::vector<std::string>& words) {
     std::cout << ", " << warningCount << (warningCount == 1 ? " warning" : " warnings");
   }
   std::cout << "\n";
-  return clean == files ? 0 : 2;
+  if (clean != files) return 2;
+  return strict && warningCount > 0 ? 2 : 0;
 }
 
 }  // namespace
@@ -230,11 +243,13 @@ int RunCommandLine(int argc, char** argv, const CommandHooks& hooks) {
       "(exit status 2 if any)");
   validateCmd->allow_extras();
   validateCmd->footer(R"(
-  sugarcorn validate SCENE [--script SCRIPT]... [SCENE [--script SCRIPT]...]...
+  sugarcorn validate [--strict] SCENE [--script SCRIPT]... [SCENE [--script SCRIPT]...]...
 
 Each --script is read as a script that drives the scene before it: its steps, keys, paths and
 value kinds are checked, as run would before playing it. A clean file prints FILE: ok; the last
-line counts the files and the problems.)");
+line counts the files and the problems. A scene that loads is then checked for set-up
+mistakes (a reference left out, a tool hung on the character itself, no object with the tag a
+zone answers): each is a warning, and with --strict a warning makes the exit status 2.)");
 
   double playSeconds = 0;
   bool headless = false;

@@ -21,8 +21,10 @@
 #include "platform/core/time.h"
 #include "platform/files/registry.h"
 #include "platform/files/scene_loader.h"
+#include "platform/files/setup_checks.h"
 #include "platform/services/analytics_backends.h"
 #include "platform/services/settings.h"
+#include "run/script_paths.h"
 
 namespace sc {
 
@@ -180,6 +182,15 @@ bool Runner::LoadScene() {
     BadInput(problems);
     return false;
   }
+  // A typo in a path is bad input, found before anything runs.
+  if (std::vector<FileProblem> typos = CheckScriptPaths(*scene_, script_); !typos.empty()) {
+    BadInput(typos);
+    return false;
+  }
+  // Once, before the first frame: they never change the run, so the trace does not carry them.
+  std::vector<FileProblem> warnings = CheckSetup(*scene_, *doc, options_.scene);
+  PlaceProblems(text, warnings);
+  for (const FileProblem& w : warnings) messages_ << WarningText(w) << "\n";
   // As the editor would: the designer's set-up step runs on what was loaded, before play.
   if (options_.editor) scene_->RunEditorSetup();
   scene_->Begin();

@@ -8,11 +8,15 @@
 
 namespace sc {
 
+// What the zones need around them (delivery_setup_rules.cpp).
+void RegisterDeliverySetupRules(Registry& registry);
+
 void RegisterDeliveryTypes(Registry& registry) {
   TriggerAbleObjects::Register(registry);
   SimpleTriggerHandler::Register(registry);
   MyCustomTriggerManager::Register(registry);
   MySugarMakerTriggerManager::Register(registry);
+  RegisterDeliverySetupRules(registry);
 }
 
 }  // namespace sc

@@ -17,8 +17,7 @@ namespace sc {
 
 namespace {
 
-// The pickup's child that spins on the way up.
-constexpr int kSpinningChild = 1;
+constexpr int kSpinningChild = ParticleManager::kSpinningChild;
 
 struct Launch {
   float rise;       // above the start, itself 2 above the crop

@@ -17,6 +17,9 @@ class StackMaker;
 
 class ParticleManager : public Component {
  public:
+  // The pickup's child that spins on the way up.
+  static constexpr int kSpinningChild = 1;
+
   Ref<particleScript> sugarCaneParticle;
   List<Ref<particleScript>> _spawnedSugarCaneParticles;
   int sugarCaneParticleCounter = 0;

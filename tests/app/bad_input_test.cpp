@@ -633,11 +633,12 @@ TEST(BrokenScripts, EachRowEndsWithItsStatusAndMessage) {
 
 TEST(BrokenScripts, AStepThatCannotRunStopsTheRunAndSaysSoInTheTrace) {
   FileFolder folder;
+  // Canvas has one child: the path is no typo, it leads nowhere when the step runs.
   RunResult r = RunInProcess(GameRegistry(), folder, kSmallScene, Steps(R"(
-      {"at": 0.2, "click": "Canvas/Front"},
+      {"at": 0.2, "click": "Canvas/#1"},
       {"at": 0.5, "query": "Box.active"})"));
   EXPECT_EQ(r.status, 2);
-  EXPECT_TRUE(r.HasLine(R"({"t":0.2,"frame":2,"error":"steps[0]: no object at \"Canvas/Front\")"))
+  EXPECT_TRUE(r.HasLine(R"({"t":0.2,"frame":2,"error":"steps[0]: no object at \"Canvas/#1\")"))
       << r.TraceText();
   EXPECT_FALSE(r.HasLine("\"query\"")) << r.TraceText();
   EXPECT_TRUE(r.HasLine(R"({"summary":{"frames":2,)")) << r.TraceText();
@@ -670,7 +671,7 @@ TEST(BrokenScripts, ValidateChecksScriptsBesideTheirScenes) {
   std::string good = folder.Write("good.json", Steps(R"({"at": 0, "query": "Box.active"})"));
   std::string bad = folder.Write("bad.json", R"({"duraton": 1, "steps": [
       {"at": 0, "expect": "Box:TextLabel.text", "equals": 3}]})");
-  std::string other = folder.Write("other.json", R"({"objects": [{"name": "A"}]})");
+  std::string other = folder.Write("other.json", R"({"objects": [{"name": "Box"}]})");
   RunResult r = RunBinary(folder, "validate " + scene + " --script " + good + " --script " + bad +
                                       " " + other + " --script " + good);
   EXPECT_EQ(r.status, 2) << r.messages;

@@ -277,6 +277,21 @@ TEST(SceneLoaderProblems, AFilePastTheScenesBudgetStopsAtTheFirstPartThatDoesNot
   EXPECT_THAT(problems[0].message, HasSubstr("more than its budget"));
   EXPECT_EQ(w.scene->objectCount(), 1u);
   EXPECT_LE(w.scene->budgetBytes(), w.scene->budgetLimit());
+
+// A note is a comment on an object or a component, as in scripts: read past, but a text.
+TEST(SceneLoaderProblems, NotesAreCommentsAndMustBeTexts) {
+  EngineWorld w(RegisterShed);
+  Json doc = Json::parse(R"({"objects": [
+      { "name": "A", "note": "the shed", "components": [ { "type": "Shed", "note": "full" } ] },
+      { "name": "B", "note": 3, "components": [ { "type": "Shed", "note": [] } ] } ]})");
+  std::vector<FileProblem> problems;
+  EXPECT_FALSE(LoadSceneContent(*w.scene, doc, "f.json", problems));
+  std::vector<std::string> texts;
+  for (const FileProblem& p : problems) texts.push_back(p.where + ": " + p.message);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "objects[1].note: expected a text (a note is a comment), found 3",
+                       "objects[1].components[0].note: expected a text (a note is a comment), "
+                       "found []"}));
 }
 
 // Beside its JSON path, each problem names the objects and the component it stands in, down to

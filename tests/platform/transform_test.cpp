@@ -162,8 +162,14 @@ TEST(Transform, ChildrenKeepTheirOrderAndAMissingChildIsAFault) {
   EXPECT_EQ(rack.transform().GetChild(2).gameObject().name(), "Slot2");
   rack.transform().GetChild(0).SetParent(nullptr);
   EXPECT_EQ(rack.transform().GetChild(0).gameObject().name(), "Slot1");
-  EXPECT_THROW(rack.transform().GetChild(2), SceneFault);
   EXPECT_THROW(rack.transform().GetChild(-1), SceneFault);
+  // The fault names whose children they are: the caller is often another object's component.
+  try {
+    rack.transform().GetChild(2);
+    ADD_FAILURE() << "no fault";
+  } catch (const SceneFault& e) {
+    EXPECT_STREQ(e.what(), "child index 2 is outside the 2 children of Rack");
+  }
 }
 
 TEST(Transform, EulerAppliesAboutZThenXThenY) {

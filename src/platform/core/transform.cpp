@@ -96,8 +96,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform& Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) {
-    throw SceneFault("child index " + std::to_string(index) + " is outside " +
-                     std::to_string(childCount()) + " children");
+    // The object is named: the one that trips over it is often another's component.
+    const GameObject& o = gameObject();
+    std::string who = o.isTemplate() && !parent() ? "template " + o.name() : o.Path();
+    throw SceneFault("child index " + std::to_string(index) + " is outside the " +
+                     std::to_string(childCount()) + " children of " + who);
   }
   return *children_.items()[static_cast<size_t>(index)];
 }

@@ -136,6 +136,11 @@ void RegisterUiTypes(Registry& r) {
       .Field("joystick", &CharacterMover::joystick)
       .Field("speed", &CharacterMover::speed)
       .Field("turnSpeed", &CharacterMover::turnSpeed);
+  SetupRule stick;
+  stick.type = "CharacterMover";
+  stick.field = "joystick";
+  stick.consequence = "the character stands still, whatever the player's thumb does";
+  r.AddSetupRule(std::move(stick));
 }
 
 }  // namespace

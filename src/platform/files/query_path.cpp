@@ -307,7 +307,9 @@ std::string CheckWritable(const QueryPath& path) {
     if (!why.empty()) return why;
     return "\"" + name + "\" of " + path.type->name + " can be read, not set";
   }
-  if (!f->isPublic || !f->write) {
+  if (!f->write)
+    return "\"" + name + "\" of " + path.type->name + " is computed; it can be read, not set";
+  if (!f->isPublic) {
     return "\"" + name + "\" of " + path.type->name + " is private state; it can be read, not set";
   }
   return "";

@@ -34,6 +34,7 @@
 #include "platform/calls/event_list.h"
 #include "platform/core/component.h"
 #include "platform/files/field_traits.h"
+#include "platform/files/setup_rules.h"
 #include "platform/files/value_kind.h"
 #include "platform/internal/invariant.h"
 #include "platform/internal/phase_list.h"
@@ -668,6 +669,10 @@ class Registry {
   const std::vector<OpInfo>& builtinOps() const { return builtins_; }
   // The operation of that name: the type's own, then the built-ins every component takes.
   const OpInfo* FindOp(const TypeInfo& type, std::string_view name) const;
+  // A set-up rule (setup_rules.h) of a type already registered; a name the type lacks is a
+  // broken invariant, found at start-up.
+  void AddSetupRule(SetupRule rule);
+  const std::vector<SetupRule>& setupRules() const { return setupRules_; }
 
   // The members of every object (position, active, ...), registered once.
   PropertyListBuilder<GameObject> ObjectProperties() {
@@ -690,6 +695,7 @@ class Registry {
   std::vector<OpInfo> builtins_;
   std::vector<PropertyInfo> objectProperties_;
   std::vector<PropertyInfo> builtinProperties_;
+  std::vector<SetupRule> setupRules_;
   std::string group_;
 };
 

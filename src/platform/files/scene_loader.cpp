@@ -248,7 +248,7 @@ bool ContentLoader::Fits(size_t bytes, const std::string& path) {
 GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, GameObject* parent,
                                       bool asTemplate, GameObject* templateRoot) {
   static constexpr std::initializer_list<const char*> kKeys = {
-      "name", "active", "tag", "position", "rotation", "scale", "components", "children"};
+      "name", "active", "tag", "position", "rotation", "scale", "components", "children", "note"};
   if (!j.is_object()) {
     Problem(path, "expected an object {\"name\": ...}, found " + FoundText(j));
     return nullptr;
@@ -260,6 +260,9 @@ GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, Ga
                                                " (its keys: " + KeyList(kKeys) + ")");
     }
   }
+  if (j.contains("note") && !j["note"].is_string())
+    Problem(JsonPathKey(path, "note"),
+            "expected a text (a note is a comment), found " + FoundText(j["note"]));
   // A broken name still makes the object (under a name no path reaches), so the rest of it is
   // checked too.
   std::string name = path + "/";
@@ -392,6 +395,11 @@ void ContentLoader::Fields() {
       const std::string& key = it.key();
       if (key == "type" || key == "enabled") continue;
       PathScope scope(ctx, key);
+      if (key == "note") {  // a comment, as in scripts
+        if (!it.value().is_string())
+          ctx.Error("expected a text (a note is a comment), found " + FoundText(it.value()));
+        continue;
+      }
       const FieldInfo* f = type.FindField(key);
       if (!f) {
         std::vector<std::string> known;
