@@ -18,6 +18,7 @@
 #include "platform/analytics_backends.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
+#include "platform/scene_includes.h"
 #include "platform/scene_loader.h"
 #include "platform/settings.h"
 
@@ -191,6 +192,14 @@ bool Runner::TraceWouldOverwriteInput() {
                                                              {"settings store", options_.settings}};
   for (const Step& step : script_.steps) {
     if (step.kind == StepKind::LoadScene) inputs.push_back({"scene", step.sceneFile});
+  }
+  // The prefab files a scene includes are a designer's work as much as the scene.
+  for (size_t i = 0, scenes = inputs.size(); i < scenes; ++i) {
+    if (inputs[i].first != "scene") continue;
+    std::vector<FileProblem> ignored;  // LoadScene reports them
+    std::optional<Json> doc = ReadSceneFile(inputs[i].second, ignored);
+    if (!doc) continue;
+    for (std::string& f : IncludedFiles(*doc, inputs[i].second)) inputs.push_back({"included", f});
   }
   for (const auto& [what, path] : inputs) {
     if (path.empty() || path == SettingsStore::kMemoryPath) continue;

@@ -14,6 +14,7 @@
 #include "platform/material.h"
 #include "platform/problem_names.h"
 #include "platform/registry.h"
+#include "platform/scene_includes.h"
 #include "platform/scene_path.h"
 #include "platform/value_context.h"
 
@@ -409,8 +410,8 @@ std::optional<Json> ReadSceneFile(const std::string& path, std::vector<FileProbl
 
 bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
                       std::vector<FileProblem>& problems, std::vector<PlacedComponent>* placed) {
-  static constexpr std::initializer_list<const char*> kKeys = {"settings", "materials", "templates",
-                                                               "objects"};
+  static constexpr std::initializer_list<const char*> kKeys = {"settings", "include", "materials",
+                                                               "templates", "objects"};
   if (!doc.is_object()) {
     problems.push_back(
         {file, "", "expected a scene object {\"objects\": [...]}, found " + FoundText(doc)});
@@ -426,12 +427,23 @@ bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
                               DidYouMean(it.key(), kKeys) + " (its keys: " + KeyList(kKeys) + ")"});
     }
   }
-  // Materials first, templates before objects: references to both then resolve in pass two.
+  // Included files first, then materials, templates before objects: references to all of them
+  // then resolve in pass two.
+  if (doc.contains("include")) LoadIncludedFiles(scene, doc, file, problems);
   if (doc.contains("materials")) loader.Materials(doc["materials"]);
   if (doc.contains("templates")) loader.Objects(doc["templates"], "templates", true);
   if (doc.contains("objects")) loader.Objects(doc["objects"], "objects", false);
   loader.Fields();
   return problems.size() == before;
+}
+
+bool LoadSceneAssets(Scene& scene, const Json& doc, const std::string& file,
+                     std::vector<FileProblem>& problems) {
+  ContentLoader loader(scene, doc, file, problems);
+  if (doc.contains("materials")) loader.Materials(doc["materials"]);
+  if (doc.contains("templates")) loader.Objects(doc["templates"], "templates", true);
+  loader.Fields();
+  return loader.problemCount() == 0;
 }
 
 std::vector<FileProblem> ValidateSceneFile(const Registry& registry, const std::string& path) {
