@@ -101,6 +101,14 @@ class IncludeWalk {
   }
 
   void Load(const std::string& file, const std::string& includer, const std::string& where) {
+    // A scene file is anyone's text: it must not make the loader wait on a pipe or a device.
+    std::error_code ec;
+    fs::file_status status = fs::status(file, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
+      problems_.push_back(
+          {includer, where, "the included file \"" + file + "\" is not a plain file"});
+      return;
+    }
     std::vector<FileProblem> read;
     std::string text;
     std::optional<Json> doc = ReadSceneFile(file, read, &text);

@@ -169,6 +169,8 @@ TEST(SceneIncludes, EntriesAndFilesThatCannotBeIncludedAreProblemsWhereTheyAreNa
        "the name right?)"},
       {"a folder", R"(["sub"])", "",
        "level.json:1:14: include[0]: the included file \"sub\" is a folder, not a file"},
+      {"a device", R"(["../../../../../../../../dev/null"])", "",
+       "level.json:1:14: include[0]: the included file \"/dev/null\" is not a plain file"},
       {"not an object", R"(["list.json"])", "",
        R"(list.json: expected an included file {"templates": [...], "materials": {...}}, found [{"name":"Cart"}])"},
       {"not JSON", R"(["broken.json"])", "",
