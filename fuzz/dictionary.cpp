@@ -31,7 +31,7 @@ int main() {
       "type",     "enabled",   "ref",           "component", "template",   "material",
       "target",   "call",      "arg",           "floats",    "colors",     "vectors",
       "textures", "offset",    "fixedTimestep", "gravity",   "seed",       "socialSdkInitDelay",
-      "isEditor", "timeScale"};
+      "isEditor", "timeScale", "include"};
   for (const sc::TypeInfo* type : registry.types()) {
     words.insert(type->name);
     for (const sc::FieldInfo& f : type->fields) words.insert(f.name);

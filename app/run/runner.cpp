@@ -18,11 +18,17 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/files/registry.h"
+#include "platform/files/registry.h"
+#include "platform/files/scene_includes.h"
+#include "platform/files/scene_loader.h"
 #include "platform/files/scene_loader.h"
 #include "platform/files/setup_checks.h"
 #include "platform/services/analytics_backends.h"
+#include "platform/services/analytics_backends.h"
+#include "platform/services/settings.h"
 #include "platform/services/settings.h"
 #include "run/script_paths.h"
 
@@ -207,6 +213,14 @@ bool Runner::TraceWouldOverwriteInput() {
                                                              {"settings store", options_.settings}};
   for (const Step& step : script_.steps) {
     if (step.kind == StepKind::LoadScene) inputs.push_back({"scene", step.sceneFile});
+  }
+  // The prefab files a scene includes are a designer's work as much as the scene.
+  for (size_t i = 0, scenes = inputs.size(); i < scenes; ++i) {
+    if (inputs[i].first != "scene") continue;
+    std::vector<FileProblem> ignored;  // LoadScene reports them
+    std::optional<Json> doc = ReadSceneFile(inputs[i].second, ignored);
+    if (!doc) continue;
+    for (std::string& f : IncludedFiles(*doc, inputs[i].second)) inputs.push_back({"included", f});
   }
   for (const auto& [what, path] : inputs) {
     if (path.empty() || path == SettingsStore::kMemoryPath) continue;

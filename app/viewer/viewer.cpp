@@ -18,7 +18,12 @@
 #include <numeric>
 
 #include "platform/core/scene.h"
+#include "platform/core/scene.h"
 #include "platform/files/scene_file_text.h"
+#include "platform/files/scene_file_text.h"
+#include "platform/files/scene_includes.h"
+#include "platform/files/scene_loader.h"
+#include "run/runner.h"
 #include "run/runner.h"
 #include "run/whole_file.h"
 #include "viewer/game_ui.h"
@@ -430,6 +435,17 @@ int Session::Pictures(Window& window) {
 
 }  // namespace
 
+namespace {
+
+// The prefab files the scene includes: the view writes over none of them.
+std::vector<std::string> SceneIncludedFiles(const std::string& scene) {
+  std::vector<FileProblem> ignored;  // the run reports them
+  std::optional<Json> doc = ReadSceneFile(scene, ignored);
+  return doc ? IncludedFiles(*doc, scene) : std::vector<std::string>{};
+}
+
+}  // namespace
+
 // The signature is the view hook's; the viewer writes to `err` only.
 int RunView(const Registry& registry, const ViewOptions& options, std::ostream& /*out*/,
             std::ostream& err) {
@@ -448,15 +464,20 @@ int RunView(const Registry& registry, const ViewOptions& options, std::ostream& 
     err << "sugarcorn view: --record records a person's play; pictures are taken without one\n";
     return 2;
   }
-  for (const std::string* input : {&options.scene, &options.script, &options.trace}) {
-    if (!options.record.empty() && SameFile(options.record, *input)) {
+  std::vector<std::string> included = SceneIncludedFiles(options.scene);
+  std::vector<std::string> inputs = {options.scene, options.script, options.trace};
+  inputs.insert(inputs.end(), included.begin(), included.end());
+  for (const std::string& input : inputs) {
+    if (!options.record.empty() && SameFile(options.record, input)) {
       err << "sugarcorn view: --record " << options.record
           << " is one of the run's own files; recording would overwrite it\n";
       return 2;
     }
   }
+  inputs.erase(inputs.begin() + 2);  // a picture may replace the trace
   for (const std::string& shot : options.screenshots) {
-    if (SameFile(shot, options.scene) || SameFile(shot, options.script)) {
+    if (std::any_of(inputs.begin(), inputs.end(),
+                    [&](const std::string& input) { return SameFile(shot, input); })) {
       err << "sugarcorn view: --screenshot " << shot << " is one of the run's own files\n";
       return 2;
     }

@@ -702,6 +702,9 @@ TEST(CommandLine, AnswersEachCallWithItsStatus) {
   std::string scene = folder.Write("s.json", kSmallScene);
   std::string script = folder.Write("t.json", Steps(""));
   std::string store = folder.Write("settings.db", "");
+  const std::string kPrefab = R"({"templates": [{"name": "Crate"}]})";
+  std::string prefab = folder.Write("crate.json", kPrefab);
+  std::string level = folder.Write("level.json", R"({"include": ["crate.json"], "objects": []})");
   const std::vector<CommandRow> rows = {
       {"help", "--help", 0, {}},
       {"run help", "run --help", 0, {}},
@@ -745,6 +748,10 @@ TEST(CommandLine, AnswersEachCallWithItsStatus) {
        "run " + scene + " --settings " + store + " --trace " + store,
        2,
        {"is the settings store"}},
+      {"a trace over a file the scene includes",
+       "run " + level + " --trace " + prefab + " --settings :memory:",
+       2,
+       {"is the included file", "overwrite"}},
   };
   for (const CommandRow& row : rows) {
     RunResult r = RunBinary(folder, row.args);
@@ -758,6 +765,7 @@ TEST(CommandLine, AnswersEachCallWithItsStatus) {
   // The runs that were refused left their files as they were.
   EXPECT_EQ(ReadLines(scene), ReadLines(folder.Write("again.json", kSmallScene)));
   EXPECT_EQ(ReadLines(script), ReadLines(folder.Write("again.json", Steps(""))));
+  EXPECT_EQ(ReadLines(prefab), ReadLines(folder.Write("again.json", kPrefab)));
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // to the station and flies the camera there, and a corn delivery is peeled into a cube.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -27,6 +30,36 @@ TEST(FarmScene, ValidatesCleanAndRunsHalfAMinuteWithoutAFault) {
   RunResult r = RunFarm(folder, "", options);
   EXPECT_EQ(r.status, 0) << r.messages;
   EXPECT_TRUE(r.HasLine(R"("faults":0)")) << r.TraceText();
+}
+
+// The prefab files a new level starts from hold the farm's own templates and materials, as
+// the farm has them; the farm does not include them yet (its tests copy its file elsewhere).
+TEST(FarmScene, ItsPrefabFilesHoldItsTemplatesAndMaterialsAsItHasThem) {
+  std::ifstream farmIn(kFarm);
+  Json farm = Json::parse(farmIn);
+  std::set<std::string> given;
+  std::filesystem::path folder = std::filesystem::path(SC_SOURCE_DIR) / "scenes" / "prefabs";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string file = entry.path().string();
+    SCOPED_TRACE(file);
+    for (const FileProblem& p : ValidateSceneFile(GameRegistry(), file)) ADD_FAILURE() << p.Text();
+    std::ifstream in(file);
+    Json prefab = Json::parse(in);
+    const Json templates = prefab.contains("templates") ? prefab["templates"] : Json::array();
+    const Json materials = prefab.contains("materials") ? prefab["materials"] : Json::object();
+    for (const Json& t : templates) {
+      std::string name = t.value("name", "");
+      EXPECT_TRUE(given.insert(name).second) << name << " is in two prefab files";
+      Json own;
+      for (const Json& f : farm["templates"]) {
+        if (f["name"] == name) own = f;
+      }
+      EXPECT_EQ(t, own) << "the template " << name << " differs from the farm's";
+    }
+    for (auto& [name, m] : materials.items())
+      EXPECT_EQ(m, farm["materials"][name]) << "the material " << name << " differs";
+  }
+  EXPECT_EQ(given.size(), farm["templates"].size());
 }
 
 TEST(FarmScene, CuttingTheBushRevealsTheNextTrolley) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "app/app_fixture.h"
 
@@ -27,6 +29,24 @@ TEST_F(NoDisplay, ViewSaysThereIsNone) {
   EXPECT_NE(r.messages.find("this build has no viewer"), std::string::npos) << r.messages;
 #endif
 }
+
+#ifdef SC_HAS_VIEWER
+// Refused before any window is asked for: a record or a picture over a prefab file the scene
+// includes would cost the designer that file.
+TEST_F(NoDisplay, ViewWritesOverNoFileTheSceneIncludes) {
+  const std::string kPrefab = R"({"templates": [{"name": "Crate"}]})";
+  std::string prefab = folder.Write("crate.json", kPrefab);
+  std::string level = folder.Write("level.json", R"({"include": ["crate.json"]})");
+  for (const std::string& args : {"--record " + prefab, "--screenshot " + prefab + " --at 0"}) {
+    SCOPED_TRACE(args);
+    RunResult r = RunBinary(folder, "view " + level + " " + args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.messages.find("is one of the run's own files"), std::string::npos) << r.messages;
+  }
+  std::ifstream in(prefab);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kPrefab);
+}
+#endif
 
 TEST_F(NoDisplay, PlayGoesHeadlessAndRecordsNothing) {
   std::string record = folder.Path("play.script.json");

@@ -11,10 +11,17 @@
 #include <set>
 
 #include "platform/files/event_loops.h"
+#include "platform/files/event_loops.h"
 #include "platform/files/registry.h"
+#include "platform/files/registry.h"
+#include "platform/files/scene_includes.h"
+#include "platform/files/scene_path.h"
 #include "platform/files/scene_path.h"
 #include "platform/files/value_context.h"
+#include "platform/files/value_context.h"
 #include "platform/internal/problem_names.h"
+#include "platform/internal/problem_names.h"
+#include "platform/view/material.h"
 #include "platform/view/material.h"
 
 namespace sc {
@@ -433,8 +440,8 @@ std::optional<Json> ReadSceneFile(const std::string& path, std::vector<FileProbl
 
 bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
                       std::vector<FileProblem>& problems, std::vector<PlacedComponent>* placed) {
-  static constexpr std::initializer_list<const char*> kKeys = {"settings", "materials", "templates",
-                                                               "objects"};
+  static constexpr std::initializer_list<const char*> kKeys = {"settings", "include", "materials",
+                                                               "templates", "objects"};
   if (!doc.is_object()) {
     problems.push_back(
         {file, "", "expected a scene object {\"objects\": [...]}, found " + FoundText(doc)});
@@ -450,12 +457,23 @@ bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
                               DidYouMean(it.key(), kKeys) + " (its keys: " + KeyList(kKeys) + ")"});
     }
   }
-  // Materials first, templates before objects: references to both then resolve in pass two.
+  // Included files first, then materials, templates before objects: references to all of them
+  // then resolve in pass two.
+  if (doc.contains("include")) LoadIncludedFiles(scene, doc, file, problems);
   if (doc.contains("materials")) loader.Materials(doc["materials"]);
   if (doc.contains("templates")) loader.Objects(doc["templates"], "templates", true);
   if (doc.contains("objects")) loader.Objects(doc["objects"], "objects", false);
   loader.Fields();
   return problems.size() == before;
+}
+
+bool LoadSceneAssets(Scene& scene, const Json& doc, const std::string& file,
+                     std::vector<FileProblem>& problems) {
+  ContentLoader loader(scene, doc, file, problems);
+  if (doc.contains("materials")) loader.Materials(doc["materials"]);
+  if (doc.contains("templates")) loader.Objects(doc["templates"], "templates", true);
+  loader.Fields();
+  return loader.problemCount() == 0;
 }
 
 std::vector<FileProblem> ValidateSceneFile(const Registry& registry, const std::string& path) {

@@ -4,8 +4,8 @@
 //
 //   ReadSceneFile        the file as JSON, within the size and nesting limits
 //   ReadSceneSettings    the settings block, for the Scene's constructor
-//   LoadSceneContent     materials, templates and objects into a scene that has not begun
-//                        (or inside Scene::LoadMore, for a scene change)
+//   LoadSceneContent     included files, materials, templates and objects into a scene that
+//                        has not begun (or inside Scene::LoadMore, for a scene change)
 //   ValidateSceneFile    all of the above into a throwaway scene: every problem, not the first,
 //                        each with its line and column and the names of its object, in file order
 //
@@ -39,6 +39,10 @@ SceneSettings ReadSceneSettings(const Json& doc, const std::string& file,
 bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
                       std::vector<FileProblem>& problems,
                       std::vector<PlacedComponent>* placed = nullptr);
+
+// The materials and templates of an included file (scene_includes.h), nothing else of it.
+bool LoadSceneAssets(Scene& scene, const Json& doc, const std::string& file,
+                     std::vector<FileProblem>& problems);
 
 // Every problem of the scene file at `path` (empty when it loads cleanly).
 std::vector<FileProblem> ValidateSceneFile(const Registry& registry, const std::string& path);
