@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/files/engine_types.h"
 #include "platform/files/registry.h"
@@ -47,7 +50,12 @@ class EventLoopsTest : public ::testing::Test {
   }
 
   Registry registry;
-  std::string path = (fs::temp_directory_path() / "sc_event_loops.scene.json").string();
+  // One file a process and a test: ctest runs tests of this binary side by side.
+  std::string path =
+      (fs::temp_directory_path() /
+       ("sc_event_loops_" + std::to_string(::getpid()) + "_" +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".scene.json"))
+          .string();
 };
 
 TEST_F(EventLoopsTest, AListThatReachesItselfIsOneWarningAtItsPlaceNamingTheLoop) {
