@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/files/registry.h"
+#include "platform/files/setup_rules.h"
 
 namespace sc {
 

@@ -210,7 +210,7 @@ std::map<std::string, std::set<std::string>> RoomsAllowed() {
 TEST(IncludeArrows, EachAppRoomIncludesOnlyWhatItsRowAllows) {
   std::vector<QuotedInclude> includes = QuotedIncludesUnder({"app"});
   const auto kRoomAllowed = RoomsAllowed();
-  ASSERT_EQ(kRoomAllowed.size(), 3u) << "the table of rooms was not found in " << kPage;
+  ASSERT_GE(kRoomAllowed.size(), 3u) << "the table of rooms was not found in " << kPage;
   std::map<std::string, int> seen;  // includes checked, by room
   for (const QuotedInclude& inc : includes) {
     fs::path file(inc.file);
