@@ -1,5 +1,6 @@
 #include "viewer/hands.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/game_object.h"
@@ -65,6 +66,8 @@ void Hands::Click(const GameObject& button) {
 }
 
 void Hands::SetTimeScale(double scale) {
+  if (!std::isfinite(scale)) return;
+  scale = std::clamp(scale, 0.0, kMaxSpeed);
   std::string error;
   auto path = ParseQueryPath("time.timeScale", registry_, &error);
   if (!path) return;

@@ -51,14 +51,7 @@ void Inspector::Draw(Runner& runner, Hands& hands, RunControls& controls) {
       controls.paused = true;
       controls.stepOnce = true;
     }
-    // The slider shows the game's speed, except while a hand is on it; only where it comes to
-    // rest goes to the game, so a record stays short.
-    if (!slidingSpeed_) timeScale_ = static_cast<float>(time.timeScale);
-    ImGui::SliderFloat("game speed", &timeScale_, 0, 4, "%.2f");
-    slidingSpeed_ = ImGui::IsItemActive();
-    if (ImGui::IsItemDeactivatedAfterEdit()) {
-      hands.SetTimeScale(std::round(static_cast<double>(timeScale_) * 100) / 100);
-    }
+    SpeedSlider(time.timeScale, hands);
     ImGui::Separator();
     if (ImGui::CollapsingHeader("Objects")) {
       for (const GameObject* root : scene->roots()) Tree(*root);
@@ -66,6 +59,22 @@ void Inspector::Draw(Runner& runner, Hands& hands, RunControls& controls) {
     if (ImGui::CollapsingHeader("Picked", ImGuiTreeNodeFlags_DefaultOpen)) Fields(*scene);
   }
   ImGui::End();
+}
+
+void Inspector::SpeedSlider(double timeScale, Hands& hands) {
+  // The slider shows the game's speed, except while a hand is on it; only where it comes to
+  // rest goes to the game, so a record stays short. A typed number is held to the slider's
+  // range: the game takes no speed below 0.
+  if (!slidingSpeed_) timeScale_ = static_cast<float>(timeScale);
+  ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.5f);
+  ImGui::SliderFloat("game speed", &timeScale_, 0, kMaxSpeed, "%.2f", ImGuiSliderFlags_AlwaysClamp);
+  slidingSpeed_ = ImGui::IsItemActive();
+  if (ImGui::IsItemDeactivatedAfterEdit()) {
+    hands.SetTimeScale(std::round(static_cast<double>(timeScale_) * 100) / 100);
+  }
+  ImGui::SameLine();
+  if (ImGui::SmallButton("1x")) hands.SetTimeScale(1);
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("back to the game's own speed");
 }
 
 void Inspector::Tree(const GameObject& object) {
@@ -86,7 +95,7 @@ void Inspector::Tree(const GameObject& object) {
 
 void Inspector::BuildRows(const GameObject& object) {
   rows_.clear();
-  rowsFor_ = &object;
+  rowsFor_ = Ref<GameObject>(object);
   rowsComponents_ = object.components().size();
   const Registry& registry = object.scene().registry();
   std::string base = ScriptPathOf(object);
@@ -117,7 +126,8 @@ void Inspector::Fields(Scene& scene) {
     ImGui::TextWrapped("Click an object in the view, or in the tree above.");
     return;
   }
-  if (rowsFor_ != object || rowsComponents_ != object->components().size()) BuildRows(*object);
+  if (rowsFor_.get() != object || rowsComponents_ != object->components().size())
+    BuildRows(*object);
   ImGui::TextWrapped("%s", ScriptPathOf(*object).c_str());
   if (ImGui::BeginTable("fields", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_Resizable)) {
     for (const Row& row : rows_) {

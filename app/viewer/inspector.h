@@ -44,7 +44,9 @@ class Inspector {
   void BuildRows(const GameObject& object);
 
   Ref<GameObject> picked_;
-  const GameObject* rowsFor_ = nullptr;
+  void SpeedSlider(double timeScale, Hands& hands);
+
+  Ref<GameObject> rowsFor_;  // the object rows_ were built for
   size_t rowsComponents_ = 0;
   std::vector<Row> rows_;
   float timeScale_ = 1;

@@ -13,14 +13,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <numeric>
 
 #include "platform/scene.h"
 #include "platform/scene_file_text.h"
 #include "run/runner.h"
+#include "viewer/display_loss.h"
 #include "viewer/game_ui.h"
 #include "viewer/gl_api.h"
 #include "viewer/gl_scene.h"
@@ -29,6 +30,8 @@
 #include "viewer/key_map.h"
 #include "viewer/picture.h"
 #include "viewer/png_file.h"
+#include "viewer/record_file.h"
+#include "viewer/stop_signals.h"
 #include "viewer/window.h"
 
 namespace sc {
@@ -41,52 +44,11 @@ using namespace sc::view;
 constexpr double kClockSlack = 1e-9;
 constexpr int kMaxFramesPerShow = 8;  // a slow machine drops time rather than falling behind
 constexpr float kClickSlop = 6;       // pixels a click may wander and stay a click
+constexpr double kRecordFlush = 0.5;  // seconds of real time between writes of the record
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return !a.empty() && !b.empty() && fs::exists(a, ec) && fs::equivalent(a, b, ec);
-}
-
-// Everything written, one step a line, so a person can read and edit the record.
-std::string RecordText(const OrderedJson& script) {
-  std::string text = "{\n";
-  bool first = true;
-  for (auto it = script.begin(); it != script.end(); ++it) {
-    if (!first) text += ",\n";
-    first = false;
-    text += "  " + OrderedJson(it.key()).dump() + ": ";
-    if (it.key() != "steps") {
-      text += it.value().dump();
-      continue;
-    }
-    text += "[";
-    for (size_t i = 0; i < it.value().size(); ++i) {
-      text += (i == 0 ? "\n    " : ",\n    ") + it.value()[i].dump();
-    }
-    text += it.value().empty() ? "]" : "\n  ]";
-  }
-  return text + "\n}\n";
-}
-
-bool WriteText(const std::string& path, const std::string& text, std::string* error) {
-  std::string part = path + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      if (error) *error = "cannot write " + path;
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(part, path, ec);
-  if (ec) {
-    fs::remove(part, ec);
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
 }
 
 class Session {
@@ -104,7 +66,10 @@ class Session {
   bool TakePicture(Window& window, const std::string& file);
   void Events(Window& window, bool& running);
   Vec2 StickNow(Viewport vp) const;
-  bool WriteRecord();
+  void LetGoOfKeys();
+  bool OpenRecord();
+  bool FlushRecord();
+  int EndRun();
 
   const Registry& registry_;
   const ViewOptions& options_;
@@ -116,6 +81,8 @@ class Session {
   Picture picture_;
   Inspector inspector_;
   RunControls controls_;
+  RecordFile record_;
+  bool recordFailed_ = false;
   bool overlay_ = true;
 
   // The person's hands
@@ -207,6 +174,8 @@ void Session::Events(Window& window, bool& running) {
   WindowSize ws = window.size();
   Viewport vp{static_cast<float>(ws.width), static_cast<float>(ws.height)};
   ImGuiIO& io = ImGui::GetIO();
+  // Keys held when the overlay takes the keyboard are let go: their key-up goes to the overlay.
+  if (io.WantCaptureKeyboard) LetGoOfKeys();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
@@ -228,7 +197,9 @@ void Session::Events(Window& window, bool& running) {
         if (code == SDL_SCANCODE_F5) controls_.paused = !controls_.paused;
         if (code == SDL_SCANCODE_F6) controls_.paused = controls_.stepOnce = true;
         auto key = GameKey(code);
-        if (!key || io.WantCaptureKeyboard) break;
+        // What is typed into the overlay, and shortcuts (Ctrl+A is not A), stay out of the game.
+        bool shortcut = (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
+        if (!key || io.WantCaptureKeyboard || shortcut) break;
         down_[static_cast<size_t>(*key)] = true;
         hands_->KeyDown(*key);
         break;
@@ -277,14 +248,38 @@ void Session::Events(Window& window, bool& running) {
   stickShown_ = {dragging_ && dragMoved_, dragOrigin_, RoundStick(stick)};
 }
 
+void Session::LetGoOfKeys() {
+  for (size_t k = 0; k < down_.size(); ++k) {
+    if (!down_[k]) continue;
+    down_[k] = false;
+    hands_->KeyUp(static_cast<Key>(k));
+  }
+}
+
 int Session::Interactive(Window& window) {
   double dt = runner_->dt();
   Uint64 frequency = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
   double pending = 0, rateClock = 0;
   int64_t rateFrames = runner_->frame();
+  if (!OpenRecord()) {
+    runner_->Stop();
+    runner_->Finish();
+    return 2;
+  }
+  StopSignals signals;
+  // Xlib ends the program when the display goes; the run and the record are closed first.
+  DisplayLoss loss([this] {
+    int status = EndRun();
+    err_ << "sugarcorn view: the display went away; the run ended at frame " << runner_->frame()
+         << "\n";
+    err_.flush();
+    std::_Exit(status);
+  });
+  double flushClock = 0;
   bool running = true;
   while (running) {
     Events(window, running);
+    if (signals.raised() != 0) running = false;
     Uint64 now = SDL_GetPerformanceCounter();
     double elapsed = static_cast<double>(now - last) / static_cast<double>(frequency);
     last = now;
@@ -303,6 +298,11 @@ int Session::Interactive(Window& window) {
       if (controls_.stepOnce && !runner_->finished()) runner_->Advance();
       controls_.stepOnce = false;
     }
+    flushClock += elapsed;
+    if (flushClock >= kRecordFlush) {
+      flushClock = 0;
+      if (!FlushRecord()) running = false;
+    }
     rateClock += elapsed;
     if (rateClock >= 0.5) {
       controls_.gameFramesPerSecond =
@@ -320,13 +320,34 @@ int Session::Interactive(Window& window) {
         static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
     if (spent < dt) SDL_Delay(static_cast<Uint32>((dt - spent) * 1000));
   }
-  runner_->Stop();
-  int status = runner_->Finish();
-  if (!options_.record.empty() && !WriteRecord()) return 2;
-  return status;
+  return EndRun();
 }
 
-bool Session::WriteRecord() {
+int Session::EndRun() {
+  runner_->Stop();
+  int status = runner_->Finish();
+  const Recorder* recorder = hands_->recorder();
+  if (!recorder || !record_.open()) return recordFailed_ ? 2 : status;
+  std::string error;
+  if (!record_.Close(*recorder, runner_->frame(), &error)) {
+    err_ << "sugarcorn view: " << error << "\n";
+    return 2;
+  }
+  err_ << "sugarcorn view: recorded " << options_.record << "\n";
+  return recordFailed_ ? 2 : status;
+}
+
+bool Session::FlushRecord() {
+  const Recorder* recorder = hands_->recorder();
+  if (!recorder || !record_.open()) return true;
+  std::string error;
+  if (record_.Flush(*recorder, runner_->frame(), &error)) return true;
+  err_ << "sugarcorn view: " << error << "\n";
+  recordFailed_ = true;
+  return false;
+}
+
+bool Session::OpenRecord() {
   const Recorder* recorder = hands_->recorder();
   if (!recorder) return true;
   Json base;
@@ -344,14 +365,12 @@ bool Session::WriteRecord() {
   std::string note = "recorded by sugarcorn view from " + options_.scene +
                      "; replay: sugarcorn run " + options_.scene + " --script " + options_.record +
                      " --settings :memory:";
-  OrderedJson script =
-      recorder->Script(runner_->frame(), hasBase ? &base : nullptr, baseFolder, recordFolder, note);
+  OrderedJson head = recorder->Head(hasBase ? &base : nullptr, baseFolder, recordFolder, note);
   std::string error;
-  if (!WriteText(options_.record, RecordText(script), &error)) {
+  if (!record_.Open(options_.record, head, &error)) {
     err_ << "sugarcorn view: " << error << "\n";
     return false;
   }
-  std::cerr << "sugarcorn view: recorded " << options_.record << "\n";
   return true;
 }
 
