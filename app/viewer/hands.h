@@ -35,6 +35,9 @@ class Hands {
   void Stick(Vec2 direction);
   // A click on a button object, as the scene contract's `click` step.
   void Click(const GameObject& button);
+  // An edit in the overlay: a `set` step of `path` (a script's path) to `value` (as a scene
+  // writes it). False, with `error` set, when the path does not parse.
+  bool Set(const std::string& path, const nlohmann::json& value, std::string* error);
   // Held to 0..kMaxSpeed; what is not a number is dropped.
   void SetTimeScale(double scale);
   // Lets go of everything (the window lost focus); the run goes on.

@@ -17,6 +17,7 @@ namespace sc::view {
 namespace {
 
 constexpr size_t kShownValue = 160;  // characters of a value shown on its row
+constexpr size_t kMaxMatches = 200;  // objects a filter lists
 
 std::string Shown(const Json& value) {
   std::string text = value.is_string() ? value.get<std::string>() : value.dump();
@@ -34,7 +35,8 @@ void Inspector::Draw(Runner& runner, Hands& hands, RunControls& controls) {
   Scene* scene = runner.scene();
   if (!scene) return;
   ImGui::SetNextWindowPos({8, 8}, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize({300, 420}, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize({420, 520}, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSizeConstraints({260, 120}, {2000, 2000});
   ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
   if (ImGui::Begin("sugarcorn (F1 hides)")) {
     const Time& time = scene->time();
@@ -53,10 +55,8 @@ void Inspector::Draw(Runner& runner, Hands& hands, RunControls& controls) {
     }
     SpeedSlider(time.timeScale, hands);
     ImGui::Separator();
-    if (ImGui::CollapsingHeader("Objects")) {
-      for (const GameObject* root : scene->roots()) Tree(*root);
-    }
-    if (ImGui::CollapsingHeader("Picked", ImGuiTreeNodeFlags_DefaultOpen)) Fields(*scene);
+    if (ImGui::CollapsingHeader("Objects")) Objects(*scene);
+    if (ImGui::CollapsingHeader("Picked", ImGuiTreeNodeFlags_DefaultOpen)) Fields(*scene, hands);
   }
   ImGui::End();
 }
@@ -77,6 +77,38 @@ void Inspector::SpeedSlider(double timeScale, Hands& hands) {
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("back to the game's own speed");
 }
 
+void Inspector::Objects(Scene& scene) {
+  objectFilter_.Draw("find object");
+  if (!objectFilter_.IsActive()) {
+    for (const GameObject* root : scene.roots()) Tree(*root);
+    return;
+  }
+  if (matchedFor_ != objectFilter_.InputBuf) Matches(scene);
+  for (const Ref<GameObject>& ref : matches_) {
+    const GameObject* object = ref.get();
+    if (!object) continue;
+    std::string path = ScriptPathOf(*object);
+    if (ImGui::Selectable(path.c_str(), picked_.get() == object)) Pick(object);
+  }
+  if (matches_.size() >= kMaxMatches) ImGui::TextDisabled("(the first %zu)", kMaxMatches);
+}
+
+// The whole scene is walked once per change of the filter, never each frame.
+void Inspector::Matches(Scene& scene) {
+  matchedFor_ = objectFilter_.InputBuf;
+  matches_.clear();
+  std::vector<const GameObject*> open(scene.roots().rbegin(), scene.roots().rend());
+  while (!open.empty() && matches_.size() < kMaxMatches) {
+    const GameObject* o = open.back();
+    open.pop_back();
+    if (objectFilter_.PassFilter(o->name().c_str())) matches_.emplace_back(o);
+    const auto& children = o->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      open.push_back(&(*it)->gameObject());
+    }
+  }
+}
+
 void Inspector::Tree(const GameObject& object) {
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (object.transform().childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -94,17 +126,20 @@ void Inspector::Tree(const GameObject& object) {
 }
 
 void Inspector::BuildRows(const GameObject& object) {
-  rows_.clear();
+  groups_.clear();
   rowsFor_ = Ref<GameObject>(object);
   rowsComponents_ = object.components().size();
   const Registry& registry = object.scene().registry();
   std::string base = ScriptPathOf(object);
-  auto add = [&](const std::string& label, const std::string& text) {
+  auto add = [&](Group& g, const std::string& label, const std::string& text, FieldKind kind) {
     std::string error;
-    if (auto path = ParseQueryPath(text, registry, &error)) rows_.push_back({label, text, *path});
+    if (auto path = ParseQueryPath(text, registry, &error)) {
+      g.rows.push_back({label, text, *path, kind});
+    }
   };
+  Group& builtins = groups_.emplace_back(Group{"Object", "", {}});
   for (const char* member : {"active", "position", "rotation", "localScale"}) {
-    add(member, base + "." + member);
+    add(builtins, member, base + "." + member, BuiltinKind(member));
   }
   std::vector<std::pair<const TypeInfo*, int>> seen;
   for (const auto& c : object.components()) {
@@ -114,33 +149,76 @@ void Inspector::BuildRows(const GameObject& object) {
       if (t == &type) k = ++n;
     }
     if (k == 0) seen.push_back({&type, 0});
-    std::string component = base + ":" + type.name + (k == 0 ? "" : "[" + std::to_string(k) + "]");
-    add(type.name + ".enabled", component + ".enabled");
-    for (const FieldInfo& f : type.fields) add(type.name + "." + f.name, component + "." + f.name);
+    std::string title = type.name + (k == 0 ? "" : "[" + std::to_string(k) + "]");
+    std::string component = base + ":" + title;
+    Group& g = groups_.emplace_back(Group{title, component + ".enabled", {}});
+    add(g, "enabled", g.enabled, {FieldShape::Flag});
+    for (const FieldInfo& f : type.fields) {
+      add(g, f.name, component + "." + f.name, KindOf(f, registry));
+    }
   }
 }
 
-void Inspector::Fields(Scene& scene) {
+void Inspector::FieldRow(Scene& scene, Hands& hands, const Row& row) {
+  ImGui::TableNextRow();
+  ImGui::TableSetColumnIndex(0);
+  ImGui::TextUnformatted(row.label.c_str());
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", row.text.c_str());
+  ImGui::TableSetColumnIndex(1);
+  QueryValue v = ReadQuery(scene, row.path);
+  if (!v.error.empty()) {
+    ImGui::TextWrapped("%s", v.error.c_str());
+    return;
+  }
+  if (row.kind.shape == FieldShape::Shown) {
+    ImGui::TextWrapped("%s", Shown(v.value).c_str());
+    return;
+  }
+  std::string id = "##" + row.text;
+  if (auto edited = EditField(id.c_str(), row.kind, v.value, edit_)) {
+    std::string error;
+    if (!hands.Set(row.text, *edited, &error)) editError_ = error;
+  }
+}
+
+void Inspector::Fields(Scene& scene, Hands& hands) {
   const GameObject* object = picked_.get();
   if (!object) {
     ImGui::TextWrapped("Click an object in the view, or in the tree above.");
     return;
   }
-  if (rowsFor_.get() != object || rowsComponents_ != object->components().size())
+  if (rowsFor_.get() != object || rowsComponents_ != object->components().size()) {
     BuildRows(*object);
+  }
   ImGui::TextWrapped("%s", ScriptPathOf(*object).c_str());
-  if (ImGui::BeginTable("fields", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_Resizable)) {
-    for (const Row& row : rows_) {
-      ImGui::TableNextRow();
-      ImGui::TableSetColumnIndex(0);
-      ImGui::TextUnformatted(row.label.c_str());
-      if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", row.text.c_str());
-      ImGui::TableSetColumnIndex(1);
-      QueryValue v = ReadQuery(scene, row.path);
-      std::string text = v.error.empty() ? Shown(v.value) : v.error;
-      ImGui::TextWrapped("%s", text.c_str());
+  fieldFilter_.Draw("find field");
+  if (!editError_.empty()) ImGui::TextColored({1, 0.5f, 0.4f, 1}, "%s", editError_.c_str());
+  for (const Group& g : groups_) {
+    ImGui::PushID(g.title.c_str());
+    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap;
+    bool open = ImGui::TreeNodeEx("##group", flags, "%s", g.title.c_str());
+    if (!g.rows.empty() && !g.enabled.empty()) {
+      // The enable box sits on the component's own line.
+      ImGui::SameLine(ImGui::GetContentRegionAvail().x - 20);
+      QueryValue v = ReadQuery(scene, g.rows[0].path);
+      bool on = v.value.is_boolean() && v.value.get<bool>();
+      std::string error;
+      if (ImGui::Checkbox("##enabled", &on)) hands.Set(g.enabled, on, &error);
     }
-    ImGui::EndTable();
+    if (open) {
+      if (ImGui::BeginTable("fields", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_Resizable)) {
+        ImGui::TableSetupColumn("field", ImGuiTableColumnFlags_WidthFixed, 130);
+        ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
+        for (size_t i = g.enabled.empty() ? 0 : 1; i < g.rows.size(); ++i) {
+          const Row& row = g.rows[i];
+          if (!fieldFilter_.PassFilter(row.label.c_str())) continue;
+          FieldRow(scene, hands, row);
+        }
+        ImGui::EndTable();
+      }
+      ImGui::TreePop();
+    }
+    ImGui::PopID();
   }
 }
 

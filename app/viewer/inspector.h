@@ -1,12 +1,18 @@
 #pragma once
 // The overlay beside the game: run controls (pause, one frame, game speed), frame time, the
-// object tree, and the picked object's components with every registered field read live
-// through the same paths a script's query uses.
+// object tree with a filter, and the picked object's built-ins and components, each component
+// under its type with its enable box, every registered field read live through the same paths
+// a script's query uses and edited with a widget of its kind. Each edit is a `set` step, so a
+// record replays it.
+#include <imgui.h>
+
 #include <string>
 #include <vector>
 
 #include "platform/query_path.h"
 #include "platform/ref.h"
+#include "viewer/field_edit.h"
+#include "viewer/field_kind.h"
 
 namespace sc {
 class Scene;
@@ -35,20 +41,35 @@ class Inspector {
 
  private:
   struct Row {
-    std::string label;  // "Type.field"
+    std::string label;  // the field's name
     std::string text;   // the query path, for a script
     QueryPath path;
+    FieldKind kind;
   };
+  // The built-ins, or one component: its rows under its type's name.
+  struct Group {
+    std::string title;      // "Object", "Type", "Type[1]"
+    std::string enabled;    // the component's `enabled` path; empty for the built-ins
+    std::vector<Row> rows;  // rows_[0] is `enabled` for a component
+  };
+  void SpeedSlider(double timeScale, Hands& hands);
+  void Objects(Scene& scene);
   void Tree(const GameObject& object);
-  void Fields(Scene& scene);
+  void Matches(Scene& scene);
+  void Fields(Scene& scene, Hands& hands);
+  void FieldRow(Scene& scene, Hands& hands, const Row& row);
   void BuildRows(const GameObject& object);
 
   Ref<GameObject> picked_;
-  void SpeedSlider(double timeScale, Hands& hands);
-
-  Ref<GameObject> rowsFor_;  // the object rows_ were built for
+  Ref<GameObject> rowsFor_;  // the object groups_ were built for
   size_t rowsComponents_ = 0;
-  std::vector<Row> rows_;
+  std::vector<Group> groups_;
+  EditState edit_;
+  std::string editError_;
+  ImGuiTextFilter objectFilter_, fieldFilter_;
+  // Objects whose names pass the filter, found when the filter changes (not each frame).
+  std::string matchedFor_;
+  std::vector<Ref<GameObject>> matches_;
   float timeScale_ = 1;
   bool slidingSpeed_ = false;
 };
