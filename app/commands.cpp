@@ -1,6 +1,11 @@
 #include "commands.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -28,7 +33,8 @@ Examples:
       --script tests/scenarios/box_tween.script.json --trace box.trace.jsonl
 
 Exit status: 0 done; 1 an expectation failed (or, with --strict, a fault happened);
-2 bad input (a file that is missing or not JSON, an unknown name, a value of the wrong kind).
+2 bad input (a file that is missing or not JSON, an unknown name, a value of the wrong kind)
+or a file that could not be written (a full disk, a closed output).
 Scenes, scripts and traces are described in docs/scene-format.md.)";
 
 constexpr const char* kRunFooter = R"(
@@ -46,7 +52,7 @@ and a summary. Without --trace nothing is written, but failed expectations and f
 still shown here.
 
 Exit status: 0 done; 1 an expectation failed (or, with --strict, a fault happened);
-2 bad input. The full reference is docs/scene-format.md.)";
+2 bad input, or a trace that could not be written. The full reference is docs/scene-format.md.)";
 
 constexpr const char* kViewFooter = R"(
 In the window: drag with the mouse (or hold W A S D, the arrows) to move the joystick; keys go
@@ -60,6 +66,21 @@ overlay. F1 shows or hides the overlay, F5 pauses, F6 plays one frame.
 
 With --screenshot no window shows: the run goes as fast as it can and each picture is the
 state the frame at (or just after) its time left. The full reference is docs/scene-format.md.)";
+
+// What a command printed reached its reader whole: a full disk or a device gone under the
+// standard output is a failure (status 2), never a cut page that reads as a finished one.
+int PrintedWhole(const char* command, int status) {
+  std::cout.flush();
+  errno = 0;
+  const bool whole = std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good();
+  if (whole) return status;
+  // The reason is known when this last flush met it, or when there is no output at all.
+  const int why = errno != 0 ? errno : fcntl(STDOUT_FILENO, F_GETFD) < 0 ? EBADF : 0;
+  std::cerr << "sugarcorn " << command << ": cannot write to standard output"
+            << (why != 0 ? std::string(": ") + std::strerror(why) : std::string())
+            << "; what it printed there is cut short\n";
+  return 2;
+}
 
 // `play`: the window when there is a display and the viewer can open one, else headless with
 // the autopilot (and always with --headless).
@@ -129,10 +150,14 @@ int Validate(const std::vector<std::string>& words) {
   if (!ValidateItems(words, items)) return 2;
   Registry registry;
   RegisterGameTypes(registry);
-  size_t files = 0, clean = 0, problemCount = 0;
-  auto report = [&](const std::string& path, const std::vector<FileProblem>& problems) {
+  size_t files = 0, clean = 0, problemCount = 0, warningCount = 0;
+  auto report = [&](const std::string& path, const std::vector<FileProblem>& problems,
+                    const std::vector<FileProblem>& warnings = {}) {
     ++files;
     for (const FileProblem& p : problems) std::cerr << p.Text() << "\n";
+    // A warning is what a run would stop and report; the file is still clean.
+    for (const FileProblem& w : warnings) std::cerr << w.Text() << "\n";
+    warningCount += warnings.size();
     if (problems.empty()) {
       std::cout << path << ": ok\n";
       ++clean;
@@ -140,7 +165,9 @@ int Validate(const std::vector<std::string>& words) {
     problemCount += problems.size();
   };
   for (const ValidateItem& item : items) {
-    report(item.scene, ValidateSceneFile(registry, item.scene));
+    std::vector<FileProblem> warnings;
+    std::vector<FileProblem> problems = ValidateSceneFile(registry, item.scene, warnings);
+    report(item.scene, problems, warnings);
     for (const std::string& script : item.scripts) {
       std::vector<FileProblem> problems;
       ReadScript(script, registry, problems);
@@ -148,7 +175,11 @@ int Validate(const std::vector<std::string>& words) {
     }
   }
   std::cout << "sugarcorn validate: " << files << (files == 1 ? " file, " : " files, ") << clean
-            << " clean, " << problemCount << (problemCount == 1 ? " problem" : " problems") << "\n";
+            << " clean, " << problemCount << (problemCount == 1 ? " problem" : " problems");
+  if (warningCount > 0) {
+    std::cout << ", " << warningCount << (warningCount == 1 ? " warning" : " warnings");
+  }
+  std::cout << "\n";
   return clean == files ? 0 : 2;
 }
 
@@ -274,19 +305,20 @@ line counts the files and the problems.)");
     Runner runner(registry, run, std::cerr);
     return runner.Run();
   }
-  if (validateCmd->parsed()) return Validate(validateCmd->remaining());
+  if (validateCmd->parsed()) return PrintedWhole("validate", Validate(validateCmd->remaining()));
   if (typesCmd->parsed() || describeCmd->parsed() || referenceCmd->parsed()) {
     Registry registry;
     RegisterGameTypes(registry);
     if (typesCmd->parsed()) {
       WriteTypeList(registry, std::cout);
-      return 0;
+      return PrintedWhole("types", 0);
     }
     if (referenceCmd->parsed()) {
       std::cout << ComponentsPage(registry);
-      return 0;
+      return PrintedWhole("reference", 0);
     }
-    return DescribeType(registry, describeName, std::cout, std::cerr) ? 0 : 2;
+    return PrintedWhole("describe",
+                        DescribeType(registry, describeName, std::cout, std::cerr) ? 0 : 2);
   }
   if (soakCmd->parsed()) {
     std::optional<std::filesystem::path> farm = BundledFarm();
@@ -297,7 +329,7 @@ line counts the files and the problems.)");
     Registry registry;
     RegisterGameTypes(registry);
     soak.scene = farm->string();
-    return Soak(registry, soak, std::cout);
+    return PrintedWhole("soak", Soak(registry, soak, std::cout));
   }
   if (playCmd->parsed()) {
     Registry registry;
@@ -305,7 +337,7 @@ line counts the files and the problems.)");
     PlayOptions play;
     if (playCmd->count("--seconds") > 0) play.seconds = playSeconds;
     play.headless = headless;
-    return PlayInWindowOrHeadless(registry, play, playRecord, hooks);
+    return PrintedWhole("play", PlayInWindowOrHeadless(registry, play, playRecord, hooks));
   }
   if (!hooks.view) {
     std::cerr << "sugarcorn view: this build has no viewer (it needs libsdl2-dev, libimgui-dev "
@@ -317,7 +349,7 @@ line counts the files and the problems.)");
   Registry registry;
   RegisterGameTypes(registry);
   int status = hooks.view(registry, view, std::cout, std::cerr);
-  return status == kNoWindow ? 2 : status;
+  return PrintedWhole("view", status == kNoWindow ? 2 : status);
 }
 
 }  // namespace sc

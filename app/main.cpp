@@ -1,4 +1,7 @@
+#include <iostream>
+
 #include "commands.h"
+#include "out_of_memory.h"
 
 #ifdef SC_HAS_VIEWER
 #include "viewer/viewer.h"
@@ -9,5 +12,5 @@ int main(int argc, char** argv) {
 #ifdef SC_HAS_VIEWER
   hooks.view = &sc::RunView;
 #endif
-  return sc::RunCommandLine(argc, argv, hooks);
+  return sc::ExitOnOutOfMemory(std::cerr, [&] { return sc::RunCommandLine(argc, argv, hooks); });
 }

@@ -13,15 +13,11 @@ namespace {
 
 // Close enough that the tool, held in front of the character, covers the crop.
 constexpr float kCropArrive = 0.4f;
-// Well inside the zone's trigger volume.
-constexpr float kZoneArrive = 0.3f;
 // Counted as standing in the zone (the walker lets go of the stick within kZoneArrive and may
 // drift a little).
 constexpr float kInZone = 0.6f;
 // How long past a fill's time a full zone is watched for a camera that does not come.
 constexpr double kFullZoneLook = 1;
-// Walking into a zone, its fill and the camera's flight to the station.
-constexpr double kZoneTimeLimit = 25;
 // The carried crop model's flight to the station input (one and a half times its travel time).
 constexpr double kStationTimeLimit = 8;
 // A moment at the station after the model has landed, as a player would look.
@@ -30,8 +26,6 @@ constexpr double kWatchAtStation = 0.5;
 constexpr double kStationWorkLimit = 12;
 // A juice station's whole run: every glass in, filled, out, capped.
 constexpr double kJuiceRunLimit = 45;
-// The camera's flight back (1 s) and the character's return.
-constexpr double kReturnTimeLimit = 5;
 // Harvests again for one zone before giving it up: a field's harvest more than fills a zone.
 constexpr int kTopUpsPerZone = 2;
 // Harvesting with no crop cut and no field grown back for this long is stuck: a regrowth
@@ -144,8 +138,7 @@ Vec2 Autopilot::Harvest(double now) {
     regrownSeen_ = c.fieldsRegrown;
     lastProgress_ = now;
   } else if (now - lastProgress_ > kHarvestStallLimit) {
-    GiveUp("the harvest made no progress for " +
-           std::to_string(static_cast<int>(kHarvestStallLimit)) + " s");
+    GiveUp("the harvest made no progress for " + Seconds(kHarvestStallLimit));
     topUpZone_ = -1;
     Enter(Phase::ToZone, now);
     return {};
@@ -200,8 +193,7 @@ Vec2 Autopilot::GoToZone(double now) {
     return {};
   }
   if (now - phaseStart_ > kZoneTimeLimit) {
-    GiveUp(zones[zone_].name + ": no camera flight to a station after " +
-           std::to_string(static_cast<int>(kZoneTimeLimit)) + " s");
+    GiveUp(zones[zone_].name + ": no camera flight to a station after " + Seconds(kZoneTimeLimit));
     tasks_[zone_].done = true;
     zone_ = -1;
     return {};
@@ -225,7 +217,7 @@ bool Autopilot::FullZoneStayedShut(double now, Vec3 zonePosition,
     ++fullZonesLooked_;
   } else {
     GiveUp(std::string(zone ? zone->gameObject().name() : "a zone") +
-           ": full, and not reached in " + std::to_string(static_cast<int>(kZoneTimeLimit)) + " s");
+           ": full, and not reached in " + Seconds(kZoneTimeLimit));
   }
   inZoneSince_ = -1;
   return true;
@@ -298,22 +290,20 @@ bool Autopilot::StationAtWork(const WatchedZone& z, double now) {
     if (!watch_.JuiceStationAtWork(*s)) return false;
     if (now - arrivedAt_ <= kJuiceRunLimit) return true;
     GiveUp(z.name + ": " + s->name + " still had a glass without its lid and straw after " +
-           std::to_string(static_cast<int>(kJuiceRunLimit)) + " s");
+           Seconds(kJuiceRunLimit));
     return false;
   }
   // A crusher's canes or a sugar maker's blocks on their way: a player watches them through.
   if (const WatchedSugarcaneStation* s = watch_.SugarcaneStationOf(z)) {
     if (!watch_.SugarcaneStationAtWork(*s)) return false;
     if (now - arrivedAt_ <= kStationWorkLimit) return true;
-    GiveUp(z.name + ": " + s->name + " was still at work after " +
-           std::to_string(static_cast<int>(kStationWorkLimit)) + " s");
+    GiveUp(z.name + ": " + s->name + " was still at work after " + Seconds(kStationWorkLimit));
     return false;
   }
   // The corn peeler takes the delivered corn down and up again; a player watches it through.
   if (z.crop != CropIndex(CropType::Corn) || !watch_.cornPeeling()) return false;
   if (now - arrivedAt_ <= kStationWorkLimit) return true;
-  GiveUp(z.name + ": the corn peeler was still peeling after " +
-         std::to_string(static_cast<int>(kStationWorkLimit)) + " s");
+  GiveUp(z.name + ": the corn peeler was still peeling after " + Seconds(kStationWorkLimit));
   return false;
 }
 

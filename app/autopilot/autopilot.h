@@ -115,6 +115,18 @@ class Autopilot {
   Vec2 CookingBack(double now);
   bool CookingGoalsReached() const;
 
+  // Shared by the crop zones and the cooking zones.
+  // Well inside the zone's trigger volume.
+  static constexpr float kZoneArrive = 0.3f;
+  // Walking into a zone, its fill and the camera's flight to the station.
+  static constexpr double kZoneTimeLimit = 25;
+  // The camera's flight back (1 s) and the character's return.
+  static constexpr double kReturnTimeLimit = 5;
+  // A time limit as the problems say it: "25 s".
+  static std::string Seconds(double limit) {
+    return std::to_string(static_cast<int>(limit)) + " s";
+  }
+
   void Enter(Phase p, double now);
   void GiveUp(const std::string& why);
   void StartRound(double now);

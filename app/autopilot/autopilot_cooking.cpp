@@ -12,16 +12,12 @@ namespace sc {
 
 namespace {
 
-// Walking into the zone, its fill and the camera's flight to the station.
-constexpr double kCookingZoneLimit = 25;
 // The popcorn maker's timeline takes about ten seconds from pot to tray.
 constexpr double kPopcornLimit = 20;
 // At the egg stove: the flame and the egg's three colour steps first, then S, then E.
 constexpr double kEggFryAt = 3.5;
 constexpr double kEggSandwichAfter = 0.8;
 constexpr double kEggLimit = 10;
-// The camera's flight back (1 s) and the character's return.
-constexpr double kCookingReturnLimit = 5;
 // Out of the zone's 3 by 3 volume.
 constexpr float kOutOfZone = 3;
 
@@ -61,13 +57,13 @@ Vec2 Autopilot::ToCooking(double now) {
     NextCookingOrDone(now);
     return {};
   }
-  if (now - phaseStart_ > kCookingZoneLimit) {
+  if (now - phaseStart_ > kZoneTimeLimit) {
     GiveUp(std::string("the ") + CookingLabel(kind) + " station was not switched on after " +
-           std::to_string(static_cast<int>(kCookingZoneLimit)) + " s in its zone");
+           Seconds(kZoneTimeLimit) + " in its zone");
     NextCookingOrDone(now);
     return {};
   }
-  return StickTowards(watch_.playerPosition(), w.ZonePosition(kind), 0.3f);
+  return StickTowards(watch_.playerPosition(), w.ZonePosition(kind), kZoneArrive);
 }
 
 void Autopilot::AtCooking(Scene& scene, double now) {
@@ -79,8 +75,7 @@ void Autopilot::AtCooking(Scene& scene, double now) {
     // A moment for the pot to start, then until the last piece has landed.
     watched = at > 1 && !w.popcornAtWork();
     if (!watched && at > kPopcornLimit) {
-      GiveUp("the popcorn was still popping or flying after " +
-             std::to_string(static_cast<int>(kPopcornLimit)) + " s");
+      GiveUp("the popcorn was still popping or flying after " + Seconds(kPopcornLimit));
       watched = true;
     }
   } else {
@@ -95,8 +90,7 @@ void Autopilot::AtCooking(Scene& scene, double now) {
     }
     watched = eggKeys_ == 2 && now - eggKeyAt_ >= 0.5;
     if (!watched && at > kEggLimit) {
-      GiveUp("the egg stove took no keys for " + std::to_string(static_cast<int>(kEggLimit)) +
-             " s");
+      GiveUp("the egg stove took no keys for " + Seconds(kEggLimit));
       watched = true;
     }
   }
@@ -118,7 +112,7 @@ Vec2 Autopilot::CookingBack(double now) {
     if (!w.visiting()) {
       cookingBack_ = true;
       ++cookingDone_;
-    } else if (now - phaseStart_ > kCookingReturnLimit) {
+    } else if (now - phaseStart_ > kReturnTimeLimit) {
       GiveUp(std::string("the camera did not come back from the ") + CookingLabel(kind) +
              " station");
       Enter(Phase::Done, now);

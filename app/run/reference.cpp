@@ -109,6 +109,29 @@ std::vector<const RecordInfo*> RecordsOf(const Registry& r, const std::vector<Fi
   return out;
 }
 
+std::string Cell(std::string text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '|')
+      out += "\\|";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string SetBy(const PropertyInfo& p) {
+  return p.write ? "yes" : "no (read-only)";
+}
+
+// A table of properties, as the page shows them.
+void PropertyTable(const std::vector<PropertyInfo>& list, const char* head, std::ostream& out) {
+  out << "| " << head << " | kind | a script sets it |\n|---|---|---|\n";
+  for (const PropertyInfo& p : list)
+    out << "| `" << p.pattern() << "` | " << Cell(p.kind.what()) << " | " << SetBy(p) << " |\n";
+  out << "\n";
+}
+
 std::string SetBy(const FieldInfo& f) {
   if (f.isPublic && f.write) return "yes";
   return f.write ? "no (private state)" : "no (computed)";
@@ -125,17 +148,6 @@ std::vector<std::pair<std::string, std::vector<const TypeInfo*>>> ByGroup(const 
       it = out.end() - 1;
     }
     it->second.push_back(t);
-  }
-  return out;
-}
-
-std::string Cell(std::string text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '|')
-      out += "\\|";
-    else
-      out += c;
   }
   return out;
 }
@@ -187,6 +199,13 @@ bool DescribeType(const Registry& registry, const std::string& name, std::ostrea
     out << "\nRecord " << rec->name << "\n";
     fieldLines(rec->fields, nullptr);
   }
+  out << "\nProperties (read by scripts)\n";
+  auto propertyLine = [&](const PropertyInfo& p, const char* note) {
+    out << "  " << p.pattern() << ": " << p.kind.what() << "; a script sets it: " << SetBy(p)
+        << note << "\n";
+  };
+  for (const PropertyInfo& p : t->properties) propertyLine(p, "");
+  for (const PropertyInfo& p : registry.builtinProperties()) propertyLine(p, "  (every component)");
   out << "\nOperations\n";
   for (const OpInfo& op : t->ops) out << "  " << ParamList(registry, op) << "\n";
   for (const OpInfo& op : registry.builtinOps())
@@ -199,14 +218,20 @@ std::string ComponentsPage(const Registry& registry) {
   out << "# Components\n\n"
          "Every component type a scene may use, by folder: what it does, its fields (the kind "
          "a scene file gives, the value a fresh component has, and whether a scene may set "
-         "it), the fields of the records it holds, and its operations with their parameters. "
+         "it), the engine properties scripts read (their kind, and whether a script sets them), "
+         "the fields of the records it holds, and its operations with their parameters. "
          "Scene files, scripts and traces are described in [scene-format.md](scene-format.md).\n\n"
          "This page is generated from the registry by `sugarcorn reference` (`./sugarcorn "
          "docs` writes it here); a test fails when it is out of step, so it is never edited "
          "by hand. `sugarcorn types` and `sugarcorn describe TYPE` show the same on the "
          "command line.\n\n"
          "Every component also takes `SetEnabled(enabled: a flag)`, and every object "
-         "`SetActive(active: a flag)`.\n\n";
+         "`SetActive(active: a flag)`.\n\n"
+         "Scripts read an object's members as `Path.MEMBER` and a component's as "
+         "`Path:Type.MEMBER`: its fields, its properties (below each type) and these, which "
+         "every object and every component has.\n\n";
+  PropertyTable(registry.objectProperties(), "every object", out);
+  PropertyTable(registry.builtinProperties(), "every component", out);
   auto groups = ByGroup(registry);
   for (const auto& [group, types] : groups) {
     out << "- **" << group << "**: ";
@@ -230,6 +255,7 @@ std::string ComponentsPage(const Registry& registry) {
         }
         out << "\n";
       }
+      if (!t->properties.empty()) PropertyTable(t->properties, "property", out);
       for (const RecordInfo* rec : RecordsOf(registry, t->fields)) {
         out << "Record `" << rec->name
             << "`:\n\n| field | kind | a scene sets it |\n|---|---|---|\n";

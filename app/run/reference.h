@@ -1,7 +1,8 @@
 #pragma once
 // The component reference, read from the registry: `sugarcorn types` (every component type by
 // folder), `sugarcorn describe TYPE` (its fields with kind, default and whether a scene sets
-// them, its records' fields, its operations with their parameters), and docs/components.md,
+// them, its properties with kind and whether a script sets them, its records' fields, its
+// operations with their parameters), and docs/components.md,
 // the same data as one page. The page is generated, never edited: a test compares it with the
 // registry.
 #include <iosfwd>

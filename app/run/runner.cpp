@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <new>
 
 #include "platform/analytics_backends.h"
 #include "platform/registry.h"
@@ -142,6 +143,8 @@ bool Runner::OpenStore() {
   }
   try {
     for (const auto& [key, value] : script_.store) store_->SetInt(key, value);
+  } catch (const std::bad_alloc&) {
+    throw;  // not the store's doing: the command ends on it
   } catch (const std::exception& e) {
     messages_ << "sugarcorn run: " << script_.file << ": store: " << e.what() << "\n";
     return false;
@@ -235,6 +238,27 @@ bool Runner::OpenTrace() {
   return true;
 }
 
+// Empty when every line of the trace reached its file or the screen; else why not.
+std::string Runner::CloseTrace() {
+  if (!trace_ || options_.trace.empty()) return {};
+  bool failed = trace_->failed();
+  int why = trace_->error();
+  errno = 0;
+  // The last bytes reach their place here, or fail here.
+  if (options_.trace == "-") {
+    failed = !std::cout.flush() || failed;
+  } else if (traceFile_.is_open()) {
+    traceFile_.close();
+    failed = traceFile_.fail() || failed;
+  }
+  if (!failed) return {};
+  if (!trace_->failed()) why = errno;
+  const std::string where = options_.trace == "-" ? "standard output" : options_.trace;
+  return "cannot write the trace to " + where +
+         (why != 0 ? ": " + std::string(std::strerror(why)) : std::string()) +
+         "; it stops short, at frame " + std::to_string(frame_);
+}
+
 // ---- Frames
 
 void Runner::Advance() {
@@ -253,6 +277,11 @@ void Runner::Advance() {
   Collect();
   EndInputs(k);
   CheckWatches();
+  // A trace cut short cannot be judged: the run ends at the frame whose lines were lost.
+  if (trace_->failed()) {
+    finished_ = true;
+    return;
+  }
   if (k >= totalFrames_) {
     // Steps due at the very end read the state the last frame left.
     ApplyDue(static_cast<double>(frame_) * dt_);
@@ -505,7 +534,8 @@ void Runner::ReportUnreached() {
 
 int Runner::Finish() {
   if (!started_) badInput_ = true;
-  if (scene_ && trace_ && !badInput_) {
+  // A trace already cut short is not added to: the run ends where its lines were lost.
+  if (scene_ && trace_ && !badInput_ && !trace_->failed()) {
     // Inputs still down when the run ends end with it.
     for (const ActiveInput& a : inputs_)
       InputEnded(a, a.frames == 0 ? "the run ended before it took effect" : nullptr);
@@ -519,7 +549,7 @@ int Runner::Finish() {
       Collect();
       if (badInput_) break;
     }
-    if (!badInput_) ReportUnreached();
+    if (!badInput_ && !trace_->failed()) ReportUnreached();
     inputs_.clear();
   }
   if (trace_) {
@@ -532,9 +562,13 @@ int Runner::Finish() {
     line["summary"] = std::move(summary);
     trace_->Write(std::move(line));
   }
-  if (badInput_) {
+  RemoveSinks();
+  const std::string unwritten = CloseTrace();
+  if (!unwritten.empty()) messages_ << "sugarcorn run: " << unwritten << "\n";
+  if (badInput_ || !unwritten.empty()) {
     // Counts of a run that never finished would read as a pass.
-    messages_ << "sugarcorn: " << options_.scene << ": stopped by bad input (above)";
+    messages_ << "sugarcorn: " << options_.scene << ": stopped by "
+              << (badInput_ ? "bad input" : "a trace it could not write") << " (above)";
     if (scene_) messages_ << " after " << frame_ << " frames";
     messages_ << "; nothing was judged\n";
   } else if (scene_) {
@@ -542,9 +576,7 @@ int Runner::Finish() {
               << Seconds(scene_->time().time) << " s of game time, " << faults_ << " fault(s), "
               << expectationsFailed_ << " of " << expectations_ << " expectation(s) failed\n";
   }
-  RemoveSinks();
-  if (traceFile_.is_open()) traceFile_.close();
-  if (badInput_) return 2;
+  if (badInput_ || !unwritten.empty()) return 2;
   if (expectationsFailed_ > 0 || (options_.strict && faults_ > 0)) return 1;
   return 0;
 }

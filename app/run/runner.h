@@ -40,7 +40,7 @@ class Runner {
   Runner& operator=(const Runner&) = delete;
 
   // The whole run; the exit status: 0 done, 1 an expectation failed (or a fault, with
-  // --strict), 2 bad input.
+  // --strict), 2 bad input or a trace that could not be written.
   int Run();
 
   // ---- A frame loop of one's own
@@ -112,6 +112,7 @@ class Runner {
   bool LoadScene();
   bool TraceWouldOverwriteInput();
   bool OpenTrace();
+  std::string CloseTrace();
   void ApplyDue(double clock);
   void ApplyLive(double clock);
   void FeedInput(int64_t k);

@@ -1,5 +1,6 @@
 #include "run/trace.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -135,9 +136,14 @@ TraceJson Trace::Line(int64_t frame) const {
 
 void Trace::Write(TraceJson line) {
   Normalize(line);
-  if (out_) {
+  if (out_ && !failed_) {
+    errno = 0;
     *out_ << Text(line) << '\n';
     out_->flush();
+    if (!*out_) {
+      failed_ = true;
+      error_ = errno;
+    }
   }
   lines_.push_back(std::move(line));
 }

@@ -28,6 +28,10 @@ class Trace {
   // How many lines written so far hold every key and value of `pattern`.
   size_t Count(const Json& pattern) const;
   const std::vector<TraceJson>& lines() const { return lines_; }
+  // A line did not reach `out` whole (a full disk, a closed output): nothing more is written
+  // there, and error() is the system's reason (0 when none was given).
+  bool failed() const { return failed_; }
+  int error() const { return error_; }
 
   // The one way numbers are written (see above), applied in place.
   static void Normalize(TraceJson& j);
@@ -37,6 +41,8 @@ class Trace {
   std::ostream* out_;
   double dt_;
   std::vector<TraceJson> lines_;
+  bool failed_ = false;
+  int error_ = 0;
 };
 
 }  // namespace sc

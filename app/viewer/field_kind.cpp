@@ -38,11 +38,16 @@ FieldKind KindOf(const FieldInfo& field, const Registry& registry) {
   return {};
 }
 
-FieldKind BuiltinKind(const std::string& member) {
-  if (member == "active") return {FieldShape::Flag};
-  if (member == "rotation") return {FieldShape::Rotation};
-  if (member == "position" || member == "localScale") return {FieldShape::Vector};
-  return {};
+FieldKind KindOf(const PropertyInfo& property) {
+  if (!property.write) return {};
+  switch (property.kind.kind) {
+    case ValueKind::Flag: return {FieldShape::Flag};
+    case ValueKind::Number: return {FieldShape::Number};
+    case ValueKind::Text: return {FieldShape::Text};
+    case ValueKind::Rotation: return {FieldShape::Rotation};
+    case ValueKind::Vector: return {FieldShape::Vector};
+    default: return {};
+  }
 }
 
 }  // namespace sc::view

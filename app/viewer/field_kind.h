@@ -5,6 +5,7 @@
 
 namespace sc {
 struct FieldInfo;
+struct PropertyInfo;
 struct EnumInfo;
 class Registry;
 }  // namespace sc
@@ -30,7 +31,8 @@ struct FieldKind {
 };
 
 FieldKind KindOf(const FieldInfo& field, const Registry& registry);
-// The built-ins every object shows first: active, position, rotation, localScale.
-FieldKind BuiltinKind(const std::string& member);
+// An engine member (an object's active flag, its position, a component's enabled flag ...):
+// from the kind the registry gives it; read only when it has no setter.
+FieldKind KindOf(const PropertyInfo& property);
 
 }  // namespace sc::view

@@ -137,10 +137,15 @@ void Inspector::BuildRows(const GameObject& object) {
       g.rows.push_back({label, text, *path, kind});
     }
   };
+  // The members that read a whole value on their own; a material's wants a property named.
+  auto addProperties = [&](Group& g, const std::vector<PropertyInfo>& list,
+                           const std::string& path) {
+    for (const PropertyInfo& p : list) {
+      if (p.form == PropertyInfo::Form::Value) add(g, p.name, path + "." + p.name, KindOf(p));
+    }
+  };
   Group& builtins = groups_.emplace_back(Group{"Object", "", {}});
-  for (const char* member : {"active", "position", "rotation", "localScale"}) {
-    add(builtins, member, base + "." + member, BuiltinKind(member));
-  }
+  addProperties(builtins, registry.objectProperties(), base);
   std::vector<std::pair<const TypeInfo*, int>> seen;
   for (const auto& c : object.components()) {
     const TypeInfo& type = c->type();
@@ -152,7 +157,8 @@ void Inspector::BuildRows(const GameObject& object) {
     std::string title = type.name + (k == 0 ? "" : "[" + std::to_string(k) + "]");
     std::string component = base + ":" + title;
     Group& g = groups_.emplace_back(Group{title, component + ".enabled", {}});
-    add(g, "enabled", g.enabled, {FieldShape::Flag});
+    addProperties(g, registry.builtinProperties(), component);
+    addProperties(g, type.properties, component);
     for (const FieldInfo& f : type.fields) {
       add(g, f.name, component + "." + f.name, KindOf(f, registry));
     }

@@ -1,8 +1,8 @@
 #include "viewer/png_file.h"
 
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <string>
+
+#include "run/whole_file.h"
 
 #ifdef SC_HAS_STB
 #include <stb_image.h>
@@ -19,22 +19,18 @@ bool WritePng(const std::string& path, const Image& image, std::string* error) {
     return false;
   }
 #ifdef SC_HAS_STB
-  // Written beside the target first, so a half-written picture never takes its place.
-  std::string part = path + ".part";
-  if (!stbi_write_png(part.c_str(), image.width, image.height, 3, image.rgb.data(),
-                      image.width * 3)) {
-    std::remove(part.c_str());
-    if (error) *error = "cannot write " + path;
+  // Made in memory, then written whole: the library's own file writing checks no write.
+  std::string bytes;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &bytes, image.width, image.height, 3, image.rgb.data(),
+                              image.width * 3)) {
+    if (error) *error = "cannot write " + path + ": the picture could not be encoded";
     return false;
   }
-  std::error_code ec;
-  std::filesystem::rename(part, path, ec);
-  if (ec) {
-    std::remove(part.c_str());
-    if (error) *error = "cannot write " + path + ": " + ec.message();
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path, bytes, error);
 #else
   if (error) *error = "writing PNG files needs libstb-dev, which was not there at build time";
   return false;

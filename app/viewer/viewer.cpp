@@ -470,9 +470,9 @@ int Session::Pictures(Window& window) {
 
 }  // namespace
 
-int RunView(const Registry& registry, const ViewOptions& options, std::ostream& out,
+// The signature is the view hook's; the viewer writes to `err` only.
+int RunView(const Registry& registry, const ViewOptions& options, std::ostream& /*out*/,
             std::ostream& err) {
-  (void)out;
   if (options.screenshots.size() != options.at.size()) {
     err << "sugarcorn view: each --screenshot needs its --at (" << options.screenshots.size()
         << " screenshot(s), " << options.at.size() << " time(s))\n";

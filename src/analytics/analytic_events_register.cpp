@@ -118,9 +118,9 @@ void AnalyticEvents::Register(Registry& r) {
                .Describe(
                    "The analytics catalogue: sends named events to engine analytics and the social "
                    "SDK, some only once.");
-  t.Computed("_instance", &InstancePath)
+  t.Computed("_instance", {ValueKind::Reference}, &InstancePath)
       .Private("_isCloudInitialized", &AnalyticEvents::_isCloudInitialized)
-      .Computed("Instance", &InstancePath);
+      .Computed("Instance", {ValueKind::Reference}, &InstancePath);
   RegisterOwnOperations(t);
   RegisterCatalogue(t);
 }

@@ -45,6 +45,7 @@ void SimpleTriggerHandler::Register(Registry& r) {
       .Op("ChangeEvent", &SimpleTriggerHandler::ChangeEvent)
       .Op("FillImage", &SimpleTriggerHandler::FillImage)
       .Params({"image"})
+      .Raises({"AllCounterFullEvent"})
       .Op("FillBack", &SimpleTriggerHandler::FillBack)
       .Params({"image"})
       .Op("MoveToTarget", &SimpleTriggerHandler::MoveToTarget)
@@ -53,11 +54,11 @@ void SimpleTriggerHandler::Register(Registry& r) {
 }
 
 void SimpleTriggerHandler::OnTriggerEnter(Collider& other) {
-  if (other.gameObject().CompareTag("Player")) _OnTrigger.Invoke(scene());
+  if (other.gameObject().CompareTag("Player")) _OnTrigger.Invoke(*this);
 }
 
 void SimpleTriggerHandler::OnTriggerExit(Collider& other) {
-  if (other.gameObject().CompareTag("Player")) OnTriggerExitEvent.Invoke(scene());
+  if (other.gameObject().CompareTag("Player")) OnTriggerExitEvent.Invoke(*this);
 }
 
 void SimpleTriggerHandler::ChangeEvent() {
@@ -81,7 +82,7 @@ bool SimpleTriggerHandler::BasketAllows() const {
 void SimpleTriggerHandler::FillImage(Ref<UiImage> image) {
   if (!BasketAllows()) return;
   if (counter >= maxCounter) {
-    AllCounterFullEvent.Invoke(scene());
+    AllCounterFullEvent.Invoke(*this);
     return;
   }
   UiImage& fill = *image;
@@ -100,7 +101,7 @@ void SimpleTriggerHandler::FillComplete(Ref<UiImage> image) {
   FillTo(*image, 0.0f, kEmptyAfterFill).SetEase(Ease::Linear).OnComplete([zone] {
     if (zone) zone->SetEnabled(true);
   });
-  _OnFillImageComplete.Invoke(scene());
+  _OnFillImageComplete.Invoke(*this);
 }
 
 void SimpleTriggerHandler::FillBack(Ref<UiImage> image) {

@@ -90,7 +90,7 @@ void TriggerAbleObjects::PutAway(CropType cropType, EventList eventtoInvoke) {
   model.SetParent(&*row->parent, true);
   model.gameObject().SetActive(false);
   model.SetLocalPosition(row->startPositions[index]);
-  eventtoInvoke.Invoke(scene());
+  eventtoInvoke.Invoke(*this);
   int count = row->objects.Count();
   row->index = count > 0 ? (index + 1) % count : 0;
 }

@@ -57,7 +57,7 @@ void GameManager::MoveCamera(int index) {
   scene().tweens().Move(cam, view.position(), 0.5f);
   // The list is read on arrival: a zone may have re-pointed it meanwhile.
   scene().tweens().Rotate(cam, view.rotation(), 0.5f).OnComplete([self = Ref<GameManager>(this)] {
-    if (self) self->eventOnCamTransform.Invoke(self->scene());
+    if (self) self->eventOnCamTransform.Invoke(*self);
   });
 }
 
@@ -156,7 +156,7 @@ void GameManager::Register(Registry& r) {
       .Field("speed", &GameManager::speed)
       .Field("particleWater", &GameManager::particleWater)
       .Field("particleGarbage", &GameManager::particleGarbage)
-      .Computed("_instance",
+      .Computed("_instance", {ValueKind::Reference},
                 [](const GameManager& g, ReadContext& ctx) -> Json {
                   Ref<GameManager> i = GameManager::instance(g.scene());
                   return i ? ctx.PathOf(i.handle(), SlotTable::Kind::Component) : Json(nullptr);

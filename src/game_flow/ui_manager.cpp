@@ -43,7 +43,7 @@ void UiManager::Register(Registry& r) {
       .Field("cornText", &UiManager::cornText)
       .Field("sugarCaneTextCounter", &UiManager::sugarCaneTextCounter)
       .Field("cornTextCounter", &UiManager::cornTextCounter)
-      .Computed("_instance",
+      .Computed("_instance", {ValueKind::Reference},
                 [](const UiManager& u, ReadContext& ctx) -> Json {
                   Ref<UiManager> i = UiManager::instance(u.scene());
                   return i ? ctx.PathOf(i.handle(), SlotTable::Kind::Component) : Json(nullptr);

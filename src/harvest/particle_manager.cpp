@@ -249,7 +249,7 @@ void ParticleManager::Register(Registry& r) {
       .Field("finalTargetsSugarCane", &P::finalTargetsSugarCane)
       .Field("finalTargetsCorn", &P::finalTargetsCorn)
       .Field("stack", &P::stack)
-      .Computed("_instance",
+      .Computed("_instance", {ValueKind::Reference},
                 [](const P& m, ReadContext& ctx) -> Json {
                   Ref<P> i = P::instance(m.scene());
                   return i ? ctx.PathOf(i.handle(), SlotTable::Kind::Component) : Json(nullptr);

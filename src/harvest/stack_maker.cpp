@@ -80,8 +80,8 @@ void StackMaker::ReportFullStack(const char* field) {
                       *this, field);
 }
 
-void StackMaker::UpdateTarget(int index, CropType cropType) {
-  (void)cropType;  // corn pickups keep the basket as their target
+// Corn pickups keep the basket as their target: the crop a scene passes changes nothing.
+void StackMaker::UpdateTarget(int index, CropType /*cropType*/) {
   ParticleManager& pm = *ParticleManager::instance(scene());
   if (!pm.isStack) return;
   Ref<Transform> slot = pm.finalTargetsSugarCane[index];

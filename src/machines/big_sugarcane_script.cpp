@@ -1,6 +1,7 @@
 #include "machines/big_sugarcane_script.h"
 
 #include "machines/machine_of.h"
+#include "machines/path_walk.h"
 #include "machines/sugarcane_big_machine_manager.h"
 #include "platform/path_follower.h"
 #include "platform/physics.h"
@@ -22,15 +23,7 @@ void BigSugarcaneScript::CustomUpdate() {
 }
 
 void BigSugarcaneScript::MoveForward() {
-  Ref<Transform> point = forwardPath[currentIndex];
-  Move(point);
-  if (!IsReachedTarget(point)) return;
-  val = kEndMargin;
-  if (PathGoesOn(forwardPath.Count(), val, currentIndex)) {
-    ++currentIndex;
-  } else {
-    End();
-  }
+  if (!WalkPathPoints(*this, [this] { return val = kEndMargin; })) End();
 }
 
 void BigSugarcaneScript::End() {

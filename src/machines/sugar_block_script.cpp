@@ -2,6 +2,7 @@
 
 #include "machines/big_sugar_maker_machine.h"
 #include "machines/machine_of.h"
+#include "machines/path_walk.h"
 #include "platform/path_follower.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
@@ -14,14 +15,7 @@ void SugarBlockScript::CustomUpdate() {
 }
 
 void SugarBlockScript::MoveForward() {
-  Ref<Transform> point = forwardPath[currentIndex];
-  Move(point);
-  if (!IsReachedTarget(point)) return;
-  if (PathGoesOn(forwardPath.Count(), val, currentIndex)) {
-    ++currentIndex;
-  } else {
-    currentState = CurrentState::idle;
-  }
+  if (!WalkPathPoints(*this, [this] { return val; })) currentState = CurrentState::idle;
 }
 
 void SugarBlockScript::Move(Ref<Transform> target) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/registry.h"
 #include "platform/value_context.h"
@@ -15,6 +16,32 @@ namespace {
 constexpr double kMaxPassesPerStep = 64;
 
 }  // namespace
+
+// ---- Event order
+
+void ClipEventOrder::Build(const CountedList<AnimationEvent>& events, double length) {
+  index_.clear();
+  times_.clear();
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (!std::isnan(events[i].time)) index_.push_back(static_cast<uint32_t>(i));
+  }
+  auto clipped = [&](uint32_t i) {
+    return std::clamp(static_cast<double>(events[i].time), 0.0, length);
+  };
+  std::stable_sort(index_.begin(), index_.end(),
+                   [&](uint32_t a, uint32_t b) { return clipped(a) < clipped(b); });
+  times_.reserve(index_.size());
+  for (uint32_t i : index_) times_.push_back(clipped(i));
+  changes_ = events.changes();
+  length_ = length;
+  built_ = true;
+}
+
+size_t ClipEventOrder::FirstAfter(double pass, double length, double after) const {
+  auto it = std::partition_point(times_.begin(), times_.end(),
+                                 [&](double t) { return !(pass * length + t > after); });
+  return static_cast<size_t>(it - times_.begin());
+}
 
 // ---- Controller
 
@@ -100,46 +127,48 @@ void AnimationController::Advance(double dt) {
     // Bounded so the count of passes below stays an exact, small integer.
     double lastPass = loops ? std::min(std::floor((hi + kTimeEpsilon) / length), 1e15) : 0;
     double firstPass = std::max(0.0, lastPass - kMaxPassesPerStep + 1);
-    uint32_t entry = entry_;
     elapsed_ += dt;
     fresh_ = false;
     head_ = loops ? std::fmod(hi + kTimeEpsilon, length) - kTimeEpsilon : std::min(hi, length);
     stateTime_ = static_cast<float>(std::max(0.0, head_));
 
-    const std::vector<AnimationEvent>& events = st->events;
-    auto eventTime = [&](size_t i) {
-      return std::clamp(static_cast<double>(events[i].time), 0.0, length);
-    };
-    order_.resize(events.size());
-    for (size_t i = 0; i < order_.size(); ++i) {
-      // Insertion sort: a handful of events, kept stable, and no allocation once sized.
-      size_t j = i;
-      while (j > 0 && eventTime(order_[j - 1]) > eventTime(i)) {
-        order_[j] = order_[j - 1];
-        --j;
-      }
-      order_[j] = static_cast<uint32_t>(i);
-    }
+    AnimationState& current = states[stateIndex];
+    if (!current.order.Fits(current.events, length)) current.order.Build(current.events, length);
     // Counted in whole passes so that a huge pass number still ends the loop.
     auto passes = static_cast<int>(lastPass - firstPass) + 1;
-    for (int i = 0; i < passes; ++i) {
-      double pass = firstPass + i;
-      for (size_t k = 0; k < order_.size(); ++k) {
-        // A receiver may have reshaped the states: look everything up again.
-        if (stateIndex >= states.size() || order_[k] >= states[stateIndex].events.size()) return;
-        double t =
-            pass * length +
-            std::clamp(static_cast<double>(states[stateIndex].events[order_[k]].time), 0.0, length);
-        if (!(t > lo + kTimeEpsilon && t <= hi + kTimeEpsilon)) continue;
-        if (!FireEvent(stateIndex, order_[k], entry)) return;
-      }
-    }
+    if (!FirePassed(stateIndex, length, lo, hi, firstPass, passes)) return;
   }
   TakeTransition();
 }
 
+// Fires the events of passes firstPass, firstPass + 1, ... whose times fall in (lo, hi], in
+// time order; each pass starts at its first due event rather than walking the whole list.
+// False when an event left the state, stopped the controller or replaced the states: the step
+// ends there.
+bool AnimationController::FirePassed(size_t stateIndex, double length, double lo, double hi,
+                                     double firstPass, int passes) {
+  uint32_t entry = entry_;
+  for (int i = 0; i < passes; ++i) {
+    double pass = firstPass + i;
+    size_t k = states[stateIndex].order.FirstAfter(pass, length, lo + kTimeEpsilon);
+    for (;; ++k) {
+      // A receiver may have replaced the states: what no longer fits ends the step's events.
+      if (stateIndex >= states.size()) return false;
+      const AnimationState& st = states[stateIndex];
+      if (!st.order.Fits(st.events, length)) return false;
+      if (k >= st.order.size()) break;
+      double t = pass * length + st.order.time(k);
+      if (!(t <= hi + kTimeEpsilon)) break;
+      if (!(t > lo + kTimeEpsilon)) continue;
+      if (!FireEvent(stateIndex, st.order.event(k), entry)) return false;
+    }
+  }
+  return true;
+}
+
 bool AnimationController::FireEvent(size_t stateIndex, size_t eventIndex, uint32_t entry) {
-  const AnimationEvent& ev = states[stateIndex].events[eventIndex];
+  // Read through const: a write would count as a change to the events.
+  const AnimationEvent& ev = std::as_const(states[stateIndex]).events[eventIndex];
   Component* receiver = nullptr;
   const OpInfo* op = nullptr;
   for (const auto& c : gameObject().components()) {

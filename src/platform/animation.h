@@ -18,13 +18,17 @@
 //
 // An event's receiver is the first component of the object that has an operation of that name.
 // It may do anything a callback may: Play another state (the rest of this state's events are
-// skipped), disable the controller (the rest are skipped), change parameters.
+// skipped), disable the controller (the rest are skipped), change parameters. One that
+// replaces the states or this state's events ends the step's events there too.
+// A state's events are put in time order once, when it is first played after it was loaded,
+// set or copied; each step then looks only at the events it passes.
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/counted_list.h"
 #include "platform/field_traits.h"
 #include "platform/scene.h"
 
@@ -36,11 +40,37 @@ struct AnimationEvent {
   std::optional<Json> arg;
 };
 
+// A state's events in the order they fire: by time within the clip (clipped to its length),
+// list order for equal times. Made once for the events and length a state was given (loaded,
+// set, copied, or written in code: the list counts its writes), and kept with the state.
+// Events at no number (NaN) never fire and are left out.
+class ClipEventOrder {
+ public:
+  // Whether the order was made for these events at this length.
+  bool Fits(const CountedList<AnimationEvent>& events, double length) const {
+    return built_ && changes_ == events.changes() && length_ == length;
+  }
+  void Build(const CountedList<AnimationEvent>& events, double length);
+  size_t size() const { return index_.size(); }
+  uint32_t event(size_t k) const { return index_[k]; }
+  double time(size_t k) const { return times_[k]; }  // clipped to the length
+  // The first place whose time within pass `pass` is past `after`.
+  size_t FirstAfter(double pass, double length, double after) const;
+
+ private:
+  std::vector<uint32_t> index_;  // into the state's events
+  std::vector<double> times_;    // beside them, ascending
+  uint64_t changes_ = 0;
+  double length_ = 0;
+  bool built_ = false;
+};
+
 struct AnimationState {
   std::string name;
   float length = 1;
   bool loop = true;
-  std::vector<AnimationEvent> events;
+  CountedList<AnimationEvent> events;
+  ClipEventOrder order{};  // not in the scene form: made from the fields above
 };
 
 struct AnimationTransition {
@@ -80,6 +110,8 @@ class AnimationController : public Component {
   void EnterDefault();
   void Enter(const std::string& name);
   void Advance(double dt);
+  bool FirePassed(size_t stateIndex, double length, double lo, double hi, double firstPass,
+                  int passes);
   bool FireEvent(size_t stateIndex, size_t eventIndex, uint32_t entry);
   bool TakeTransition();
   bool Running() const;
@@ -88,9 +120,8 @@ class AnimationController : public Component {
   float stateTime_ = 0;
   double head_ = 0;  // the clip's clock, kept in double so passes never repeat
   double elapsed_ = 0;
-  bool fresh_ = true;            // entered and not yet advanced: events at time 0 are still due
-  uint32_t entry_ = 0;           // bumped on every entry, so an event can tell it was left
-  std::vector<uint32_t> order_;  // the state's events by time, reused between steps
+  bool fresh_ = true;   // entered and not yet advanced: events at time 0 are still due
+  uint32_t entry_ = 0;  // bumped on every entry, so an event can tell it was left
 };
 
 // Runs the enabled controllers of a scene, once per frame.

@@ -92,6 +92,7 @@ class Component {
   bool destroyPending_ = false;
   bool startQueued_ = false;  // in the scene's queue of components ready to start
   uint32_t startSlot_ = 0;    // where in that queue, between start passes
+  uint32_t budgetBytes_ = 0;  // what it counts against the scene's budget
   uint64_t startOrder_ = 0;   // its place among those waiting to start (0: not awoken yet)
   // Its place in the per-frame phases and which of their lists hold it: a copy starts without
   // them, and an assignment keeps the target's own.

@@ -1,5 +1,6 @@
 #include "platform/event_list.h"
 
+#include "platform/nesting.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/scene_file_text.h"
@@ -36,10 +37,24 @@ void CallEntry(Scene& scene, const EventEntry& e) {
 }  // namespace
 
 void EventList::Invoke(Scene& scene) const {
+  Raise(scene, Handle{});
+}
+
+void EventList::Invoke(const Component& owner) const {
+  Raise(owner.scene(), owner.handle());
+}
+
+void EventList::Raise(Scene& scene, Handle owner) const {
   // Hold the entries: an entry may re-point the field this list came from.
   std::shared_ptr<std::vector<EventEntry>> keep = entries_;
+  using Kind = Scene::NestLevel::Kind;
+  NestingScope raise(scene, {Kind::List, owner, keep.get(), this, {}});
+  if (!raise.entered()) return;  // raised too deep within itself: the scene reported the loop
   for (size_t i = 0; i < keep->size(); ++i) {
     const EventEntry& e = (*keep)[i];
+    const void* id = e.op ? static_cast<const void*>(e.op) : static_cast<const void*>(&e);
+    NestingScope call(scene, {Kind::Operation, e.target, id, nullptr, e.call});
+    if (!call.entered()) return;  // a chain below stopped: so does the rest of this list
     try {
       CallEntry(scene, e);
     } catch (const SceneFault& ex) {

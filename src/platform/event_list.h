@@ -16,6 +16,7 @@ namespace sc {
 
 struct OpInfo;
 class BoundArg;
+class Component;
 class Scene;
 
 struct EventEntry {
@@ -32,6 +33,8 @@ class EventList {
   EventList() : entries_(std::make_shared<std::vector<EventEntry>>()) {}
   // Copies of a template get their own list, not a share of the template's.
   EventList Clone() const;
+  // Raises the list. Given its owner, a fault of a list that raises itself names its field.
+  void Invoke(const Component& owner) const;
   void Invoke(Scene& scene) const;
   size_t size() const { return entries_->size(); }
   bool empty() const { return entries_->empty(); }
@@ -40,6 +43,7 @@ class EventList {
   bool SharesWith(const EventList& o) const { return entries_ == o.entries_; }
 
  private:
+  void Raise(Scene& scene, Handle owner) const;
   std::shared_ptr<std::vector<EventEntry>> entries_;
 };
 

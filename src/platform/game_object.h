@@ -75,6 +75,7 @@ class GameObject {
   bool keepOnLoad_ = false;
   uint32_t activationEpoch_ = 0;  // bumped on every deactivation, read by physics contacts
   size_t ownerIndex_ = 0;         // where the scene's owner list holds it
+  size_t budgetBytes_ = 0;        // what it counts against the scene's budget
   uint32_t rootSlot_ = 0;         // its place in the roots or the templates, while it is one
   struct RootSlot {
     static uint32_t& Of(GameObject& o) { return o.rootSlot_; }

@@ -41,10 +41,6 @@ class SlotTable {
     const Entry& e = entries_[h.slot];
     return (e.gen == h.gen && e.kind == kind) ? e.ptr : nullptr;
   }
-  // Asks the cache for an entry that a walk over many handles is about to read.
-  void Prefetch(Handle h) const {
-    if (h.slot < entries_.size()) __builtin_prefetch(&entries_[h.slot]);
-  }
   // How many slots the table has room for without growing.
   size_t capacity() const { return entries_.capacity(); }
   Kind KindOf(Handle h) const {

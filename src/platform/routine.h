@@ -61,6 +61,7 @@ class Routine {
     if (h_) h_.destroy();
   }
   Handle Release() { return std::exchange(h_, {}); }
+  bool valid() const { return static_cast<bool>(h_); }
 
   // Awaiting a routine runs it as a child; the parent goes on when it ends.
   bool await_ready() const noexcept { return !h_; }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 #include <utility>
 
+#include "platform/nesting.h"
 #include "platform/scene.h"
 
 namespace sc {
@@ -39,10 +41,30 @@ RoutineScheduler::~RoutineScheduler() {
   StopEverything();
 }
 
+// Refuses a start past the scene's limits, reported once for the scene.
+bool RoutineScheduler::RoomForOneMore() {
+  if (live_ < liveLimit_) return true;
+  scene_->ReportFault(
+      SceneLimitFault(
+          "a routine would take the scene past the most routines it runs at once; it was not "
+          "started"),
+      nullptr);
+  return false;
+}
+
 RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
+  if (!routine.valid() || !RoomForOneMore()) return 0;  // the routine goes with `routine`
   Routine::Handle h = routine.Release();
   if (!h) return 0;
+  // It runs at once and may start more before it waits: one level of a chain (kMaxNesting).
+  NestingScope level(*scene_,
+                     {Scene::NestLevel::Kind::Routine, owner.handle(), nullptr, nullptr, {}});
+  if (!level.entered()) {
+    h.destroy();
+    level.ThrowIfRefused();
+  }
   h.promise().scheduler = this;
+  ++live_;
   Entry e;
   e.id = nextId_++;
   e.owner = owner.handle();
@@ -98,7 +120,19 @@ void RoutineScheduler::Step(size_t index) {
 
 // Resumes the entry's innermost routine and follows children and returns until it waits.
 void RoutineScheduler::Resume(size_t index) {
-  for (;;) {
+  for (int steps = 0;; ++steps) {
+    if (steps == kMaxStepsWithoutWaiting) {
+      // Children that end at once, over and over: a loop that never waits would hold the
+      // frame for ever.
+      Entry& e = entries_[index];
+      Handle owner = e.owner;
+      MarkStopped(e);
+      auto* c = static_cast<Component*>(scene_->slots().Get(owner, SlotTable::Kind::Component));
+      scene_->ReportFault(SceneFault("a routine went " + std::to_string(kMaxStepsWithoutWaiting) +
+                                     " steps without waiting; it was stopped"),
+                          c);
+      break;
+    }
     Routine::Handle leaf = entries_[index].leaf;
     leaf.promise().wait = WaitKind::None;
     leaf.resume();
@@ -165,6 +199,7 @@ void RoutineScheduler::Enlist(const Entry& e) {
 void RoutineScheduler::MarkStopped(Entry& e) {
   if (e.stopped) return;
   e.stopped = true;
+  --live_;
   stopped_.push_back(e.id);
 }
 
@@ -200,8 +235,7 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 }
 
 size_t RoutineScheduler::size() const {
-  return static_cast<size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
+  return live_;
 }
 
 void RoutineScheduler::Free(Entry& e) {

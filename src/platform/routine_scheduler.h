@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the routines of a scene and resumes them in their phases (see routine.h).
 // A routine stopped while it runs is destroyed as soon as it yields.
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -22,7 +23,17 @@ class RoutineScheduler {
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
+  // A scene runs at most this many routines at once; a start past it is refused (id 0) and
+  // reported once for the scene. Routines that start routines at once nest at most
+  // Scene::kMaxNesting deep.
+  static constexpr size_t kMaxLiveRoutines = 100000;
+  // A routine that goes this many steps in one resume (children that end at once, over and
+  // over) without waiting is stopped, a fault of its owner.
+  static constexpr int kMaxStepsWithoutWaiting = 10000;
+
   RoutineId Start(Component& owner, Routine routine);
+  // A lower limit than kMaxLiveRoutines, for tests.
+  void SetLiveLimit(size_t limit) { liveLimit_ = std::min(limit, kMaxLiveRoutines); }
   void Stop(RoutineId id);
   void StopAll(const Component& owner);
   void StopEverything();
@@ -45,6 +56,7 @@ class RoutineScheduler {
     bool stopped = false;
   };
   class StepHold;
+  bool RoomForOneMore();
   void Step(size_t index);
   void Resume(size_t index);
   void Settle(size_t index);
@@ -89,6 +101,8 @@ class RoutineScheduler {
   size_t liveSleepers_ = 0;        // sleepers_ less those stopped since
   std::vector<RoutineId> due_;     // scratch for the phase being resumed, then in start order
   std::vector<RoutineId> notYet_;  // scratch: waits that began in this very frame
+  size_t live_ = 0;                // started and not stopped
+  size_t liveLimit_ = kMaxLiveRoutines;
   RoutineId nextId_ = 1;
   RoutineId running_ = 0;
   int depth_ = 0;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/invariant.h"
 #include "platform/material.h"
+#include "platform/nesting.h"
 #include "platform/registry.h"
 #include "platform/tween.h"
 
@@ -88,6 +91,7 @@ Component& Scene::AddComponent(GameObject& o, const TypeInfo& type) {
   ref.type_ = &type;
   ref.handle_ = slots_.Add(&ref, SlotTable::Kind::Component);
   o.components_.push_back(std::move(c));
+  Count(ref);
   if (type.added) type.added(ref);
   if (type.phases) joining_.push_back(&ref);
   if (LifeCycleRuns() && o.activeInHierarchy_) {
@@ -124,6 +128,8 @@ GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, H
   Register(o);
   map.Add(original.handle_, o.handle_);
   o.tag_ = original.tag_;
+  budgetBytes_ -= std::exchange(o.budgetBytes_, BudgetOf(o));  // with the copied tag
+  budgetBytes_ += o.budgetBytes_;
   o.active_ = original.active_;
   o.transform_.localPosition_ = original.transform_.localPosition_;
   o.transform_.localRotation_ = original.transform_.localRotation_;
@@ -138,6 +144,7 @@ GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, H
     ref.handle_ = slots_.Add(&ref, SlotTable::Kind::Component);
     map.Add(c->handle_, ref.handle_);
     o.components_.push_back(std::move(copy));
+    Count(ref);
     if (ref.type_->added) ref.type_->added(ref);
     if (ref.type_->phases) joining_.push_back(&ref);
     clones.push_back(&ref);
@@ -150,10 +157,30 @@ GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, H
   return o;
 }
 
+size_t Scene::BudgetOf(const GameObject& o) {
+  return BudgetOfObject(o.name_, o.tag_);
+}
+
+size_t Scene::BudgetOf(const Component& c) {
+  size_t bytes = c.type_->bytes;
+  for (const FieldInfo& f : c.type_->fields) {
+    if (f.heldBytes) bytes += f.heldBytes(&c);
+  }
+  return bytes;
+}
+
+void Scene::Count(Component& c) {
+  // Within the budget, so it fits in 32 bits; one over is refused before it is made.
+  size_t bytes = std::min<size_t>(BudgetOf(c), UINT32_MAX);
+  c.budgetBytes_ = static_cast<uint32_t>(bytes);
+  budgetBytes_ += bytes;
+}
+
 // Counted before anything is made, so a copy refused leaves the scene as it was; the count
 // stops where the room ends.
 void Scene::CheckRoomFor(const GameObject& original) {
   size_t room = objectLimit_ - std::min(objectCount(), objectLimit_), count = 0;
+  size_t bytesRoom = budgetLimit_ - std::min(budgetBytes_, budgetLimit_), bytes = 0;
   std::vector<GameObject*>& stack = activeWalk_;  // nothing in the walk calls out
   stack.assign(1, const_cast<GameObject*>(&original));
   while (!stack.empty()) {
@@ -163,6 +190,13 @@ void Scene::CheckRoomFor(const GameObject& original) {
     }
     GameObject* o = stack.back();
     stack.pop_back();
+    bytes += BudgetOf(*o);
+    for (const auto& c : o->components_) bytes += BudgetOf(*c);
+    if (bytes > bytesRoom) {
+      throw SceneLimitFault("a copy would take the scene past its budget of " +
+                            std::to_string(budgetLimit_ >> 20) +
+                            " MiB of objects and components; no more copies are made");
+    }
     o->transform_.children_.ForEach([&](Transform& c) { stack.push_back(c.owner_); });
   }
 }
@@ -197,7 +231,10 @@ GameObject& Scene::CloneUnwoken(const GameObject& original, Transform* parent) {
   return copy;
 }
 
+// A copy wakes at once, and its Awake may copy again: one level of a chain (kMaxNesting).
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+  NestingScope level(*this, {NestLevel::Kind::Copy, original.handle(), &original, nullptr, {}});
+  level.ThrowIfRefused();
   GameObject& copy = CloneUnwoken(original, parent);
   if (LifeCycleRuns() && copy.activeInHierarchy_) Activate(copy);
   return copy;
@@ -205,6 +242,8 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
 
 GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation,
                                Transform* parent) {
+  NestingScope level(*this, {NestLevel::Kind::Copy, original.handle(), &original, nullptr, {}});
+  level.ThrowIfRefused();
   // Placed before the life cycle runs, so Awake and OnEnable see the final pose.
   GameObject& copy = CloneUnwoken(original, parent);
   copy.transform_.SetPosition(position);
@@ -307,6 +346,8 @@ void Scene::DestroyNow(GameObject& o) {
 
 GameObject& Scene::Own(std::unique_ptr<GameObject> object) {
   object->ownerIndex_ = objects_.size();
+  object->budgetBytes_ = BudgetOf(*object);
+  budgetBytes_ += object->budgetBytes_;
   objects_.push_back(std::move(object));
   return *objects_.back();
 }
@@ -316,6 +357,7 @@ GameObject& Scene::Own(std::unique_ptr<GameObject> object) {
 void Scene::Disown(GameObject& o) {
   size_t at = o.ownerIndex_;
   if (at >= objects_.size() || objects_[at].get() != &o) return;
+  budgetBytes_ -= o.budgetBytes_;
   // Kept until the lists are compacted: a batch of destroys still reads who went.
   buriedObjects_.push_back(std::move(objects_[at]));
   listsDirty_ = true;
@@ -351,6 +393,7 @@ void Scene::DestroyNow(Component& c) {
   listsDirty_ = true;
   if (!quitting_) tweens_->TargetGone(c.handle_);
   slots_.Remove(c.handle_);
+  budgetBytes_ -= c.budgetBytes_;
   // Last first when its object goes; the lists drop it when they are compacted.
   auto& own = o.components_;
   auto it = !own.empty() && own.back().get() == &c
@@ -449,6 +492,13 @@ void Scene::OnActiveChanged(GameObject& o) {
     // Nothing wakes yet; the flags follow the objects' own.
     RefreshActiveInHierarchy(o, true);
     return;
+  }
+  // An OnEnable or OnDisable may switch objects again: one level of a chain (kMaxNesting).
+  NestingScope level(
+      *this, {NestLevel::Kind::Switch, o.handle(), &o, nullptr, o.active_ ? "true" : "false"});
+  if (!level.entered()) {
+    o.active_ = !o.active_;  // refused: the object stays as it was
+    level.ThrowIfRefused();
   }
   if (o.active_) {
     Transform* p = o.transform_.parent_;
@@ -601,12 +651,28 @@ void Scene::RunPhase(PhaseList& list, void (Component::*step)()) {
   });
 }
 
+int Scene::FixedStepsPerFrame(double fixed) {
+  double fit = std::floor(kMaxFixedTimePerFrame / fixed + kTimeEpsilon);
+  return static_cast<int>(std::clamp(fit, 1.0, static_cast<double>(kMaxFixedStepsPerFrame)));
+}
+
 void Scene::RunFixedSteps() {
   double dt = time_.deltaTime;
   fixedAccumulator_ += dt;
   double fixed = time_.fixedDeltaTime;
   double frameDelta = time_.deltaTime;
-  while (fixedAccumulator_ + kTimeEpsilon >= fixed) {
+  int room = FixedStepsPerFrame(fixed);
+  for (int steps = 0; fixedAccumulator_ + kTimeEpsilon >= fixed; ++steps) {
+    if (steps == room) {
+      // The steps that do not fit are dropped, not owed: owing them would only make every
+      // later frame as long.
+      fixedAccumulator_ = std::fmod(fixedAccumulator_ + kTimeEpsilon, fixed) - kTimeEpsilon;
+      ReportFault(SceneLimitFault("a frame needed more than " + std::to_string(room) +
+                                  " fixed steps, the most one runs; the rest were dropped "
+                                  "and fixed time fell behind game time"),
+                  nullptr);
+      break;
+    }
     fixedAccumulator_ -= fixed;
     // Whatever came since the last walk joins, and starts before its first FixedUpdate.
     JoinNewcomers();
@@ -717,10 +783,6 @@ Material& Scene::CloneMaterial(const Material& source) {
 }
 
 // ---- Faults and paths
-
-std::string Scene::PathOf(const GameObject& o) const {
-  return o.Path();
-}
 
 std::string Scene::PathOf(const Component& c) const {
   const GameObject& o = *c.owner_;

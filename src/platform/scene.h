@@ -24,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -102,11 +103,30 @@ class Scene {
   void DontDestroyOnLoad(GameObject& object);
   // No copy takes the scene past this many objects (templates and objects made inactive count
   // too): one that would is not made, a fault reported once for the scene, so no count in a
-  // file fills the memory or holds a run for long. Loading a file is bounded by its size.
+  // file fills the memory or holds a run for long. Loading a file is bounded by its size and the
+  // budget below.
   static constexpr size_t kMaxObjects = 100000;
   size_t objectCount() const { return objects_.size() - objectHoles_; }
   // A lower limit than kMaxObjects, for tests.
   void SetObjectLimit(size_t limit) { objectLimit_ = std::min(limit, kMaxObjects); }
+  // The scene's budget: what its objects and components take, counted as each object's own
+  // size and name and each component's own size and what its lists and texts hold. A copy
+  // that would pass it is not made (a fault of the scene, as above); a load that would is a
+  // problem of the file.
+  static constexpr size_t kMaxBudgetBytes = size_t{128} << 20;
+  size_t budgetBytes() const { return budgetBytes_; }
+  bool HasBudgetFor(size_t bytes) const {
+    return budgetBytes_ <= budgetLimit_ && bytes <= budgetLimit_ - budgetBytes_;
+  }
+  size_t budgetLimit() const { return budgetLimit_; }
+  // A lower budget than kMaxBudgetBytes, for tests.
+  void SetBudgetLimit(size_t limit) { budgetLimit_ = std::min(limit, kMaxBudgetBytes); }
+  // What one object or component counts: an object as made, a component as it stands now.
+  static size_t BudgetOf(const GameObject& object);
+  static size_t BudgetOf(const Component& component);
+  static size_t BudgetOfObject(std::string_view name, std::string_view tag = "Untagged") {
+    return sizeof(GameObject) + name.size() + tag.size();
+  }
   const std::vector<GameObject*>& roots() const { return roots_.items(); }
   const std::vector<GameObject*>& templates() const { return templates_.items(); }
   GameObject* FindTemplate(std::string_view name) const;
@@ -118,6 +138,12 @@ class Scene {
   bool LoadMore(const std::function<bool()>& build);
 
   // ---- Life cycle
+  // A frame runs at most as many fixed steps as fit this much game time, and at most so many
+  // (always at least one); the rest are dropped, a fault reported once, and fixed time falls
+  // behind game time, as an engine's longest frame does.
+  static constexpr double kMaxFixedTimePerFrame = 1.0 / 3;
+  static constexpr int kMaxFixedStepsPerFrame = 16;  // what 1/3 s of the default step holds
+  static int FixedStepsPerFrame(double fixedTimestep);
   void Begin();
   void Frame(double dt);
   void Quit();
@@ -203,8 +229,29 @@ class Scene {
   void SetFaultSink(std::function<void(FaultRecord)> sink) { faultSink_ = std::move(sink); }
   size_t faultCount() const { return faultKeys_.size(); }
 
+  // ---- Nesting (scene_nesting.cpp)
+  // Calls that can reach themselves within one frame: an event list whose operation raises it
+  // again, a copy whose Awake makes another copy, an OnEnable that switches its object off and
+  // back on, a routine that starts routines before it waits. Each is one level of a chain; a
+  // level past kMaxNesting is not entered, the chain is reported once as a fault naming the
+  // loop, and nothing more nests until the outermost level returns: a list whose two entries
+  // each raise it again costs 32 levels, not 2^32 raises.
+  static constexpr size_t kMaxNesting = 32;
+  struct NestLevel {
+    enum class Kind : uint8_t { List, Operation, Copy, Switch, Routine };
+    Kind kind;
+    Handle who;             // the list's owner, the operation's target, the copied object, ...
+    const void* id;         // what repeats in a loop: a list's entries, an operation's info
+    const void* field;      // a list: the EventList member raised, for its field name
+    std::string_view name;  // an operation's name
+  };
+  // False when the level is not entered (the chain is too deep, or stopped since).
+  bool EnterNesting(const NestLevel& level);
+  void LeaveNesting();
+  // The fault of the chain that stopped, so a refusal further out repeats it, not a new one.
+  const FaultRecord& nestingFault() const { return nestFault_; }
+
   // ---- Paths (see scene_path.h for resolving them)
-  std::string PathOf(const GameObject& object) const;
   std::string PathOf(const Component& component) const;
   // How many siblings before `object` share its name (the k of "Name[k]").
   int NamesakesBefore(const GameObject& object) const {
@@ -272,6 +319,8 @@ class Scene {
   void Disown(GameObject& object);
   void DestroyRoots(const std::vector<GameObject*>& roots);
   std::string FieldNameAt(const Component& c, const void* where) const;
+  std::string NestLabel(size_t at, const NestLevel& level) const;
+  std::string NestChain(const NestLevel& innermost) const;
 
   const Registry* registry_;
   SceneSettings settings_;
@@ -280,6 +329,9 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t objectHoles_ = 0;
   size_t objectLimit_ = kMaxObjects;
+  size_t budgetBytes_ = 0;  // what the objects and components alive count
+  size_t budgetLimit_ = kMaxBudgetBytes;
+  void Count(Component& c);
   // Destroyed, but the frame lists may still name them: freed when the lists are compacted, so
   // a destroy never walks the lists and a freed address cannot come back meanwhile.
   std::vector<std::unique_ptr<Component>> buried_;
@@ -343,6 +395,10 @@ class Scene {
   mutable Namesakes namesakes_;  // counted for the paths, dropped when the epoch moves
   std::vector<FaultRecord> newFaults_;
   std::function<void(FaultRecord)> faultSink_;
+  std::vector<NestLevel> nesting_;  // outermost first; operations count for the labels only
+  size_t nestDepth_ = 0;
+  bool nestStopped_ = false;  // a chain met the limit: nothing nests until it has unwound
+  FaultRecord nestFault_;
 };
 
 }  // namespace sc

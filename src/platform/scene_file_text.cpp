@@ -380,6 +380,15 @@ class PositionWalk {
       return std::string(token);
     }
   }
+  // A member or element at `path`, then what follows it up to the next one; `path` is cut
+  // back to its first `keep` characters.
+  void Member(std::string& path, size_t keep) {
+    Value(path);
+    path.resize(keep);
+    Space();
+    if (i_ < text_.size() && text_[i_] == ',') ++i_;
+    Space();
+  }
   void Value(std::string& path) {
     Space();
     if (i_ >= text_.size()) return;
@@ -395,11 +404,7 @@ class PositionWalk {
         size_t keep = path.size();
         if (!path.empty()) path += '.';
         path += key;
-        Value(path);
-        path.resize(keep);
-        Space();
-        if (i_ < text_.size() && text_[i_] == ',') ++i_;
-        Space();
+        Member(path, keep);
       }
       ++i_;
     } else if (c == '[') {
@@ -408,11 +413,7 @@ class PositionWalk {
       for (size_t index = 0; i_ < text_.size() && text_[i_] != ']'; ++index) {
         size_t keep = path.size();
         path += "[" + std::to_string(index) + "]";
-        Value(path);
-        path.resize(keep);
-        Space();
-        if (i_ < text_.size() && text_[i_] == ',') ++i_;
-        Space();
+        Member(path, keep);
       }
       ++i_;
     } else if (c == '"') {

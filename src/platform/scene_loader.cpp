@@ -10,6 +10,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/event_loops.h"
 #include "platform/material.h"
 #include "platform/problem_names.h"
 #include "platform/registry.h"
@@ -111,6 +112,8 @@ class ContentLoader {
   void Objects(const Json& list, const std::string& key, bool templates);
   void Fields();
   size_t problemCount() const { return count_; }
+  // Where each component stands in the file, kept as Fields goes by (null: not kept).
+  void KeepPlaces(std::vector<PlacedComponent>* placed) { placed_ = placed; }
 
  private:
   struct PendingComponent {
@@ -136,6 +139,9 @@ class ContentLoader {
   void Components(GameObject& o, const Json& list, const std::string& path,
                   GameObject* templateRoot);
   void MaterialProperties(Material& m, const Json& j, const std::string& path);
+  // Whether `bytes` more fit the scene's budget; the first that do not is the file's problem,
+  // and nothing more is made.
+  bool Fits(size_t bytes, const std::string& path);
 
   Scene& scene_;
   const Json& doc_;
@@ -143,7 +149,9 @@ class ContentLoader {
   std::vector<FileProblem>& problems_;
   size_t count_ = 0;
   std::vector<PendingComponent> pending_;
+  std::vector<PlacedComponent>* placed_ = nullptr;
   std::set<std::string> templateNames_;
+  bool overBudget_ = false;
   NameIndex names_;  // the tree stands still while fields are written
 };
 
@@ -227,6 +235,16 @@ void ContentLoader::Objects(const Json& list, const std::string& key, bool templ
   }
 }
 
+bool ContentLoader::Fits(size_t bytes, const std::string& path) {
+  if (overBudget_) return false;
+  if (scene_.HasBudgetFor(bytes)) return true;
+  overBudget_ = true;
+  Problem(path, "the scene would take more than its budget of " +
+                    std::to_string(scene_.budgetLimit() >> 20) +
+                    " MiB of objects and components; nothing after this is made");
+  return false;
+}
+
 GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, GameObject* parent,
                                       bool asTemplate, GameObject* templateRoot) {
   static constexpr std::initializer_list<const char*> kKeys = {
@@ -256,6 +274,7 @@ GameObject* ContentLoader::MakeObject(const Json& j, const std::string& path, Ga
     else
       Problem(JsonPathKey(path, "name"), why);
   }
+  if (!Fits(Scene::BudgetOfObject(name), path)) return nullptr;
   GameObject& o = asTemplate ? scene_.CreateTemplate(name) : scene_.CreateObject(name, parent);
   if (asTemplate) {
     templateRoot = &o;
@@ -348,6 +367,7 @@ void ContentLoader::Components(GameObject& o, const Json& list, const std::strin
                                               " (sugarcorn types lists them all)");
       continue;
     }
+    if (!Fits(type->bytes, cpath)) return;
     Component& component = scene_.AddComponent(o, *type);
     if (c.contains("enabled")) {
       if (!c["enabled"].is_boolean()) {
@@ -363,6 +383,7 @@ void ContentLoader::Components(GameObject& o, const Json& list, const std::strin
 
 void ContentLoader::Fields() {
   for (PendingComponent& p : pending_) {
+    if (placed_) placed_->push_back({p.component, p.path});
     SceneValueContext ctx(scene_, std::move(p.path));  // the list is dropped after
     ctx.SetTemplateRoot(p.templateRoot);
     ctx.SetNameIndex(&names_);
@@ -403,7 +424,7 @@ std::optional<Json> ReadSceneFile(const std::string& path, std::vector<FileProbl
 }
 
 bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
-                      std::vector<FileProblem>& problems) {
+                      std::vector<FileProblem>& problems, std::vector<PlacedComponent>* placed) {
   static constexpr std::initializer_list<const char*> kKeys = {"settings", "materials", "templates",
                                                                "objects"};
   if (!doc.is_object()) {
@@ -412,6 +433,7 @@ bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
     return false;
   }
   ContentLoader loader(scene, doc, file, problems);
+  loader.KeepPlaces(placed);
   size_t before = problems.size();
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     if (!IsOneOf(it.key(), kKeys)) {
@@ -429,13 +451,31 @@ bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
 }
 
 std::vector<FileProblem> ValidateSceneFile(const Registry& registry, const std::string& path) {
+  std::vector<FileProblem> warnings;
+  return ValidateSceneFile(registry, path, warnings);
+}
+
+std::vector<FileProblem> ValidateSceneFile(const Registry& registry, const std::string& path,
+                                           std::vector<FileProblem>& warnings) {
   std::vector<FileProblem> problems;
   std::string text;
   std::optional<Json> doc = ReadSceneFile(path, problems, &text);
   if (!doc) return problems;
   SceneSettings settings = ReadSceneSettings(*doc, path, problems);
   Scene scene(registry, settings);
-  LoadSceneContent(scene, *doc, path, problems);
+  std::vector<PlacedComponent> placed;
+  if (LoadSceneContent(scene, *doc, path, problems, &placed) && problems.empty()) {
+    size_t from = warnings.size();
+    for (const EventLoop& loop : FindEventLoops(scene, placed)) {
+      FileProblem w{path, loop.where,
+                    "warning: event lists raise one another in a loop: " + loop.chain +
+                        "; a run stops it after " + std::to_string(Scene::kMaxNesting) +
+                        " nested raises and reports it as a fault"};
+      w.name = ProblemNamePath(*doc, registry, loop.where);
+      warnings.push_back(std::move(w));
+    }
+    PlaceProblems(text, warnings, from);
+  }
   PlaceProblems(text, problems);
   return problems;
 }

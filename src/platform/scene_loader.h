@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/event_loops.h"
 #include "platform/scene.h"
 #include "platform/scene_file_text.h"
 
@@ -34,11 +35,17 @@ SceneSettings ReadSceneSettings(const Json& doc, const std::string& file,
                                 std::vector<FileProblem>& problems);
 
 // Creates the materials, templates and objects of `doc` in `scene`. True when nothing was wrong.
+// `placed`, when given, receives where each component stands in the file.
 bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
-                      std::vector<FileProblem>& problems);
+                      std::vector<FileProblem>& problems,
+                      std::vector<PlacedComponent>* placed = nullptr);
 
 // Every problem of the scene file at `path` (empty when it loads cleanly).
 std::vector<FileProblem> ValidateSceneFile(const Registry& registry, const std::string& path);
+// The same; a file that loads cleanly adds to `warnings` what a run would stop as a fault
+// (event lists that raise one another in a loop). Warnings do not make a file unclean.
+std::vector<FileProblem> ValidateSceneFile(const Registry& registry, const std::string& path,
+                                           std::vector<FileProblem>& warnings);
 
 // Why a name cannot be an object's name (empty when it can): paths would not reach it.
 std::string ObjectNameProblem(const std::string& name);

@@ -2,10 +2,15 @@
 
 #include "platform/fault.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +18,7 @@
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -166,6 +172,13 @@ std::string CheckBeforeWriting(const std::string& path) {
   if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::exists(path + "-wal", ec)) {
     return {};
   }
+  // SQLite reads an empty file as a new database; a store is never empty (it is made whole
+  // before it takes its name), so an empty one is a cut copy or a mistake, and is refused.
+  if (std::filesystem::file_size(path, ec) == 0 && !ec) {
+    return "cannot open settings file " + Quoted(path) +
+           ": the file is damaged (it is empty, where a store always starts with its header)"
+           "; it was left untouched: move it away to start with empty settings";
+  }
   std::string uri = "file:";
   for (char ch : path) {
     if (ch == '%' || ch == '?' || ch == '#') {
@@ -195,6 +208,43 @@ std::string CheckBeforeWriting(const std::string& path) {
   return problem;
 }
 
+// One transaction, so the table and the mark that makes the file ours come together.
+int CreateTable(sqlite3* db) {
+  const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                             "; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                             "; COMMIT;";
+  const int rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return rc;
+}
+
+// A new name is on disk only once its folder is synced, as a returned write is.
+void SyncFolder(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // the file is there; only its survival of a power cut is less sure
+  fsync(fd);
+  close(fd);
+}
+
+// Some of SQLite's answers are a plain busy, never handed to the busy handler (a change of
+// journal mode among them): such a step is tried again until the busy timeout has passed.
+template <class Attempt>
+int RetryWhileBusy(int busy_timeout_ms, Attempt attempt) {
+  const auto give_up =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(busy_timeout_ms);
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    const int rc = attempt();
+    if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= give_up) return rc;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+  }
+}
+
 // Everything SQLite's open needs beyond the file itself is checked before anything is written.
 std::string Prepare(sqlite3* db, const std::string& path, bool in_memory, int busy_timeout_ms) {
   auto fail = [&](int rc) {
@@ -218,7 +268,11 @@ std::string Prepare(sqlite3* db, const std::string& path, bool in_memory, int bu
 
   if (!in_memory) {
     std::vector<std::string> mode;
-    if (int rc = Query(db, "PRAGMA journal_mode=WAL", &mode)) return fail(rc);
+    int rc = RetryWhileBusy(busy_timeout_ms, [&] {
+      mode.clear();
+      return Query(db, "PRAGMA journal_mode=WAL", &mode);
+    });
+    if (rc != SQLITE_OK) return fail(rc);
     if (mode.empty() || mode[0] != "wal") {
       return "cannot open settings file " + Quoted(path) +
              ": SQLite refused the WAL journal (journal mode is " +
@@ -230,19 +284,58 @@ std::string Prepare(sqlite3* db, const std::string& path, bool in_memory, int bu
 
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
+  // An empty database of our own making (or one replayed from a log) gets its table here.
   if (fresh) {
-    // One transaction, so a second process creating the same file at once waits, then finds
-    // the table made.
-    const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
-                               "; PRAGMA application_id=" + std::to_string(kApplicationId) +
-                               "; COMMIT;";
-    if (int rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr)) {
-      std::string message = fail(rc);
-      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      return message;
-    }
+    if (int rc = RetryWhileBusy(busy_timeout_ms, [&] { return CreateTable(db); })) return fail(rc);
   }
   return {};
+}
+
+// Gives `from` the name `to` unless `to` is there already (then someone else's file won: true
+// too). A file system without hard links may still rename without replacing.
+bool LinkIfFree(const std::string& from, const std::string& to) {
+  if (link(from.c_str(), to.c_str()) == 0 || errno == EEXIST) return true;
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ||
+         errno == EEXIST;
+}
+
+// The file is made whole under a name of this process's own, then linked to its place: no
+// other process ever sees it half made, and when two make one at once the first link wins and
+// the other opens that one. The table is written before the switch to the log, so the file
+// holds all of it even if the last close could not fold a log back in.
+std::string CreateWhole(const std::string& path) {
+  const std::string own = path + "-new" + std::to_string(getpid());
+  auto remove_own = [&] {
+    for (const char* end : {"", "-journal", "-wal", "-shm"}) unlink((own + end).c_str());
+  };
+  remove_own();  // left by a process of this number that was killed while making one
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(own.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::string problem;
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    std::vector<std::string> mode;
+    if ((rc = Query(db, "PRAGMA synchronous=FULL", nullptr)) == SQLITE_OK &&
+        (rc = CreateTable(db)) == SQLITE_OK &&
+        (rc = Query(db, "PRAGMA journal_mode=WAL", &mode)) == SQLITE_OK &&
+        (mode.empty() || mode[0] != "wal")) {
+      problem = "cannot create settings file " + Quoted(path) + ": SQLite refused the WAL journal";
+    }
+  }
+  if (rc != SQLITE_OK) {
+    problem = db != nullptr ? OpenFailure(path, rc, sqlite3_errmsg(db), sqlite3_system_errno(db))
+                            : OpenFailure(path, rc, "out of memory");
+  }
+  if (db != nullptr && sqlite3_close(db) != SQLITE_OK && problem.empty()) {
+    problem = OpenFailure(path, SQLITE_IOERR, "closing the new file failed");
+  }
+  if (problem.empty() && !LinkIfFree(own, path)) {
+    problem = OpenFailure(path, SQLITE_CANTOPEN, "cannot give the new file its name", errno);
+  }
+  if (problem.empty()) SyncFolder(path);
+  remove_own();
+  return problem;
 }
 
 // Resets a statement when leaving a scope, so no read transaction outlives its call.
@@ -283,11 +376,19 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
   }
   const bool in_memory = path == kMemoryPath;
   if (!in_memory) {
+    struct stat there {};
+    if (stat(path.c_str(), &there) != 0 && errno == ENOENT) {
+      if (std::string problem = CreateWhole(path); !problem.empty()) {
+        return report(problem);
+      }
+    }
     if (std::string problem = CheckBeforeWriting(path); !problem.empty()) return report(problem);
   }
 
+  // A file is only ever made whole (above): what is not there now is not made empty here.
+  const int flags = SQLITE_OPEN_READWRITE | (in_memory ? SQLITE_OPEN_CREATE : 0);
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db != nullptr
                               ? OpenFailure(path, rc, sqlite3_errmsg(db), sqlite3_system_errno(db))
@@ -346,9 +447,9 @@ std::string SettingsStore::DefaultPath() {
 }
 
 [[noreturn]] void SettingsStore::Fail(const char* what, const std::string& key, int rc) const {
-  throw SceneFault("cannot " + std::string(what) + " key " + Printable(key) +
-                           " in settings file " + Quoted(path_) + ": " +
-                           Explain(rc, sqlite3_errmsg(db_), sqlite3_system_errno(db_)));
+  throw SceneFault("cannot " + std::string(what) + " key " + Printable(key) + " in settings file " +
+                   Quoted(path_) + ": " +
+                   Explain(rc, sqlite3_errmsg(db_), sqlite3_system_errno(db_)));
 }
 
 namespace {

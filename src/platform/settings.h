@@ -6,6 +6,9 @@
 //   Killing the process at any moment keeps every returned write and the keys before it.
 // - Keys come from scenes, so they only ever reach SQL as bound parameters. They are stored as
 //   bytes (a BLOB), so any byte string is a key of its own, quotes and NULs included.
+// - A new file is made whole under a name of its own and then linked to its place, so no
+//   process sees it half made, and processes creating one store at once all open the one
+//   that won. An empty file is therefore never a store: it is refused as damaged.
 // - A damaged, foreign or unreadable file is reported, never recreated or truncated: Open runs
 //   an integrity check before it writes anything, and a refused file and its log are left as
 //   they were, so the user's keys stay there to be rescued.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -10,47 +11,58 @@ namespace sc {
 
 // ---- Path
 
-Vec3 SplinePath::WorldPoint(int index) const {
-  return transform().TransformPoint(points[index]);
+SplinePath::MeasuredFor SplinePath::Now() const {
+  const Transform& t = transform();
+  return {points.changes(), closed, t.position(), t.rotation(), t.lossyScale()};
+}
+
+namespace {
+
+bool Same(const Vec3& a, const Vec3& b) {
+  return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+bool Same(const Quat& a, const Quat& b) {
+  return std::memcmp(&a, &b, sizeof(Quat)) == 0;
+}
+
+}  // namespace
+
+const PathTable& SplinePath::Table() const {
+  MeasuredFor now = Now();
+  const MeasuredFor& was = measuredFor_;
+  if (measured_ && now.changes == was.changes && now.closed == was.closed &&
+      Same(now.position, was.position) && Same(now.rotation, was.rotation) &&
+      Same(now.scale, was.scale)) {
+    return table_;
+  }
+  const Transform& t = transform();
+  size_t n = points.size();
+  table_.Clear();
+  for (size_t i = 0; i < n; ++i) table_.Add(t.TransformPoint(points.data()[i]));
+  if (closed && n >= 2) table_.Add(table_.stops.front());
+  measuredFor_ = now;
+  measured_ = true;
+  return table_;
 }
 
 float SplinePath::Length() const {
-  size_t n = points.size();
-  if (n < 2) return 0;
-  const Transform& t = transform();
-  float total = 0;
-  Vec3 prev = t.TransformPoint(points.data()[0]);
-  for (size_t i = 1; i <= n; ++i) {
-    if (i == n && !closed) break;
-    Vec3 next = t.TransformPoint(points.data()[i % n]);
-    total += Distance(prev, next);
-    prev = next;
-  }
-  return total;
+  if (points.size() < 2) return 0;
+  return Table().length();
 }
 
 Vec3 SplinePath::PointAt(float distance) const {
   size_t n = points.size();
   const Transform& t = transform();
   if (n == 0) return t.position();
-  Vec3 first = t.TransformPoint(points.data()[0]);
-  if (n == 1) return first;
+  if (n == 1) return t.TransformPoint(points.data()[0]);
   if (!(distance > 0)) distance = 0;  // NaN too
+  const PathTable& table = Table();
   if (closed) {
-    float length = Length();
-    if (length <= 0) return first;
+    float length = table.length();
+    if (length <= 0) return table.stops.front();
     distance = std::fmod(distance, length);
   }
-  Vec3 prev = first;
-  size_t segments = closed ? n : n - 1;
-  for (size_t i = 1; i <= segments; ++i) {
-    Vec3 next = t.TransformPoint(points.data()[i % n]);
-    float d = Distance(prev, next);
-    if (distance <= d) return d > 0 ? Lerp(prev, next, distance / d) : next;
-    distance -= d;
-    prev = next;
-  }
-  return prev;  // past the end of an open path
+  return table.At(distance);
 }
 
 // ---- Walker

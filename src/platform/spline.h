@@ -5,23 +5,47 @@
 // in the path object's local space, so moving, turning or scaling the path object carries the
 // path with it, and distances are measured in the world.
 // A walker restarts its walk whenever it is enabled or given another path while it walks.
+//
+// A path is measured once (its table of distances, path_table.h) and again only when its
+// points were written or its object's world pose (position, rotation, scale, its parents'
+// too) is no longer the one it was measured at: a walker's step halves the table, whatever
+// the path's length, and a path whose object moves costs its point count once per move.
+#include <cstdint>
+
 #include "platform/component.h"
-#include "platform/list.h"
+#include "platform/counted_list.h"
 #include "platform/math.h"
+#include "platform/path_table.h"
 
 namespace sc {
 
 class SplinePath : public Component {
  public:
-  List<Vec3> points;
+  CountedList<Vec3> points;
   bool closed = false;
 
   // World position at `distance` along the path (clamped, or wrapped when closed). A path
   // without points is its object's position.
   Vec3 PointAt(float distance) const;
   float Length() const;
-  // World position of point i (checked like any list index).
-  Vec3 WorldPoint(int index) const;
+
+ private:
+  // What a measure was made for: the points' change count, the closed flag and the object's
+  // world pose, compared bit for bit.
+  struct MeasuredFor {
+    uint64_t changes = 0;
+    bool closed = false;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  // The table for the points as they stand now (at least two points).
+  const PathTable& Table() const;
+  MeasuredFor Now() const;
+
+  mutable PathTable table_;
+  mutable MeasuredFor measuredFor_;
+  mutable bool measured_ = false;
 };
 
 // With moveToPath set the object first travels from where it is to the path's first point;

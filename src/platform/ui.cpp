@@ -17,7 +17,7 @@ void UiImage::Awake() {
 
 void Button::Click() {
   if (!isActiveAndEnabled()) return;
-  onClick.Invoke(scene());
+  onClick.Invoke(*this);
 }
 
 TweenHandle FadeText(TextLabel& label, float alpha, float duration) {

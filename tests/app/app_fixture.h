@@ -88,11 +88,13 @@ inline RunResult RunInProcess(const Registry& registry, const FileFolder& folder
   return result;
 }
 
-// Runs the real binary with `args`; its error output is kept in `messages`.
-inline RunResult RunBinary(const FileFolder& folder, const std::string& args) {
+// Runs the real binary with `args`, after the shell runs `before` (empty, or a limit such as
+// "ulimit -v N; "); its error output is kept in `messages`.
+inline RunResult RunBinary(const FileFolder& folder, const std::string& args,
+                           const std::string& before = "") {
   std::string err = folder.Path("binary.err");
   std::string out = folder.Path("binary.out");
-  std::string command = std::string(SC_BINARY) + " " + args + " >" + out + " 2>" + err;
+  std::string command = before + std::string(SC_BINARY) + " " + args + " >" + out + " 2>" + err;
   int raw = std::system(command.c_str());
   RunResult result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

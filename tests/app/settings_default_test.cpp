@@ -3,9 +3,17 @@
 // kept, and the event goes out once.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app_fixture.h"
 
@@ -61,6 +69,73 @@ TEST(SettingsDefault, ARunNeitherInheritsNorLeavesState) {
   EXPECT_EQ(RunBinary(folder, run + " --settings " + store).status, 0);
   RunResult again = RunBinary(folder, run + " --settings " + store);
   EXPECT_EQ(again.status, 1) << "the kept store should hold the tutorial start\n" << again.messages;
+}
+
+// An empty file is no store: refused like any damaged one, and left as it was.
+TEST(SettingsDefault, AnEmptySettingsFileIsRefused) {
+  FileFolder folder;
+  std::string scene = folder.Write("tutorial.scene.json", kTutorialScene);
+  std::string store = folder.Write("empty.db", "");
+  RunResult r = RunBinary(folder, "run " + scene + " --settings " + store);
+  EXPECT_EQ(r.status, 2) << r.messages;
+  EXPECT_NE(r.messages.find("'" + store + "': the file is damaged (it is empty"), std::string::npos)
+      << r.messages;
+  EXPECT_EQ(std::filesystem::file_size(store), 0u);
+  EXPECT_FALSE(std::filesystem::exists(store + "-wal"));
+}
+
+// Runs started together on a store that is not there yet all get it: the first makes it and
+// the others wait their turn, as they do on a store that is there.
+TEST(SettingsDefault, RunsStartedAtOnceOnANewStoreAllRun) {
+  FileFolder folder;
+  std::string scene = folder.Write("tutorial.scene.json", kTutorialScene);
+  std::string store = folder.Path("new.db");
+  constexpr int kRuns = 16;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    std::string script =
+        folder.Write("run" + std::to_string(i) + ".script.json",
+                     R"({"duration": 0.1, "store": {"run)" + std::to_string(i) + R"(": 1}})");
+    std::string err = folder.Path("run" + std::to_string(i) + ".err");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(go[1]);
+      char byte;
+      if (::read(go[0], &byte, 1) != 0) ::_exit(90);  // all start when the parent closes it
+      if (!std::freopen(err.c_str(), "w", stderr)) ::_exit(91);
+      ::execl(SC_BINARY, SC_BINARY, "run", scene.c_str(), "--script", script.c_str(), "--settings",
+              store.c_str(), static_cast<char*>(nullptr));
+      ::_exit(92);
+    }
+    runs.push_back(pid);
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  for (int i = 0; i < kRuns; ++i) {
+    int status = 0;
+    ::waitpid(runs[static_cast<size_t>(i)], &status, 0);
+    std::ifstream in(folder.Path("run" + std::to_string(i) + ".err"));
+    std::stringstream messages;
+    messages << in.rdbuf();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "run " << i << " ended with " << status << "\n"
+        << messages.str();
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::vector<std::string> rows;
+  auto collect = [](void* out, int, char** values, char**) {
+    static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "NULL");
+    return 0;
+  };
+  EXPECT_EQ(sqlite3_exec(db, "PRAGMA integrity_check", collect, &rows, nullptr), SQLITE_OK);
+  EXPECT_EQ(rows, std::vector<std::string>{"ok"});
+  rows.clear();
+  EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM settings", collect, &rows, nullptr), SQLITE_OK);
+  EXPECT_EQ(rows, std::vector<std::string>{std::to_string(kRuns)});
+  sqlite3_close(db);
 }
 
 }  // namespace

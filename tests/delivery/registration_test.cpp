@@ -1,5 +1,6 @@
-// The machine input triggers are reachable by their names, with their fields in declaration
-// order and their roles by the numbers scenes rely on.
+// The delivery components are reachable by their names, fields in declaration order, with the
+// state only code writes read-only to scenes, every type the folder registers in the table, and
+// the machine input triggers' roles by the numbers scenes rely on.
 #include <gtest/gtest.h>
 
 #include "delivery/my_custom_trigger_manager.h"
@@ -10,14 +11,33 @@
 namespace sc::test {
 namespace {
 
-TEST(DeliveryRegistration, TheInputTriggersAndTheirRoles) {
+const Registered kTypes[] = {
+    {"TriggerAbleObjects",
+     {"cornObjects", "sugarCaneObjects", "cornObjectsStartPositions",
+      "sugarCaneObjectsStartPosition", "cornObjIndex", "sugarCaneObjIndex", "incraeseVal",
+      "cornParent", "sugarCaneParent"},
+     {"MoveToTarget"},
+     {"cornObjIndex", "sugarCaneObjIndex"}},
+    {"SimpleTriggerHandler",
+     {"_OnTrigger", "OnTriggerExitEvent", "onMovementComplete", "AllCounterFullEvent",
+      "OnFianlization", "_OnFillImageComplete", "_time", "timeToMove", "counter", "maxCounter",
+      "target", "targets", "targetIndex", "cropType", "targetMove", "cropCounter", "isBasket"},
+     {"ChangeEvent", "FillImage", "FillBack", "MoveToTarget", "ActivateTarget", "ResetCounter"},
+     {"counter"}},
+    {"MyCustomTriggerManager",
+     {"machineTypes", "rigidbodies", "sugarMachine", "sugarcaneBigMachineManager", "liquid"},
+     {},
+     {}},
+    {"MySugarMakerTriggerManager", {"machineTypes"}, {}, {}},
+};
+
+TEST(DeliveryRegistration, EveryFieldAndOperationInOrder) {
   TestWorld world;
-  ExpectRegistered(world.registry, {"MyCustomTriggerManager",
-                                    {"machineTypes", "rigidbodies", "sugarMachine",
-                                     "sugarcaneBigMachineManager", "liquid"},
-                                    {},
-                                    {}});
-  ExpectRegistered(world.registry, {"MySugarMakerTriggerManager", {"machineTypes"}, {}, {}});
+  ExpectFolderRegistered(world.registry, "delivery", kTypes);
+}
+
+TEST(DeliveryRegistration, TheInputTriggerRoles) {
+  TestWorld world;
   EXPECT_EQ(EnumValues(world.registry, typeid(MyCustomTriggerManager::MachineTypes)),
             (Names{"cornMachine=0", "SugarCaneMachine=1", "BigSugarCaneMachine=2", "morpher=3",
                    "scaler=4"}));

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "delivery/event_probe.h"
 #include "platform/tween.h"
+#include "support/event_probe.h"
 #include "support/expect_near.h"
 #include "support/test_world.h"
 

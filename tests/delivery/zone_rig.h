@@ -2,7 +2,6 @@
 // A delivery zone with everything around it, for the zone tests.
 #include <gtest/gtest.h>
 
-#include "delivery/event_probe.h"
 #include "delivery/simple_trigger_handler.h"
 #include "delivery/trigger_able_objects.h"
 #include "game_flow/game_manager.h"
@@ -12,6 +11,7 @@
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "support/event_probe.h"
 #include "support/test_world.h"
 
 namespace sc::test {

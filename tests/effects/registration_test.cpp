@@ -1,5 +1,6 @@
-// The rim light, bomb, printer and cutting plane are reachable by their names, fields in
-// declaration order, with the state only code writes read-only to scenes.
+// The effects (dissolves, motion helpers, rim light, bomb, printer, cutting plane) are reachable
+// by their names, fields in declaration order, with the state only code writes read-only to
+// scenes; every type the folder registers is in the table.
 #include <gtest/gtest.h>
 
 #include "support/registered_names.h"
@@ -9,6 +10,31 @@ namespace sc::test {
 namespace {
 
 const Registered kTypes[] = {
+    {"PingpongDissolve",
+     {"minValue", "maxValue", "mat", "fill", "range", "delay", "_tempMinimum", "mesh", "_validate",
+      "ease", "fromValue", "startPosition", "time"},
+     {"SetValue", "SetValueToZero", "ResetMe"},
+     {"fill", "range", "_tempMinimum", "startPosition"}},
+    {"PingpongDissolveCustom",
+     {"minValue", "maxValue", "mat", "fill", "range", "delay", "_tempMinimum", "mesh", "meshrend",
+      "_validate", "ease", "fromValue", "time", "isComing"},
+     {"SetValue", "SetValueToZeroCustom", "SetValueToZero"},
+     {"fill", "range", "_tempMinimum"}},
+    {"DissolveControl",
+     {"minValue", "maxValue", "valueRange", "_meshRenderer"},
+     {"setFill", "setReverseFill"},
+     {"valueRange"}},
+    {"AutoMoveAndRotate",
+     {"moveUnitsPerSecond", "rotateDegreesPerSecond", "ignoreTimescale", "m_LastRealTime",
+      "isEffectedByBooster", "speed", "isotherUpdate"},
+     {"CustomUpdate"},
+     {"m_LastRealTime"}},
+    {"AutoRotateUpdater", {"autoMoveAndRotates", "validate"}, {}, {}},
+    {"rotator", {"speed", "direction"}, {}, {}},
+    {"ApplyForce", {"rig"}, {}, {"rig"}},
+    {"DisableMe", {"pos"}, {"OffMe"}, {"pos"}},
+    {"DebugScript", {"color", "scale"}, {}, {}},
+    {"TextCulling", {"label"}, {}, {"label"}},
     {"Highlight",
      {"minValue", "maxValue", "freq", "mat", "scale", "range"},
      {"keyPressed", "setValue"},
@@ -52,7 +78,7 @@ const Registered kTypes[] = {
 
 TEST(EffectsRegistration, EveryFieldInOrder) {
   TestWorld world;
-  for (const Registered& want : kTypes) ExpectRegistered(world.registry, want);
+  ExpectFolderRegistered(world.registry, "effects", kTypes);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// Every field and operation of the game-flow and harvest components is reachable by its name,
-// in the order the components declare them; state only code writes is read-only to scenes.
+// Every field and operation of the game-flow components is reachable by its name, in the order
+// the components declare them; state only code writes is read-only to scenes. Every type the
+// folder registers is in the table.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +10,6 @@
 
 #include "game_flow/back_btn_script.h"
 #include "game_flow/game_manager.h"
-#include "harvest/basket_objects.h"
-#include "harvest/grow_field_class.h"
-#include "harvest/stack_maker.h"
 #include "machines/sugar_cane_machine.h"
 #include "platform/scene_loader.h"
 #include "platform/scene_path.h"
@@ -74,116 +73,35 @@ const Registered kTypes[] = {
      {"_mainCam", "earningText", "_goldenWaterFactor", "changedColor", "move"},
      {"ShowText", "DisableObject", "CustomUpdate"},
      {"_mainCam", "_goldenWaterFactor"}},
-    {"particleScript",
-     {"target", "speed", "Up", "localScale", "valToIncrease", "easeType", "cropType"},
-     {"CustomUpdate", "Move", "IsReachedPosition", "SetBoolUpTrue"},
-     {"localScale"}},
-    {"ParticleManager",
-     {"sugarCaneParticle",
-      "_spawnedSugarCaneParticles",
-      "sugarCaneParticleCounter",
-      "cornParticle",
-      "_spawnedCornParticles",
-      "cornParticleCounter",
-      "leaveParticles",
-      "_spawnedleaveParticless",
-      "leaveParticlesCounter",
-      "cubeParticle",
-      "_spawnedcubeParticles",
-      "cornCubeParent",
-      "cubeParticleCounter",
-      "glassCaps",
-      "_spawnedGlassCaps",
-      "glassCapsParent",
-      "glassCapsCounter",
-      "glassStraw",
-      "_spawnedglassStraws",
-      "glassStrawParent",
-      "glassStrawCounter",
-      "textParticle",
-      "_spawnedTextParticles",
-      "textParticleCounter",
-      "SpawnCounter",
-      "SpawnCounterCubes",
-      "finalTarget",
-      "_mainBag",
-      "finalTargetsSugarCane",
-      "finalTargetsCorn",
-      "stack",
-      "_instance",
-      "isStack",
-      "localScale"},
-     {"ActivateParticle", "ActivateText", "ActivateCubeCornParticles", "ActivateGlass",
-      "ActivateGlassStraw", "SpawnParticles", "SpawnCornCubes", "ScaleUpDown"},
-     {"_spawnedSugarCaneParticles", "sugarCaneParticleCounter", "_spawnedCornParticles",
-      "cornParticleCounter", "_spawnedleaveParticless", "leaveParticlesCounter",
-      "_spawnedcubeParticles", "cubeParticleCounter", "_spawnedGlassCaps", "glassCapsCounter",
-      "_spawnedglassStraws", "glassStrawCounter", "_spawnedTextParticles", "textParticleCounter",
-      "_instance", "localScale"}},
-    {"StackMaker",
-     {"sugarcane",       "spawnedSugarcane",
-      "sugarCaneParent", "corn",
-      "spawnedcorn",     "cornParent",
-      "spawnPoint",      "val",
-      "valCorn",         "index",
-      "_counterZAxis",   "spawnCounter",
-      "currentState",    "trollyes",
-      "trollyIndex",     "time",
-      "easeType",        "customCounter",
-      "MaxCounter",      "ValueToMod"},
-     {"SpawnSugarcane", "SpawnCorn", "UpdateTarget", "ActiveTrolliesNow", "ActivateTrolley"},
-     {"spawnedSugarcane", "spawnedcorn", "_counterZAxis", "customCounter", "MaxCounter"}},
-    {"ObjectTweener",
-     {"scaleVal", "time", "time2", "delay", "easeType", "mesh", "canes"},
-     {"ScaleUpDown", "ScaleUpDownNew"},
-     {}},
-    {"PlayerLumberCraftSystem",
-     {"_anim", "col", "col2", "particle", "trail", "objects", "isMachines"},
-     {"EnableCollider", "DisableCollider", "DisableAnimationNow", "ResetCounter"},
-     {}},
-    {"CropTrigger",
-     {"counter", "objects", "validate", "fieldGrow", "_cropType", "_assignCounter", "startPosition",
-      "col", "speed", "customCounter"},
-     {"IsTriggered", "ActivateCollider", "ActivateObject", "AssignCrops", "OnValidate"},
-     {"startPosition"}},
-    {"FieldGrowManager",
-     {"growFields", "index", "_validate", "maxCounter", "_counter", "_parentChanger",
-      "instantiator", "sugarCane", "assignCrops", "parent", "AssignCropValidate"},
-     {"IncreaseCounter", "DisableAnimator", "GrowField", "ScaleAllCropsDown", "OnValidate"},
-     {"_counter"}},
-    {"PlayerAxeController",
-     {"particleObject", "isInTrigger"},
-     {"DeactivateParticle"},
-     {"isInTrigger"}},
-    {"PlayerTreeDetector", {}, {}, {}},
 };
 
 TEST(Registration, EveryFieldAndOperationInOrder) {
   TestWorld world;
-  for (const Registered& want : kTypes) ExpectRegistered(world.registry, want);
+  ExpectFolderRegistered(world.registry, "game_flow", kTypes);
 }
 
-TEST(Registration, TheBasketEntryAndTheEnumerations) {
+TEST(Registration, TheBackButtonStates) {
   TestWorld world;
-  const RecordInfo* basket = world.registry.FindRecord(typeid(MyBasketObjects));
-  ASSERT_NE(basket, nullptr);
-  Names fields;
-  for (auto& f : basket->fields) fields.push_back(f.name);
-  EXPECT_EQ(fields, (Names{"_name", "objects", "index", "_counter"}));
-  EXPECT_FALSE(basket->fields[3].isPublic);
-
-  const RecordInfo* patch = world.registry.FindRecord(typeid(GrowFieldClass));
-  ASSERT_NE(patch, nullptr);
-  fields.clear();
-  for (auto& f : patch->fields) fields.push_back(f.name);
-  EXPECT_EQ(fields, (Names{"name", "_crops", "timeArr", "_val", "_increaseVal", "easeType"}));
-
-  auto values = [&](std::type_index type) { return EnumValues(world.registry, type); };
-  EXPECT_EQ(values(typeid(CropType)), (Names{"SugarCane=0", "Corn=1", "Custom=2", "None=3"}));
   EXPECT_EQ(
-      values(typeid(BackBtnScript::CurrentBtnState)),
+      EnumValues(world.registry, typeid(BackBtnScript::CurrentBtnState)),
       (Names{"SugarCaneMachine=0", "CornMachine=1", "PopCornMachine=2", "EggMachine=3", "None=4"}));
-  EXPECT_EQ(values(typeid(StackMaker::CurrentState)), (Names{"machine=0", "character=1"}));
+}
+
+class ForgottenInTheTable : public Component {};
+
+// A folder's table that leaves out a type registered from the folder fails, and so does one
+// that lists a type of another folder.
+TEST(Registration, AFolderTableIsCheckedAgainstTheRegistry) {
+  TestWorld world([](Registry& r) {
+    r.SetGroup("game_flow");
+    r.Component<ForgottenInTheTable>("ForgottenInTheTable");
+    r.SetGroup("");
+  });
+  EXPECT_NONFATAL_FAILURE(ExpectFolderRegistered(world.registry, "game_flow", kTypes),
+                          "ForgottenInTheTable is registered from src/game_flow/ but missing");
+  const Registered strayed[] = {{"CornTrigger", {"cube", "targets", "index"}, {"Instantiate"}, {}}};
+  EXPECT_NONFATAL_FAILURE(ExpectFolderRegistered(world.registry, "no_such_folder", strayed),
+                          "CornTrigger is registered from src/stations/");
 }
 
 // The manager's station references are typed: a scene sets them to the stations and is told

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "crop_scene.h"
 #include "harvest/object_tweener.h"
 #include "harvest/stack_maker.h"
+#include "support/crop_scene.h"
 
 namespace sc::test {
 namespace {

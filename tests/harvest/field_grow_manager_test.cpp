@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "crop_scene.h"
 #include "platform/registry.h"
+#include "support/crop_scene.h"
 
 namespace sc::test {
 namespace {

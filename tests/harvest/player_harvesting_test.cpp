@@ -2,9 +2,9 @@
 // hidden, isMachines, the swing's collider and trail, and the tool's cuts and emitter.
 #include <gtest/gtest.h>
 
-#include "crop_scene.h"
 #include "harvest/player_tree_detector.h"
 #include "platform/particles.h"
+#include "support/crop_scene.h"
 
 namespace sc::test {
 namespace {

@@ -1,5 +1,6 @@
 // The machines' components are reachable by their names, fields in declaration order, with
-// the state only code writes read-only to scenes and the designer defaults in place.
+// the state only code writes read-only to scenes and the designer defaults in place; every type
+// the folder registers is in the table.
 #include <gtest/gtest.h>
 
 #include "game_common/blade_state.h"
@@ -111,7 +112,7 @@ const Registered kTypes[] = {
 
 TEST(MachinesRegistration, EveryFieldInOrder) {
   TestWorld world;
-  for (const Registered& want : kTypes) ExpectRegistered(world.registry, want);
+  ExpectFolderRegistered(world.registry, "machines", kTypes);
 }
 
 TEST(MachinesRegistration, TheEnumerations) {

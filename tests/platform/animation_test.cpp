@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/registry.h"
@@ -300,6 +302,145 @@ TEST(Animation, TinyLoopUnderAHugeFrameFiresABoundedNumberOfTimes) {
   EXPECT_LE(r.Count("A"), 64);
 }
 
+// ---- Event order
+
+// Each event calls Take with its own number, so the log shows the order they fired in.
+std::vector<AnimationEvent> Numbered(const std::vector<float>& times) {
+  std::vector<AnimationEvent> out;
+  for (size_t i = 0; i < times.size(); ++i) out.push_back(Ev(times[i], "Take", Json(i)));
+  return out;
+}
+std::vector<std::string> Takes(const std::vector<int>& numbers) {
+  std::vector<std::string> out;
+  for (int n : numbers) out.push_back("Take " + std::to_string(n));
+  return out;
+}
+
+// A 1 s clip: events fire by time clipped to the clip, in list order for equal times, whether
+// a frame covers them all or each has a frame of its own.
+TEST(Animation, EventsFireByClippedTimeAndInListOrderForEqualTimes) {
+  struct Case {
+    const char* name;
+    std::vector<float> times;
+    std::vector<int> fired;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<Case> cases = {
+      {"FallingTimes", {0.9f, 0.7f, 0.5f, 0.3f, 0.1f}, {4, 3, 2, 1, 0}},
+      {"EqualTimesKeepTheirPlaces", {0.5f, 0.25f, 0.5f, 0.25f, 0.5f}, {1, 3, 0, 2, 4}},
+      // Past the length counts as at its end, before 0 as at 0.
+      {"ClippedToTheClip", {3, 1, -2, 0.5f, 0}, {2, 4, 3, 0, 1}},
+      // At no number an event never fires, and does not hold the others back.
+      {"NoNumberNeverFires", {0.6f, nan, 0.2f}, {2, 0}},
+  };
+  for (const Case& c : cases) {
+    for (double dt : {2.0, 0.01}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", frames of " << dt);
+      Rig r;
+      r.anim.states = {St("Once", 1, false, Numbered(c.times))};
+      r.world.RunFor(2, dt);
+      EXPECT_EQ(r.Take(), Takes(c.fired));
+    }
+  }
+}
+
+// Thousands of events listed latest first, on a looping clip: each fires once a loop, in time
+// order, and each frame fires just those it passed.
+TEST(Animation, ThousandsOfEventsInFallingOrderFireOnceALoopInTimeOrder) {
+  constexpr int kEvents = 4000;
+  std::vector<float> times;
+  for (int i = 0; i < kEvents; ++i) times.push_back(static_cast<float>(kEvents - i) / 1000.0f);
+  Rig r;
+  r.anim.states = {St("Long", 4, true, Numbered(times))};
+  r.world.Step(1, 0.0005);  // up to 0.0005: the events at 0.001 and later are still ahead
+  EXPECT_THAT(r.Take(), IsEmpty());
+  r.world.Step(1, 0.001);  // up to 0.0015: only the one at 0.001, the last listed
+  EXPECT_EQ(r.Take(), Takes({kEvents - 1}));
+  r.world.Step(1, 4.0);  // the rest of the first loop and the first event of the second
+  std::vector<int> expected;
+  for (int i = kEvents - 2; i >= 0; --i) expected.push_back(i);
+  expected.push_back(kEvents - 1);  // 4.001 is 0.001 of the second loop
+  EXPECT_EQ(r.Take(), Takes(expected));
+}
+
+// The order is made for the events a state has: states set afresh (as a `set` step does),
+// events given anew or changed in place in code, or a length that clips them otherwise: each
+// fires in its new order.
+TEST(Animation, ChangedEventsFireInTheirNewOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(Rig&)> change;
+    std::vector<int> fired;
+  };
+  std::vector<Case> cases = {
+      {"StatesSetInTheSceneForm",
+       [](Rig& r) {
+         SceneValueContext ctx(*r.world.scene);
+         Json events = Json::array();
+         for (float t : {0.2f, 0.8f, 0.5f}) {
+           events.push_back({{"time", t}, {"call", "Take"}, {"arg", events.size()}});
+         }
+         r.registry().TypeOf<AnimationController>().FindField("states")->write(
+             &r.anim, Json::array({{{"name", "Swing"}, {"length", 1}, {"events", events}}}), ctx);
+         ASSERT_THAT(ctx.problems(), IsEmpty());
+       },
+       {0, 2, 1}},
+      {"EventsGivenAnewInCode",
+       [](Rig& r) {
+         r.anim.states[0].events = Numbered({0.2f, 0.8f, 0.5f});
+       },
+       {0, 2, 1}},
+      {"TimeChangedInPlace", [](Rig& r) { r.anim.states[0].events[1].time = 0.9f; }, {2, 0, 1}},
+      // Clipped to 0.2, the first and the last stand together: in list order.
+      {"LengthShortened", [](Rig& r) { r.anim.states[0].length = 0.2f; }, {1, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    r.anim.states = {St("Swing", 1, false, Numbered({0.6f, 0.1f, 0.3f}))};
+    r.world.Step(1, 0.95);
+    ASSERT_EQ(r.Take(), Takes({1, 2, 0}));
+    c.change(r);
+    r.anim.Play("Swing");
+    r.world.Step(1, 0.95);
+    EXPECT_EQ(r.Take(), Takes(c.fired));
+  }
+}
+
+TEST(Animation, ACopyFiresItsEventsInTheOriginalsOrder) {
+  Rig r;
+  r.anim.states = {St("Swing", 1, false, Numbered({0.6f, 0.2f, 0.4f}))};
+  r.world.Step(1, 1);
+  ASSERT_EQ(r.Take(), Takes({1, 2, 0}));
+  GameObject& copy = r.world.scene->Instantiate(r.hero);
+  ClipProbe* probe = nullptr;
+  for (const auto& c : copy.components()) {
+    if (auto* p = dynamic_cast<ClipProbe*>(c.get())) probe = p;
+  }
+  ASSERT_NE(probe, nullptr);
+  std::vector<std::string> copied;
+  probe->log = &copied;
+  r.world.Step(1, 1);
+  EXPECT_EQ(copied, Takes({1, 2, 0}));
+}
+
+TEST(Animation, AReceiverThatReplacesTheStatesEndsTheStepsEvents) {
+  Rig r;
+  r.anim.states = {St("Swing", 1, false, Numbered({0.1f, 0.2f, 0.3f}))};
+  bool replaced = false;
+  r.probe.hook = [&](const std::string& call) {
+    if (call != "Take 0" || std::exchange(replaced, true)) return;
+    r.anim.states = {St("Swing", 1, false, Numbered({0.15f, 0.25f}))};
+  };
+  r.world.Step(1, 0.5);
+  EXPECT_EQ(r.Take(), Takes({0}));
+  r.world.Step(1, 0.5);  // the new events lie behind the clip's clock
+  EXPECT_THAT(r.Take(), IsEmpty());
+  r.anim.Play("Swing");
+  r.world.Step(1, 0.5);
+  EXPECT_EQ(r.Take(), Takes({0, 1}));
+}
+
 // ---- Receivers and arguments
 
 TEST(Animation, EventsReachTheFirstComponentOfTheObjectWithThatOperation) {
@@ -486,7 +627,7 @@ TEST(Animation, FieldsReadFromTheSceneFormAndReadBack) {
   NoPaths read(r.registry());
   EXPECT_EQ(type.FindField("parameters")->read(&r.anim, read),
             Json({{"Attack", true}, {"Fire", true}}));
-  EXPECT_EQ(type.FindField("state")->read(&r.anim, read), Json("Swing"));
+  EXPECT_EQ(type.FindProperty("state")->read(&r.anim, "", read, nullptr), Json("Swing"));
   EXPECT_EQ(type.FindField("states")->read(&r.anim, read)[1]["events"][0]["arg"], Json(2));
 }
 

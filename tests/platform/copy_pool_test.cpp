@@ -165,5 +165,35 @@ TEST_F(CopyPoolTest, ACopyPastTheScenesObjectLimitIsNotMadeAndIsOneFaultOfTheSce
                                      " objects, the most it holds; no more copies are made");
 }
 
+// The scene's budget counts what a copy brings: its objects, its components and what their
+// lists hold. A copy that would pass it is not made, one fault of the scene; what is destroyed
+// gives its share back.
+TEST_F(CopyPoolTest, ACopyPastTheScenesBudgetIsNotMadeAndItsShareComesBackWhenDestroyed) {
+  size_t copyBytes = Scene::BudgetOf(templ) + Scene::BudgetOf(probe);
+  EXPECT_GE(Scene::BudgetOf(probe), sizeof(Probe));
+  w.scene->SetBudgetLimit(w.scene->budgetBytes() + 2 * copyBytes);
+  GameObject& first = w.scene->Instantiate(templ);
+  w.scene->Instantiate(templ);
+  EXPECT_EQ(w.scene->budgetLimit() - w.scene->budgetBytes(), 0u);
+  size_t objects = w.scene->objectCount();
+  auto copy = [&] { return w.scene->Guard(&probe, [&] { w.scene->Instantiate(templ); }); };
+  EXPECT_FALSE(copy());
+  EXPECT_EQ(w.scene->objectCount(), objects);  // nothing of it was made
+
+  // A list's entries count: the template grows past what one copy's room holds.
+  w.scene->Destroy(first);
+  w.scene->Frame(0.02);
+  for (int i = 0; i < 64; ++i) probe.others.push_back(Ref<Probe>(probe));
+  EXPECT_GE(Scene::BudgetOf(probe), sizeof(Probe) + 64 * sizeof(Ref<Probe>));
+  EXPECT_FALSE(copy());
+  probe.others.clear();
+  EXPECT_TRUE(copy());
+
+  w.Collect();
+  ASSERT_EQ(w.faults.size(), 1u) << w.FaultText();
+  EXPECT_EQ(w.faults[0].object, "");
+  EXPECT_NE(w.faults[0].message.find("past its budget"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace sc::test

@@ -464,5 +464,64 @@ TEST_F(RoutineTest, EndingTheSceneEndsEveryRoutine) {
   EXPECT_EQ(count, 1);
 }
 
+// A loop over children that end at once never waits: it is cut, the rest of the frame runs.
+Routine SpinOverQuickChildren(CallLog& log, int& rounds) {
+  for (;;) {
+    ++rounds;
+    co_await Quick(log);
+  }
+}
+
+Routine StartsItselfAtOnce(Probe& p, int& depth) {
+  ++depth;
+  p.StartCoroutine(StartsItselfAtOnce(p, depth));
+  co_await NextFrame();
+}
+
+TEST_F(RoutineTest, ARoutineThatNeverWaitsIsStoppedAndReportedOnce) {
+  int rounds = 0, count = 0;
+  probe.StartCoroutine(Counter(count));
+  probe.StartCoroutine(SpinOverQuickChildren(log, rounds));
+  EXPECT_EQ(rounds, RoutineScheduler::kMaxStepsWithoutWaiting / 2);  // two steps a round
+  EXPECT_EQ(scene().routines().size(), 1u);
+  probe.StartCoroutine(SpinOverQuickChildren(log, rounds));
+  Frames(2);
+  EXPECT_EQ(count, 3);  // the others go on
+  ASSERT_EQ(w.world.faults.size(), 1u) << w.world.FaultText();
+  EXPECT_EQ(w.world.faults[0].component, "Probe");
+  EXPECT_THAT(w.world.faults[0].message, ::testing::HasSubstr("without waiting"));
+}
+
+TEST_F(RoutineTest, StartsPastTheLiveLimitAreRefusedWithOneFaultOfTheScene) {
+  scene().routines().SetLiveLimit(3);
+  int count = 0;
+  std::vector<RoutineId> ids;
+  for (int i = 0; i < 5; ++i) ids.push_back(probe.StartCoroutine(Counter(count)));
+  EXPECT_THAT(ids, ElementsAre(1u, 2u, 3u, 0u, 0u));
+  EXPECT_EQ(scene().routines().size(), 3u);
+  w.world.Collect();
+  ASSERT_EQ(w.world.faults.size(), 1u) << w.world.FaultText();
+  EXPECT_EQ(w.world.faults[0].object, "");
+  EXPECT_THAT(w.world.faults[0].message, ::testing::HasSubstr("most routines"));
+  // One that ends makes room again.
+  scene().routines().Stop(ids[0]);
+  EXPECT_NE(probe.StartCoroutine(Counter(count)), 0u);
+  EXPECT_EQ(probe.StartCoroutine(Counter(count)), 0u);
+  Frames(1);
+  EXPECT_EQ(w.world.faults.size(), 1u) << w.world.FaultText();
+}
+
+TEST_F(RoutineTest, RoutinesStartingRoutinesAtOnceStopAtTheirDepth) {
+  int depth = 0;
+  probe.StartCoroutine(StartsItselfAtOnce(probe, depth));
+  EXPECT_EQ(depth, Scene::kMaxNesting);
+  EXPECT_EQ(scene().routines().size(), static_cast<size_t>(depth));
+  w.world.Collect();
+  ASSERT_EQ(w.world.faults.size(), 1u) << w.world.FaultText();
+  EXPECT_THAT(w.world.faults[0].message, ::testing::HasSubstr("nest past"));
+  Frames(1);
+  EXPECT_EQ(scene().routines().size(), 0u);
+}
+
 }  // namespace
 }  // namespace sc::test

@@ -259,6 +259,26 @@ TEST(SceneLoaderProblems, EveryProblemOfAFileIsReportedWithItsPath) {
   EXPECT_EQ(texts.size(), wanted.size()) << ::testing::PrintToString(texts);
 }
 
+// A file whose own objects and components pass the scene's budget is one problem, at the first
+// that does not fit; nothing after it is made.
+TEST(SceneLoaderProblems, AFilePastTheScenesBudgetStopsAtTheFirstPartThatDoesNotFit) {
+  EngineWorld w(RegisterShed);
+  Json doc = Json::parse(R"({"objects": [
+      { "name": "A", "components": [ { "type": "Shed" }, { "type": "Shed" }, { "type": "Shed" } ] },
+      { "name": "B", "components": [ { "type": "Shed" } ] } ]})");
+  EngineWorld other(RegisterShed);
+  size_t shed = Scene::BudgetOf(other.AddTo<Shed>("Fresh"));
+  // Room for the object and two and a half of its components.
+  w.scene->SetBudgetLimit(w.scene->budgetBytes() + Scene::BudgetOfObject("A") + shed * 5 / 2);
+  std::vector<FileProblem> problems;
+  EXPECT_FALSE(LoadSceneContent(*w.scene, doc, "f.json", problems));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].where, "objects[0].components[2]");
+  EXPECT_THAT(problems[0].message, HasSubstr("more than its budget"));
+  EXPECT_EQ(w.scene->objectCount(), 1u);
+  EXPECT_LE(w.scene->budgetBytes(), w.scene->budgetLimit());
+}
+
 // Beside its JSON path, each problem names the objects and the component it stands in, down to
 // the last object whose name a path can reach; an entry that made no component is not counted.
 TEST(SceneLoaderProblems, EachProblemNamesTheObjectsAndComponentItStandsIn) {

@@ -418,6 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedFile{"Garbage", [](const std::string& p) { WriteBytes(p, Garbage(8192)); },
                     "damaged"},
+        // SQLite would read it as a new database; a store we made is never empty.
+        DamagedFile{"Empty", [](const std::string& p) { WriteBytes(p, ""); }, "is empty"},
         DamagedFile{"TextFile", [](const std::string& p) { WriteBytes(p, "TutorialStarted=1\n"); },
                     "file is not a database"},
         DamagedFile{"HeaderOnly",
@@ -634,6 +636,84 @@ TEST(SettingsStore, BriefLockIsWaitedOut) {
   EXPECT_NO_THROW(store->SetInt("waited", 1));
   holder.join();
   EXPECT_EQ(store->GetInt("waited"), 1);
+}
+
+// ---- Many processes opening one store at once
+
+// What the folder holds besides the store and its log: a file made half or left behind.
+std::set<std::string> StrayNames(const TempFolder& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name != "settings.db" && name != "settings.db-wal" && name != "settings.db-shm")
+      names.insert(name);
+  }
+  return names;
+}
+
+// Each child opens the store and writes its own key the moment the parent lets them all go;
+// none may be refused for the others, as one process waits out another's short write.
+TEST(SettingsStore, ProcessesOpeningOneStoreAtOnceAllGetIt) {
+  struct Start {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+  };
+  const Start starts[] = {
+      {"a file not there yet", [](const std::string&) {}},
+      // An older store in the rollback journal: each open switches it to the log, and SQLite
+      // answers a switch under another's lock with a busy the busy handler never sees.
+      {"a store in the rollback journal",
+       [](const std::string& p) {
+         MakeStore(p, 2);
+         RawExec(p, "PRAGMA journal_mode=DELETE");
+       }},
+  };
+  constexpr int kProcesses = 16;
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.name);
+    TempFolder folder;
+    const std::string path = folder.File("settings.db");
+    start.make(path);
+    if (HasFailure()) return;
+    Pipe go, errors;
+    std::vector<pid_t> children;
+    for (int i = 0; i < kProcesses; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        go.CloseWrite();
+        errors.CloseRead();
+        char byte;
+        if (::read(go.read, &byte, 1) != 0) _exit(80);  // the parent's close lets all go
+        std::string error;
+        auto store = SettingsStore::Open(path, &error);
+        try {
+          if (store != nullptr) store->SetInt(KeyAt(i), ValueAt(i));
+        } catch (const std::exception& e) {
+          error = e.what();
+        }
+        if (store == nullptr || !error.empty()) {
+          error += "\n";
+          WriteAll(errors.write, error.data(), error.size());
+          _exit(1);
+        }
+        _exit(0);
+      }
+      children.push_back(pid);
+    }
+    go.CloseWrite();
+    errors.CloseWrite();
+    const std::string messages = ReadRest(errors.read);
+    for (const pid_t pid : children) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(RawIntegrity(path), "ok");
+    std::map<std::string, int> contents = RawContents(path);
+    for (int i = 0; i < kProcesses; ++i) EXPECT_EQ(contents[KeyAt(i)], ValueAt(i)) << i;
+    EXPECT_EQ(StrayNames(folder), std::set<std::string>());
+  }
 }
 
 // ---- A full disk: the file size limit fails the log's writes from below, as a full disk would

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -69,6 +71,131 @@ TEST(SplinePath, ShortPathsStandOnTheirOnlyPlace) {
   ExpectNear(path.PointAt(5), {2, 2, 3});
   path.points = {{1, 0, 0}, {1, 0, 0}};  // two points in one place
   ExpectNear(path.PointAt(5), {2, 2, 3});
+}
+
+// A zigzag of 1000 points, (3k, 0, 0) and (3k, 0, 4) by turns, 5 long a stretch: at distance
+// d it stands on stretch k = d / 5, (d - 5k) / 5 of the way along. Open it is 4995 long; closed,
+// the way back from (2997, 0, 4) adds its own length.
+TEST(SplinePath, ALongPathGivesThePlacesOfItsStretches) {
+  constexpr int kPoints = 1000;
+  auto point = [](int k) { return Vec3{3.0f * k, 0, k % 2 ? 4.0f : 0}; };
+  auto onStretch = [&](double d) {
+    int k = std::min(static_cast<int>(d / 5), kPoints - 2);
+    double f = (d - 5.0 * k) / 5;
+    Vec3 a = point(k), b = point(k + 1);
+    return Vec3{static_cast<float>(a.x + (b.x - a.x) * f), 0,
+                static_cast<float>(a.z + (b.z - a.z) * f)};
+  };
+  const double back = std::sqrt(2997.0 * 2997.0 + 16.0);
+  struct Case {
+    bool closed;
+    float distance;
+    Vec3 expected;
+  };
+  const Case cases[] = {
+      {false, 0, point(0)},
+      {false, 2.5f, onStretch(2.5)},
+      {false, 5, point(1)},
+      {false, 1234.5f, onStretch(1234.5)},
+      {false, 2500, point(500)},
+      {false, 4994, onStretch(4994)},
+      {false, 4995, point(kPoints - 1)},
+      {false, 1e6f, point(kPoints - 1)},
+      {true, 1234.5f, onStretch(1234.5)},
+      {true,
+       4995 + 1000,
+       {static_cast<float>(2997 * (1 - 1000 / back)), 0,
+        static_cast<float>(4 * (1 - 1000 / back))}},
+      {true, static_cast<float>(4995 + back + 7.5), onStretch(7.5)},
+  };
+  EngineWorld w;
+  auto& path = w.AddTo<SplinePath>("Path");
+  for (int k = 0; k < kPoints; ++k) path.points.push_back(point(k));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.closed ? "closed " : "open ") << c.distance);
+    path.closed = c.closed;
+    EXPECT_NEAR(path.Length(), c.closed ? 4995 + back : 4995, 1e-3);
+    ExpectNear(path.PointAt(c.distance), c.expected, 5e-3f);
+  }
+}
+
+// Measured once, a path is measured again when its points are written or its object (or a
+// parent) moves, turns or is scaled: (0,0,0) (4,0,0) (4,0,3), 7 long, 5 along is (4,0,1).
+TEST(SplinePath, APathFollowsItsPointsAndItsObjectAfterTheFirstMeasure) {
+  struct Case {
+    const char* name;
+    std::function<void(SplinePath&, Transform& parent)> change;
+    float length;
+    Vec3 at5;
+  };
+  const std::vector<Case> cases = {
+      {"Nothing", [](SplinePath&, Transform&) {}, 7, {4, 0, 1}},
+      {"ObjectMoved",
+       [](SplinePath& p, Transform&) {
+         p.transform().SetLocalPosition({0, 2, 0});
+       },
+       7,
+       {4, 2, 1}},
+      {"ObjectTurned",
+       [](SplinePath& p, Transform&) {
+         p.transform().SetLocalEulerAngles({0, 90, 0});
+       },
+       7,
+       {1, 0, -4}},
+      {"ObjectScaled",
+       [](SplinePath& p, Transform&) {
+         p.transform().SetLocalScale({2, 1, 1});
+       },
+       11,
+       {5, 0, 0}},
+      {"ParentMoved",
+       [](SplinePath&, Transform& parent) {
+         parent.SetLocalPosition({0, 0, 5});
+       },
+       7,
+       {4, 0, 6}},
+      {"PointWritten",
+       [](SplinePath& p, Transform&) {
+         p.points[2] = {4, 0, -3};
+       },
+       7,
+       {4, 0, -1}},
+      {"PointsAssigned",
+       [](SplinePath& p, Transform&) {
+         p.points = {{0, 0, 0}, {0, 0, 4}, {3, 0, 4}};
+       },
+       7,
+       {1, 0, 4}},
+      {"PointsSetInTheSceneForm",
+       [](SplinePath& p, Transform&) {
+         SceneValueContext ctx(p.scene());
+         p.scene().registry().TypeOf<SplinePath>().FindField("points")->write(
+             &p, Json::array({{0, 0, 0}, {0, 4, 0}, {0, 4, 3}}), ctx);
+         ASSERT_TRUE(ctx.problems().empty());
+       },
+       7,
+       {0, 4, 1}},
+      {"PointsCopiedFromAnother",
+       [](SplinePath& p, Transform&) {
+         CountedList<Vec3> other = {{0, 0, 0}, {0, 0, -4}, {0, 3, -4}};
+         p.points = other;
+       },
+       7,
+       {0, 1, -4}},
+      {"Closed", [](SplinePath& p, Transform&) { p.closed = true; }, 12, {4, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineWorld w;
+    GameObject& parent = w.Object("Rig");
+    auto& path = w.Add<SplinePath>(w.Object("Path", &parent));
+    path.points = {{0, 0, 0}, {4, 0, 0}, {4, 0, 3}};
+    ASSERT_FLOAT_EQ(path.Length(), 7);
+    ExpectNear(path.PointAt(5), {4, 0, 1});
+    c.change(path, parent.transform());
+    EXPECT_NEAR(path.Length(), c.length, 1e-4);
+    ExpectNear(path.PointAt(5), c.at5);
+  }
 }
 
 // ---- Walker
@@ -194,6 +321,21 @@ TEST(SplineWalker, WithoutAPathOrAfterItsPathIsGoneItStandsStill) {
   w.world.Step(5, 0.1);
   ExpectNear(w.where(), {1.2f, 0, 0});
   EXPECT_TRUE(w.world.faults.empty()) << w.world.FaultText();
+}
+
+// The path moves under a walker after its first steps: the walker goes on along the path
+// where it now stands, at the distance it had walked.
+TEST(SplineWalker, FollowsAPathWhosePointsMoveAfterItsFirstSteps) {
+  Walk w(false, false);
+  w.path.points = {{0, 0, 0}, {10, 0, 0}};
+  w.world.Step(10, 0.1);
+  ExpectNear(w.where(), {2, 0, 0});
+  w.path.transform().SetLocalPosition({0, 5, 0});
+  w.world.Step(5, 0.1);
+  ExpectNear(w.where(), {3, 5, 0});
+  w.path.points[1] = {0, 0, 10};
+  w.world.Step(5, 0.1);
+  ExpectNear(w.where(), {0, 5, 4});
 }
 
 // What scenes and the popcorn logic do to a walker, through the registry: assign a path,

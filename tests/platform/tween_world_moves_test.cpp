@@ -27,7 +27,8 @@ class MoveLog : public TransformWatcher {
 };
 
 struct MovingWorld {
-  EngineWorld world;
+  // One fixed step a frame at most: a long frame (0.7 s) drops none, and reports no fault.
+  EngineWorld world{SceneSettings{.fixedTimestep = 1}};
   MoveLog log;
   std::vector<Transform*> all;
 };

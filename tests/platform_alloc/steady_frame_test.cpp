@@ -13,7 +13,6 @@
 #include "effects/highlight.h"
 #include "effects/plane_mask.h"
 #include "effects/printer_controller.h"
-#include "harvest/crop_scene.h"
 #include "machines/big_sugar_maker_machine.h"
 #include "machines/blade_mover.h"
 #include "machines/blade_script.h"
@@ -39,6 +38,7 @@
 #include "stations/corn_trigger.h"
 #include "stations/cube_pool.h"
 #include "support/allocation_counter.h"
+#include "support/crop_scene.h"
 
 namespace sc::test {
 namespace {

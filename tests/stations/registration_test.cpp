@@ -1,5 +1,6 @@
 // The stations' components are reachable by their names, fields in declaration order, with
-// the state only code writes read-only to scenes.
+// the state only code writes read-only to scenes; every type the folder registers is in the
+// table.
 #include <gtest/gtest.h>
 
 #include "support/registered_names.h"
@@ -40,7 +41,7 @@ const Registered kTypes[] = {
 
 TEST(StationsRegistration, EveryFieldInOrder) {
   TestWorld world;
-  for (const Registered& want : kTypes) ExpectRegistered(world.registry, want);
+  ExpectFolderRegistered(world.registry, "stations", kTypes);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the type declares them, and which fields a scene may not set.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -35,6 +37,26 @@ inline void ExpectRegistered(const Registry& registry, const Registered& want) {
   Names ops;
   for (auto& o : t->ops) ops.push_back(o.name);
   EXPECT_EQ(ops, want.ops);
+}
+
+// A folder's registration table, whole: every entry as ExpectRegistered says, each registered
+// from `folder`, and every type registered from `folder` in the table, so a component added to
+// the folder cannot be left out of it.
+inline void ExpectFolderRegistered(const Registry& registry, const std::string& folder,
+                                   std::span<const Registered> table) {
+  std::set<std::string> listed;
+  for (const Registered& want : table) {
+    ExpectRegistered(registry, want);
+    listed.insert(want.type);
+    if (const TypeInfo* t = registry.FindType(want.type)) {
+      EXPECT_EQ(t->group, folder) << want.type << " is registered from src/" << t->group << "/";
+    }
+  }
+  for (const TypeInfo* t : registry.types()) {
+    if (t->group != folder || listed.count(t->name)) continue;
+    ADD_FAILURE() << t->name << " is registered from src/" << folder << "/ but missing from the "
+                  << "table in tests/" << folder << "/registration_test.cpp";
+  }
 }
 
 // An enumeration's values as "name=value", in registration order; empty when unregistered.

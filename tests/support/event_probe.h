@@ -44,7 +44,7 @@ inline Json ReadField(const Component& c, const std::string& name) {
     Json PathOf(Handle h, SlotTable::Kind kind) const override {
       void* p = scene.slots().Get(h, kind);
       if (!p) return nullptr;
-      if (kind == SlotTable::Kind::Object) return scene.PathOf(*static_cast<GameObject*>(p));
+      if (kind == SlotTable::Kind::Object) return static_cast<GameObject*>(p)->Path();
       if (kind == SlotTable::Kind::Component) return scene.PathOf(*static_cast<Component*>(p));
       return nullptr;
     }

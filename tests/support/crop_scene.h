@@ -2,6 +2,7 @@
 // A small farm for the crop, field and cutting tests: the game manager, the pickup manager
 // with a few pooled pickups that hover where they were launched (speed 0), the character with
 // its animator and tool, and helpers that plant crops and fields.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ constexpr float kHoverSpeed = 0;
 
 class CropScene {
  public:
-  CropScene() {
+  // `registerTypes` registers a test's own component types (an EventProbe) after the game's.
+  explicit CropScene(const std::function<void(Registry&)>& registerTypes = nullptr)
+      : w(registerTypes) {
     GameObject& pm = w.Object("Particles");
     pickups = &w.Add<ParticleManager>(pm);
     pickups->sugarCaneParticle =
