@@ -12,6 +12,7 @@
 
 #include "autopilot/play.h"
 #include "autopilot/soak.h"
+#include "edit/edit_command.h"
 #include "game_types.h"
 #include "platform/registry.h"
 #include "platform/scene_loader.h"
@@ -291,6 +292,14 @@ line counts the files and the problems.)");
                       "How long the run lasts (default: the script's duration, else until you "
                       "close the window)");
 
+  EditOptions edit;
+  CLI::App* editCmd = app.add_subcommand(
+      "edit", "Change fields of a scene file, keeping the rest of its text as it was");
+  editCmd->add_option("SCENE", edit.scene, "The scene file")->required();
+  editCmd->add_option("--set", edit.sets, "PATH=VALUE, as a script's set writes it (repeatable)")
+      ->required();
+  editCmd->add_option("-o,--out", edit.out, "Where the edited scene goes (default: SCENE)");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -319,6 +328,11 @@ line counts the files and the problems.)");
     }
     return PrintedWhole("describe",
                         DescribeType(registry, describeName, std::cout, std::cerr) ? 0 : 2);
+  }
+  if (editCmd->parsed()) {
+    Registry registry;
+    RegisterGameTypes(registry);
+    return PrintedWhole("edit", EditScene(registry, edit, std::cout, std::cerr));
   }
   if (soakCmd->parsed()) {
     std::optional<std::filesystem::path> farm = BundledFarm();

@@ -41,12 +41,19 @@ FieldKind KindOf(const FieldInfo& field, const Registry& registry) {
 FieldKind KindOf(const PropertyInfo& property) {
   if (!property.write) return {};
   switch (property.kind.kind) {
-    case ValueKind::Flag: return {FieldShape::Flag};
-    case ValueKind::Number: return {FieldShape::Number};
-    case ValueKind::Text: return {FieldShape::Text};
-    case ValueKind::Rotation: return {FieldShape::Rotation};
-    case ValueKind::Vector: return {FieldShape::Vector};
-    default: return {};
+    case ValueKind::Flag:
+      return {FieldShape::Flag};
+    case ValueKind::Number:
+      return {FieldShape::Number};
+    case ValueKind::Text:
+      return {FieldShape::Text};
+    case ValueKind::Rotation:
+      return {FieldShape::Rotation};
+    // The vector widget has three numbers; other sizes are shown.
+    case ValueKind::Vector:
+      return property.kind.size == 3 ? FieldKind{FieldShape::Vector} : FieldKind{};
+    default:
+      return {};
   }
 }
 

@@ -44,8 +44,33 @@ TEST(FieldKind, EachFieldGetsTheWidgetOfItsValue) {
   const EnumInfo* meshes = view::KindOf(*mesh, registry).enumeration;
   ASSERT_NE(meshes, nullptr);
   EXPECT_NE(meshes->ValueOf("cube"), nullptr);
-  EXPECT_EQ(view::BuiltinKind("rotation").shape, FieldShape::Rotation);
-  EXPECT_EQ(view::BuiltinKind("active").shape, FieldShape::Flag);
+}
+
+// Engine members get their widget from the kind the registry gives the property; one without
+// a setter is shown.
+TEST(FieldKind, EngineMembersByTheirPropertyKind) {
+  const Registry& registry = GameRegistry();
+  struct Case {
+    const char* name;
+    FieldShape shape;
+  };
+  const Case cases[] = {
+      {"active", FieldShape::Flag},
+      {"localPosition", FieldShape::Vector},
+      {"rotation", FieldShape::Rotation},
+      {"localScale", FieldShape::Vector},
+      {"name", FieldShape::Shown},
+      {"childCount", FieldShape::Shown},
+      {"activeInHierarchy", FieldShape::Shown},
+  };
+  for (const Case& c : cases) {
+    const PropertyInfo* p = registry.FindObjectProperty(c.name);
+    ASSERT_NE(p, nullptr) << c.name;
+    EXPECT_EQ(view::KindOf(*p).shape, c.shape) << c.name;
+  }
+  const PropertyInfo* enabled = registry.FindProperty(*registry.FindType("TextLabel"), "enabled");
+  ASSERT_NE(enabled, nullptr);
+  EXPECT_EQ(view::KindOf(*enabled).shape, FieldShape::Flag);
 }
 
 TEST(FieldEdit, AnEditIsASetStepInTheRecordAndAPathThatIsNotIsRefused) {
