@@ -54,6 +54,7 @@ void Inspector::Draw(Runner& runner, Hands& hands, RunControls& controls) {
       controls.stepOnce = true;
     }
     SpeedSlider(time.timeScale, hands);
+    EditButtons(hands);
     ImGui::Separator();
     if (ImGui::CollapsingHeader("Objects")) Objects(*scene);
     if (ImGui::CollapsingHeader("Picked", ImGuiTreeNodeFlags_DefaultOpen)) Fields(*scene, hands);
@@ -75,6 +76,54 @@ void Inspector::SpeedSlider(double timeScale, Hands& hands) {
   ImGui::SameLine();
   if (ImGui::SmallButton("1x")) hands.SetTimeScale(1);
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("back to the game's own speed");
+}
+
+void Inspector::EditButtons(Hands& hands) {
+  ImGui::BeginDisabled(history_.done() == 0);
+  if (ImGui::Button("Undo (Ctrl+Z)")) Undo(hands);
+  ImGui::EndDisabled();
+  ImGui::SameLine();
+  ImGui::BeginDisabled(history_.undone() == 0);
+  if (ImGui::Button("Redo (Ctrl+Y)")) Redo(hands);
+  ImGui::EndDisabled();
+  ImGui::SameLine();
+  if (ImGui::Button(history_.unsaved() ? "Save* (Ctrl+S)" : "Save (Ctrl+S)")) wantsSave = true;
+  if (!status_.empty()) ImGui::TextWrapped("%s", status_.c_str());
+}
+
+void Inspector::Edited(Hands& hands, const std::string& path, const Json& before,
+                       const Json& after) {
+  std::string error;
+  if (hands.Set(path, after, &error)) {
+    history_.Did(path, before, after);
+    editError_.clear();
+  } else {
+    editError_ = error;
+  }
+}
+
+void Inspector::Undo(Hands& hands) {
+  const EditHistory::Entry* e = history_.Undo();
+  if (!e) return;
+  std::string error;
+  if (hands.Set(e->path, e->before, &error)) {
+    Say("undone: " + e->path);
+  } else {
+    history_.Redo();  // the value before cannot be set again; the edit stays
+    Say("cannot undo " + e->path + ": " + error);
+  }
+}
+
+void Inspector::Redo(Hands& hands) {
+  const EditHistory::Entry* e = history_.Redo();
+  if (!e) return;
+  std::string error;
+  if (hands.Set(e->path, e->after, &error)) {
+    Say("redone: " + e->path);
+  } else {
+    history_.Undo();
+    Say("cannot redo " + e->path + ": " + error);
+  }
 }
 
 void Inspector::Objects(Scene& scene) {
@@ -182,8 +231,7 @@ void Inspector::FieldRow(Scene& scene, Hands& hands, const Row& row) {
   }
   std::string id = "##" + row.text;
   if (auto edited = EditField(id.c_str(), row.kind, v.value, edit_)) {
-    std::string error;
-    if (!hands.Set(row.text, *edited, &error)) editError_ = error;
+    Edited(hands, row.text, v.value, *edited);
   }
 }
 
@@ -208,8 +256,7 @@ void Inspector::Fields(Scene& scene, Hands& hands) {
       ImGui::SameLine(ImGui::GetContentRegionAvail().x - 20);
       QueryValue v = ReadQuery(scene, g.rows[0].path);
       bool on = v.value.is_boolean() && v.value.get<bool>();
-      std::string error;
-      if (ImGui::Checkbox("##enabled", &on)) hands.Set(g.enabled, on, &error);
+      if (ImGui::Checkbox("##enabled", &on)) Edited(hands, g.enabled, !on, on);
     }
     if (open) {
       if (ImGui::BeginTable("fields", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_Resizable)) {

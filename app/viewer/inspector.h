@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/edit_history.h"
 #include "platform/query_path.h"
 #include "platform/ref.h"
 #include "viewer/field_edit.h"
@@ -39,6 +40,15 @@ class Inspector {
   // Draws the overlay's windows for this frame.
   void Draw(Runner& runner, Hands& hands, RunControls& controls);
 
+  // Takes the last edit back, or makes the last one undone again, as a `set` step.
+  void Undo(Hands& hands);
+  void Redo(Hands& hands);
+  EditHistory& history() { return history_; }
+  // A line under the edit buttons: what a save did, why an undo could not.
+  void Say(std::string line) { status_ = std::move(line); }
+  // The save button was pressed (Ctrl+S does the same); the loop saves and clears it.
+  bool wantsSave = false;
+
  private:
   struct Row {
     std::string label;  // the field's name
@@ -64,8 +74,13 @@ class Inspector {
   Ref<GameObject> rowsFor_;  // the object groups_ were built for
   size_t rowsComponents_ = 0;
   std::vector<Group> groups_;
+  void EditButtons(Hands& hands);
+  void Edited(Hands& hands, const std::string& path, const Json& before, const Json& after);
+
   EditState edit_;
   std::string editError_;
+  EditHistory history_;
+  std::string status_;
   ImGuiTextFilter objectFilter_, fieldFilter_;
   // Objects whose names pass the filter, found when the filter changes (not each frame).
   std::string matchedFor_;

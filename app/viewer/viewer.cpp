@@ -18,9 +18,12 @@
 #include <iostream>
 #include <numeric>
 
+#include "edit/scene_edit.h"
 #include "platform/scene.h"
 #include "platform/scene_file_text.h"
+#include "platform/scene_loader.h"
 #include "run/runner.h"
+#include "run/whole_file.h"
 #include "viewer/display_loss.h"
 #include "viewer/game_ui.h"
 #include "viewer/gl_api.h"
@@ -69,6 +72,8 @@ class Session {
   void LetGoOfKeys();
   bool OpenRecord();
   bool FlushRecord();
+  void Shortcut(SDL_Scancode code, Uint16 mod);
+  void Save();
   int EndRun();
 
   const Registry& registry_;
@@ -196,6 +201,8 @@ void Session::Events(Window& window, bool& running) {
         if (code == SDL_SCANCODE_F1) overlay_ = !overlay_;
         if (code == SDL_SCANCODE_F5) controls_.paused = !controls_.paused;
         if (code == SDL_SCANCODE_F6) controls_.paused = controls_.stepOnce = true;
+        if ((e.key.keysym.mod & KMOD_CTRL) != 0 && !io.WantTextInput)
+          Shortcut(code, e.key.keysym.mod);
         auto key = GameKey(code);
         // What is typed into the overlay, and shortcuts (Ctrl+A is not A), stay out of the game.
         bool shortcut = (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
@@ -248,6 +255,40 @@ void Session::Events(Window& window, bool& running) {
   stickShown_ = {dragging_ && dragMoved_, dragOrigin_, RoundStick(stick)};
 }
 
+// Ctrl+Z, Ctrl+Y (or Ctrl+Shift+Z) and Ctrl+S, unless a field is being typed in: there they
+// are the field's own.
+void Session::Shortcut(SDL_Scancode code, Uint16 mod) {
+  if (code == SDL_SCANCODE_Z && (mod & KMOD_SHIFT) == 0) inspector_.Undo(*hands_);
+  if (code == SDL_SCANCODE_Y || (code == SDL_SCANCODE_Z && (mod & KMOD_SHIFT) != 0))
+    inspector_.Redo(*hands_);
+  if (code == SDL_SCANCODE_S) inspector_.wantsSave = true;
+}
+
+// The edits (never what the play changed) go into the scene file's text, each value in its
+// place, written whole.
+void Session::Save() {
+  inspector_.wantsSave = false;
+  std::vector<SceneEdit> edits = inspector_.history().ToSave();
+  if (edits.empty()) {
+    inspector_.Say("no edits to save");
+    return;
+  }
+  std::vector<FileProblem> problems;
+  std::string text, error;
+  if (ReadSceneFile(options_.scene, problems, &text) &&
+      EditSceneText(registry_, text, options_.scene, edits, problems)) {
+    if (WriteWholeFile(options_.scene, text, &error)) {
+      inspector_.history().Saved();
+      inspector_.Say("saved " + std::to_string(edits.size()) + " field(s) to " + options_.scene);
+      return;
+    }
+    problems.push_back({options_.scene, "", error});
+  }
+  std::string said = "not saved: " + problems.front().Text();
+  if (problems.size() > 1) said += " (and " + std::to_string(problems.size() - 1) + " more)";
+  inspector_.Say(said);
+}
+
 void Session::LetGoOfKeys() {
   for (size_t k = 0; k < down_.size(); ++k) {
     if (!down_[k]) continue;
@@ -298,6 +339,7 @@ int Session::Interactive(Window& window) {
       if (controls_.stepOnce && !runner_->finished()) runner_->Advance();
       controls_.stepOnce = false;
     }
+    if (inspector_.wantsSave) Save();
     flushClock += elapsed;
     if (flushClock >= kRecordFlush) {
       flushClock = 0;
