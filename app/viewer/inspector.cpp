@@ -9,6 +9,7 @@
 #include "platform/query_read.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
+#include "platform/scene_path.h"
 #include "run/runner.h"
 #include "viewer/hands.h"
 
@@ -29,6 +30,22 @@ std::string Shown(const Json& value) {
 
 void Inspector::Pick(const GameObject* object) {
   picked_ = Ref<GameObject>(object);
+}
+
+std::string Inspector::Forget() {
+  std::string path = picked_.get() ? ScriptPathOf(*picked_.get()) : "";
+  picked_ = {};
+  rowsFor_ = {};
+  groups_.clear();
+  matches_.clear();
+  matchedFor_.clear();
+  edit_ = {};
+  return path;
+}
+
+void Inspector::PickPath(Scene& scene, const std::string& path) {
+  std::string error;
+  if (!path.empty()) Pick(FindObject(scene, path, nullptr, &error));
 }
 
 void Inspector::Draw(Runner& runner, Hands& hands, RunControls& controls) {
@@ -55,6 +72,11 @@ void Inspector::Draw(Runner& runner, Hands& hands, RunControls& controls) {
     }
     SpeedSlider(time.timeScale, hands);
     EditButtons(hands);
+    if (!problems_.empty()) {
+      ImGui::TextColored({1, 0.5f, 0.4f, 1},
+                         "The scene file does not load; the last good one plays:");
+      for (const std::string& p : problems_) ImGui::TextWrapped("%s", p.c_str());
+    }
     ImGui::Separator();
     if (ImGui::CollapsingHeader("Objects")) Objects(*scene);
     if (ImGui::CollapsingHeader("Picked", ImGuiTreeNodeFlags_DefaultOpen)) Fields(*scene, hands);

@@ -46,6 +46,12 @@ class Inspector {
   EditHistory& history() { return history_; }
   // A line under the edit buttons: what a save did, why an undo could not.
   void Say(std::string line) { status_ = std::move(line); }
+  // The scene file's problems when it was loaded again and failed (empty: none).
+  void ShowProblems(std::vector<std::string> lines) { problems_ = std::move(lines); }
+  // Before the scene goes: lets go of everything held in it; the picked object's path.
+  std::string Forget();
+  // After a new scene came: picks what `path` names there, if anything.
+  void PickPath(Scene& scene, const std::string& path);
   // The save button was pressed (Ctrl+S does the same); the loop saves and clears it.
   bool wantsSave = false;
 
@@ -81,6 +87,7 @@ class Inspector {
   std::string editError_;
   EditHistory history_;
   std::string status_;
+  std::vector<std::string> problems_;
   ImGuiTextFilter objectFilter_, fieldFilter_;
   // Objects whose names pass the filter, found when the filter changes (not each frame).
   std::string matchedFor_;

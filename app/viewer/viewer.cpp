@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iostream>
 #include <numeric>
+#include <sstream>
 
 #include "edit/scene_edit.h"
 #include "platform/scene.h"
@@ -25,6 +26,7 @@
 #include "run/runner.h"
 #include "run/whole_file.h"
 #include "viewer/display_loss.h"
+#include "viewer/file_watch.h"
 #include "viewer/game_ui.h"
 #include "viewer/gl_api.h"
 #include "viewer/gl_scene.h"
@@ -48,6 +50,7 @@ constexpr double kClockSlack = 1e-9;
 constexpr int kMaxFramesPerShow = 8;  // a slow machine drops time rather than falling behind
 constexpr float kClickSlop = 6;       // pixels a click may wander and stay a click
 constexpr double kRecordFlush = 0.5;  // seconds of real time between writes of the record
+constexpr double kWatchEvery = 0.25;  // seconds of real time between looks at the scene file
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
@@ -73,6 +76,7 @@ class Session {
   bool OpenRecord();
   bool FlushRecord();
   void Shortcut(SDL_Scancode code, Uint16 mod);
+  void Reload();
   void Save();
   int EndRun();
 
@@ -88,6 +92,8 @@ class Session {
   RunControls controls_;
   RecordFile record_;
   bool recordFailed_ = false;
+  FileWatch watch_{options_.scene};
+  bool toldNoReload_ = false;
   bool overlay_ = true;
 
   // The person's hands
@@ -278,8 +284,10 @@ void Session::Save() {
   if (ReadSceneFile(options_.scene, problems, &text) &&
       EditSceneText(registry_, text, options_.scene, edits, problems)) {
     if (WriteWholeFile(options_.scene, text, &error)) {
+      watch_.Accept();  // the play goes on: what was saved is what it shows
       inspector_.history().Saved();
       inspector_.Say("saved " + std::to_string(edits.size()) + " field(s) to " + options_.scene);
+      err_ << "sugarcorn view: saved " << edits.size() << " field(s) to " << options_.scene << "\n";
       return;
     }
     problems.push_back({options_.scene, "", error});
@@ -287,6 +295,48 @@ void Session::Save() {
   std::string said = "not saved: " + problems.front().Text();
   if (problems.size() > 1) said += " (and " + std::to_string(problems.size() - 1) + " more)";
   inspector_.Say(said);
+}
+
+// The scene file changed on disk: a new run of it replaces this one, with the overlay, the
+// picked object and the pause kept; a file that does not load leaves this run playing and its
+// problems in the overlay. A record or a trace is of one run of one file: with either, the
+// file is not loaded again.
+void Session::Reload() {
+  if (!options_.record.empty() || !options_.trace.empty()) {
+    if (!toldNoReload_) {
+      inspector_.Say("the scene file changed; not loaded again while recording or tracing");
+    }
+    toldNoReload_ = true;
+    return;
+  }
+  std::vector<FileProblem> problems = ValidateSceneFile(registry_, options_.scene);
+  std::vector<std::string> lines;
+  for (const FileProblem& p : problems) lines.push_back(p.Text());
+  inspector_.ShowProblems(lines);
+  if (!problems.empty()) {
+    err_ << "sugarcorn view: " << options_.scene << " does not load; the last good scene plays:\n";
+    for (const std::string& l : lines) err_ << l << "\n";
+    return;
+  }
+  // Its messages go where this run's go: the stream lasts as long as the viewer.
+  auto next = std::make_unique<Runner>(registry_, RunOptionsFor(), err_);
+  if (!next->Start()) {
+    next->Finish();
+    inspector_.ShowProblems({options_.scene + " does not start; the terminal says why"});
+    return;
+  }
+  std::string picked = inspector_.Forget();
+  LetGoOfKeys();
+  hands_->ReleaseAll();
+  runner_->Stop();
+  runner_->Finish();
+  hands_.reset();
+  runner_ = std::move(next);
+  hands_ = std::make_unique<Hands>(*runner_, registry_, false);
+  maker_ = PictureMaker();
+  inspector_.PickPath(*runner_->scene(), picked);
+  inspector_.Say("loaded " + options_.scene + " again");
+  err_ << "sugarcorn view: loaded " << options_.scene << " again\n";
 }
 
 void Session::LetGoOfKeys() {
@@ -316,7 +366,7 @@ int Session::Interactive(Window& window) {
     err_.flush();
     std::_Exit(status);
   });
-  double flushClock = 0;
+  double flushClock = 0, watchClock = 0;
   bool running = true;
   while (running) {
     Events(window, running);
@@ -340,6 +390,11 @@ int Session::Interactive(Window& window) {
       controls_.stepOnce = false;
     }
     if (inspector_.wantsSave) Save();
+    watchClock += elapsed;
+    if (watchClock >= kWatchEvery) {
+      watchClock = 0;
+      if (watch_.Changed()) Reload();
+    }
     flushClock += elapsed;
     if (flushClock >= kRecordFlush) {
       flushClock = 0;

@@ -412,5 +412,35 @@ TEST_F(ViewerWindow, WhatIsTypedIntoTheOverlayStaysThereAndPlayGoesOn) {
   EXPECT_EQ(replay.status, 0) << replay.messages;
 }
 
+// A scene saved beside the window is loaded again; a broken one leaves the last good scene
+// playing and its problems said; the window plays on to its end.
+TEST_F(ViewerWindow, ASceneChangedOnDiskIsLoadedAgainAndABrokenOneIsNot) {
+  if (FindProgram("xdotool").empty()) Unavailable("xdotool is not installed");
+  if (IsSkipped() || HasFailure()) return;
+  auto scene = [](const std::string& text) {
+    return R"({"objects": [{"name": "Sign", "components": [{"type": "TextLabel", "text": ")" +
+           text + R"("}]}]})";
+  };
+  std::string file = folder.Write("live.json", scene("one"));
+  pid_t viewer = Launch("exec " + std::string(SC_BINARY) + " view " + file + " --seconds 3 >" +
+                        folder.Path("view.out") + " 2>" + folder.Path("view.err"));
+  ASSERT_GT(viewer, 0);
+  // The window is up, so the file it loaded is the first one.
+  ASSERT_EQ(std::system("timeout 20 xdotool search --sync --name 'sugarcorn: ' >/dev/null"), 0);
+  ::usleep(500 * 1000);
+  folder.Write("live.json", scene("twenty-two"));
+  ::usleep(1000 * 1000);
+  folder.Write("live.json",
+               R"({"objects": [{"name": "Sign", "components": [{"type": "TextLabl"}]}]})");
+  ::usleep(1000 * 1000);
+  int viewStatus = Wait(viewer);
+  std::string messages = ReadAll(folder.Path("view.err"));
+  EXPECT_EQ(viewStatus, 0) << messages;
+  EXPECT_NE(messages.find("loaded " + file + " again"), std::string::npos) << messages;
+  EXPECT_NE(messages.find(file + " does not load; the last good scene plays"), std::string::npos)
+      << messages;
+  EXPECT_NE(messages.find("did you mean \"TextLabel\""), std::string::npos) << messages;
+}
+
 }  // namespace
 }  // namespace sc::test
