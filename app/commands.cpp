@@ -299,6 +299,12 @@ line counts the files and the problems.)");
   editCmd->add_option("--set", edit.sets, "PATH=VALUE, as a script's set writes it (repeatable)")
       ->required();
   editCmd->add_option("-o,--out", edit.out, "Where the edited scene goes (default: SCENE)");
+  editCmd->footer(R"(
+  sugarcorn edit scenes/farm.json --set 'Player:CharacterMover.speed=6' \
+      --set 'material:Egg._Color=[1, 0.9, 0.7, 1]' --set 'Sign:TextLabel.text=Barn'
+
+Each value is JSON, as a scene writes it (text that is not JSON is taken as text). Only the
+edited values change in the file; a mistake writes nothing (status 2).)");
 
   try {
     app.parse(argc, argv);
