@@ -146,7 +146,8 @@ const std::map<std::string, std::set<std::string>> kRoomAllowed = {
        s.insert({"platform", "run"});
        return s;
      }()},
-    {"viewer", {"platform", "run"}},
+    {"viewer", {"platform", "run", "edit"}},
+    {"edit", {"platform", "run"}},
 };
 
 // An include's folder as written ("harvest" for "harvest/crop.h"), or the header's own name
