@@ -12,6 +12,7 @@
 
 #include "autopilot/play.h"
 #include "autopilot/soak.h"
+#include "edit/edit_command.h"
 #include "game_types.h"
 #include "platform/files/registry.h"
 #include "platform/files/scene_loader.h"
@@ -308,6 +309,19 @@ zone answers): each is a warning, and with --strict a warning makes the exit sta
                       "close the window)");
 
   SuiteCommands suites(app);
+  EditOptions edit;
+  CLI::App* editCmd = app.add_subcommand(
+      "edit", "Change fields of a scene file, keeping the rest of its text as it was");
+  editCmd->add_option("SCENE", edit.scene, "The scene file")->required();
+  editCmd->add_option("--set", edit.sets, "PATH=VALUE, as a script's set writes it (repeatable)")
+      ->required();
+  editCmd->add_option("-o,--out", edit.out, "Where the edited scene goes (default: SCENE)");
+  editCmd->footer(R"(
+  sugarcorn edit scenes/farm.json --set 'Player:CharacterMover.speed=6' \
+      --set 'material:Egg._Color=[1, 0.9, 0.7, 1]' --set 'Sign:TextLabel.text=Barn'
+
+Each value is JSON, as a scene writes it (text that is not JSON is taken as text). Only the
+edited values change in the file; a mistake writes nothing (status 2).)");
 
   try {
     app.parse(argc, argv);
@@ -338,6 +352,11 @@ zone answers): each is a warning, and with --strict a warning makes the exit sta
     }
     return PrintedWhole("describe",
                         DescribeType(registry, describeName, std::cout, std::cerr) ? 0 : 2);
+  }
+  if (editCmd->parsed()) {
+    Registry registry;
+    RegisterGameTypes(registry);
+    return PrintedWhole("edit", EditScene(registry, edit, std::cout, std::cerr));
   }
   if (soakCmd->parsed()) {
     std::optional<std::filesystem::path> farm = BundledFarm();

@@ -1,10 +1,15 @@
 #include "viewer/hands.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene.h"
 #include "platform/files/query_path.h"
+#include "platform/files/query_path.h"
+#include "platform/files/query_read.h"
 #include "run/runner.h"
 
 namespace sc::view {
@@ -64,16 +69,42 @@ void Hands::Click(const GameObject& button) {
   runner_.Inject(std::move(step));
 }
 
-void Hands::SetTimeScale(double scale) {
-  std::string error;
-  auto path = ParseQueryPath("time.timeScale", registry_, &error);
-  if (!path) return;
+bool Hands::Set(const std::string& path, const nlohmann::json& value, std::string* error) {
+  // Refused here as a script's `set` would be before its run, so an edit can never stop one.
+  auto parsed = ParseQueryPath(path, registry_, error);
+  if (!parsed) return false;
+  if (std::string why = CheckWritable(*parsed); !why.empty()) {
+    if (error) *error = why;
+    return false;
+  }
+  if (!runner_.scene()) return false;
+  if (QueryValue now = ReadQuery(*runner_.scene(), *parsed); !now.error.empty()) {
+    if (error) *error = now.error;  // the object or the component is not there
+    return false;
+  }
+  if (value.is_object() && value.contains("ref") && value["ref"].is_string()) {
+    std::string ref = value["ref"].get<std::string>();
+    auto target = ParseQueryPath(ref, registry_, error);
+    if (!target) return false;
+    QueryValue found = ReadQuery(*runner_.scene(), *target);
+    if (!found.error.empty() || found.value.is_null()) {
+      if (error) *error = "\"" + ref + "\" names nothing in the scene";
+      return false;
+    }
+  }
   Step step;
-  step.where = "time scale";
+  step.where = "edit";
   step.kind = StepKind::Set;
-  step.path = std::move(*path);
-  step.value = scale;
+  step.path = std::move(*parsed);
+  step.value = value;
   runner_.Inject(std::move(step));
+  return true;
+}
+
+void Hands::SetTimeScale(double scale) {
+  if (!std::isfinite(scale)) return;
+  std::string error;
+  Set("time.timeScale", std::clamp(scale, 0.0, kMaxSpeed), &error);
 }
 
 void Hands::ReleaseAll() {

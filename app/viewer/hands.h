@@ -21,6 +21,8 @@ namespace sc::view {
 // Joystick directions go to the game rounded to this step, so a recorded script reads short
 // and replays the very same floats.
 inline constexpr double kStickStep = 0.01;
+// The fastest game speed the hands set (the overlay's slider ends there).
+inline constexpr double kMaxSpeed = 4;
 Vec2 RoundStick(Vec2 v);
 
 class Hands {
@@ -33,6 +35,10 @@ class Hands {
   void Stick(Vec2 direction);
   // A click on a button object, as the scene contract's `click` step.
   void Click(const GameObject& button);
+  // An edit in the overlay: a `set` step of `path` (a script's path) to `value` (as a scene
+  // writes it). False, with `error` set, when the path does not parse.
+  bool Set(const std::string& path, const nlohmann::json& value, std::string* error);
+  // Held to 0..kMaxSpeed; what is not a number is dropped.
   void SetTimeScale(double scale);
   // Lets go of everything (the window lost focus); the run goes on.
   void ReleaseAll();

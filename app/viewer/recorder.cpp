@@ -1,5 +1,6 @@
 #include "viewer/recorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -91,14 +92,36 @@ void Recorder::Released(int id, int64_t lastFrame) {
   open_.erase(it);
 }
 
-OrderedJson Recorder::Script(int64_t frames, const nlohmann::json* base,
-                             const std::string& baseFolder, const std::string& recordFolder,
-                             const std::string& note) const {
+size_t Recorder::settled() const {
+  size_t first = entries_.size();
+  for (const auto& [id, index] : open_) first = std::min(first, index);
+  return first;
+}
+
+OrderedJson Recorder::StepAt(size_t i, int64_t frames) const {
+  const Entry& e = entries_[i];
+  OrderedJson step = OrderedJson::object();
+  step["at"] = Seconds(static_cast<double>(e.firstFrame - 1) * dt_);
+  for (auto it = e.step.begin(); it != e.step.end(); ++it) step[it.key()] = it.value();
+  if (e.input) {
+    int64_t last = e.lastFrame ? *e.lastFrame : std::max(frames, e.firstFrame);
+    int64_t length = last - e.firstFrame + 1;
+    if (length == 1 && step.contains("hold")) {
+      step["press"] = step["hold"];
+      step.erase("hold");
+    } else {
+      step["for"] = Seconds(static_cast<double>(length) * dt_);
+    }
+  }
+  return step;
+}
+
+OrderedJson Recorder::Head(const nlohmann::json* base, const std::string& baseFolder,
+                           const std::string& recordFolder, const std::string& note) const {
   namespace fs = std::filesystem;
   OrderedJson out = OrderedJson::object();
   out["note"] = note;
   out["dt"] = dt_;  // exactly the run's, so every frame's clock matches
-  out["duration"] = Seconds(static_cast<double>(frames) * dt_);
   OrderedJson steps = OrderedJson::array();
   if (base && base->is_object()) {
     if (base->contains("store")) out["store"] = OrderedJson((*base)["store"]);
@@ -115,23 +138,16 @@ OrderedJson Recorder::Script(int64_t frames, const nlohmann::json* base,
       }
     }
   }
-  for (const Entry& e : entries_) {
-    OrderedJson step = OrderedJson::object();
-    step["at"] = Seconds(static_cast<double>(e.firstFrame - 1) * dt_);
-    for (auto it = e.step.begin(); it != e.step.end(); ++it) step[it.key()] = it.value();
-    if (e.input) {
-      int64_t last = e.lastFrame ? *e.lastFrame : std::max(frames, e.firstFrame);
-      int64_t length = last - e.firstFrame + 1;
-      if (length == 1 && step.contains("hold")) {
-        step["press"] = step["hold"];
-        step.erase("hold");
-      } else {
-        step["for"] = Seconds(static_cast<double>(length) * dt_);
-      }
-    }
-    steps.push_back(std::move(step));
-  }
   out["steps"] = std::move(steps);
+  return out;
+}
+
+OrderedJson Recorder::Script(int64_t frames, const nlohmann::json* base,
+                             const std::string& baseFolder, const std::string& recordFolder,
+                             const std::string& note) const {
+  OrderedJson out = Head(base, baseFolder, recordFolder, note);
+  for (size_t i = 0; i < entries_.size(); ++i) out["steps"].push_back(StepAt(i, frames));
+  out["duration"] = Seconds(static_cast<double>(std::max<int64_t>(frames, 1)) * dt_);
   return out;
 }
 

@@ -29,11 +29,23 @@ class Recorder {
   // The input `id` had its last frame.
   void Released(int id, int64_t lastFrame);
 
-  // The whole script after `frames` frames. `base` is the played script's own JSON (null when
-  // there was none); its loadScene files are given relative to `recordFolder`, from
-  // `baseFolder`.
+  // The script's head: the note, dt, the store and the played script's own steps. `base` is
+  // that script's JSON (null when there was none); its loadScene files are given relative to
+  // `recordFolder`, from `baseFolder`.
+  OrderedJson Head(const nlohmann::json* base, const std::string& baseFolder,
+                   const std::string& recordFolder, const std::string& note) const;
+  // The whole script after `frames` frames: the head, every recorded step, the duration.
   OrderedJson Script(int64_t frames, const nlohmann::json* base, const std::string& baseFolder,
                      const std::string& recordFolder, const std::string& note) const;
+
+  // Recorded steps, in the order they were applied.
+  size_t size() const { return entries_.size(); }
+  // Steps before this one are whole: no later frame changes them (the first still held is
+  // not, nor anything after it, so the file keeps the order they were applied in).
+  size_t settled() const;
+  // Step `i` as it stands after `frames` frames (a held input's length so far).
+  OrderedJson StepAt(size_t i, int64_t frames) const;
+  double dt() const { return dt_; }
 
   // A time or length on the run's clock, written short where that changes nothing the
   // runner can tell apart.

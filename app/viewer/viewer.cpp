@@ -13,19 +13,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <numeric>
+#include <sstream>
 
+#include "edit/scene_edit.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene.h"
 #include "platform/files/scene_file_text.h"
 #include "platform/files/scene_file_text.h"
 #include "platform/files/scene_includes.h"
 #include "platform/files/scene_loader.h"
-#include "run/runner.h"
+#include "platform/files/scene_loader.h"
 #include "run/runner.h"
 #include "run/whole_file.h"
+#include "viewer/display_loss.h"
+#include "viewer/file_watch.h"
 #include "viewer/game_ui.h"
 #include "viewer/gl_api.h"
 #include "viewer/gl_scene.h"
@@ -34,6 +39,8 @@
 #include "viewer/key_map.h"
 #include "viewer/picture.h"
 #include "viewer/png_file.h"
+#include "viewer/record_file.h"
+#include "viewer/stop_signals.h"
 #include "viewer/window.h"
 
 namespace sc {
@@ -46,31 +53,12 @@ using namespace sc::view;
 constexpr double kClockSlack = 1e-9;
 constexpr int kMaxFramesPerShow = 8;  // a slow machine drops time rather than falling behind
 constexpr float kClickSlop = 6;       // pixels a click may wander and stay a click
+constexpr double kRecordFlush = 0.5;  // seconds of real time between writes of the record
+constexpr double kWatchEvery = 0.25;  // seconds of real time between looks at the scene file
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return !a.empty() && !b.empty() && fs::exists(a, ec) && fs::equivalent(a, b, ec);
-}
-
-// Everything written, one step a line, so a person can read and edit the record.
-std::string RecordText(const OrderedJson& script) {
-  std::string text = "{\n";
-  bool first = true;
-  for (auto it = script.begin(); it != script.end(); ++it) {
-    if (!first) text += ",\n";
-    first = false;
-    text += "  " + OrderedJson(it.key()).dump() + ": ";
-    if (it.key() != "steps") {
-      text += it.value().dump();
-      continue;
-    }
-    text += "[";
-    for (size_t i = 0; i < it.value().size(); ++i) {
-      text += (i == 0 ? "\n    " : ",\n    ") + it.value()[i].dump();
-    }
-    text += it.value().empty() ? "]" : "\n  ]";
-  }
-  return text + "\n}\n";
 }
 
 class Session {
@@ -88,7 +76,13 @@ class Session {
   bool TakePicture(Window& window, const std::string& file);
   void Events(Window& window, bool& running);
   Vec2 StickNow(Viewport vp) const;
-  bool WriteRecord();
+  void LetGoOfKeys();
+  bool OpenRecord();
+  bool FlushRecord();
+  void Shortcut(SDL_Scancode code, Uint16 mod);
+  void Reload();
+  void Save();
+  int EndRun();
 
   const Registry& registry_;
   const ViewOptions& options_;
@@ -100,6 +94,10 @@ class Session {
   Picture picture_;
   Inspector inspector_;
   RunControls controls_;
+  RecordFile record_;
+  bool recordFailed_ = false;
+  FileWatch watch_{options_.scene};
+  bool toldNoReload_ = false;
   bool overlay_ = true;
 
   // The person's hands
@@ -191,6 +189,8 @@ void Session::Events(Window& window, bool& running) {
   WindowSize ws = window.size();
   Viewport vp{static_cast<float>(ws.width), static_cast<float>(ws.height)};
   ImGuiIO& io = ImGui::GetIO();
+  // Keys held when the overlay takes the keyboard are let go: their key-up goes to the overlay.
+  if (io.WantCaptureKeyboard) LetGoOfKeys();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
@@ -211,8 +211,12 @@ void Session::Events(Window& window, bool& running) {
         if (code == SDL_SCANCODE_F1) overlay_ = !overlay_;
         if (code == SDL_SCANCODE_F5) controls_.paused = !controls_.paused;
         if (code == SDL_SCANCODE_F6) controls_.paused = controls_.stepOnce = true;
+        if ((e.key.keysym.mod & KMOD_CTRL) != 0 && !io.WantTextInput)
+          Shortcut(code, e.key.keysym.mod);
         auto key = GameKey(code);
-        if (!key || io.WantCaptureKeyboard) break;
+        // What is typed into the overlay, and shortcuts (Ctrl+A is not A), stay out of the game.
+        bool shortcut = (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
+        if (!key || io.WantCaptureKeyboard || shortcut) break;
         down_[static_cast<size_t>(*key)] = true;
         hands_->KeyDown(*key);
         break;
@@ -261,14 +265,116 @@ void Session::Events(Window& window, bool& running) {
   stickShown_ = {dragging_ && dragMoved_, dragOrigin_, RoundStick(stick)};
 }
 
+// Ctrl+Z, Ctrl+Y (or Ctrl+Shift+Z) and Ctrl+S, unless a field is being typed in: there they
+// are the field's own.
+void Session::Shortcut(SDL_Scancode code, Uint16 mod) {
+  if (code == SDL_SCANCODE_Z && (mod & KMOD_SHIFT) == 0) inspector_.Undo(*hands_);
+  if (code == SDL_SCANCODE_Y || (code == SDL_SCANCODE_Z && (mod & KMOD_SHIFT) != 0))
+    inspector_.Redo(*hands_);
+  if (code == SDL_SCANCODE_S) inspector_.wantsSave = true;
+}
+
+// The edits (never what the play changed) go into the scene file's text, each value in its
+// place, written whole.
+void Session::Save() {
+  inspector_.wantsSave = false;
+  std::vector<SceneEdit> edits = inspector_.history().ToSave();
+  if (edits.empty()) {
+    inspector_.Say("no edits to save");
+    return;
+  }
+  std::vector<FileProblem> problems;
+  std::string text, error;
+  if (ReadSceneFile(options_.scene, problems, &text) &&
+      EditSceneText(registry_, text, options_.scene, edits, problems)) {
+    if (WriteWholeFile(options_.scene, text, &error)) {
+      watch_.Accept();  // the play goes on: what was saved is what it shows
+      inspector_.history().Saved();
+      inspector_.Say("saved " + std::to_string(edits.size()) + " field(s) to " + options_.scene);
+      err_ << "sugarcorn view: saved " << edits.size() << " field(s) to " << options_.scene << "\n";
+      return;
+    }
+    problems.push_back({options_.scene, "", error});
+  }
+  std::string said = "not saved: " + problems.front().Text();
+  if (problems.size() > 1) said += " (and " + std::to_string(problems.size() - 1) + " more)";
+  inspector_.Say(said);
+}
+
+// The scene file changed on disk: a new run of it replaces this one, with the overlay, the
+// picked object and the pause kept; a file that does not load leaves this run playing and its
+// problems in the overlay. A record or a trace is of one run of one file: with either, the
+// file is not loaded again.
+void Session::Reload() {
+  if (!options_.record.empty() || !options_.trace.empty()) {
+    if (!toldNoReload_) {
+      inspector_.Say("the scene file changed; not loaded again while recording or tracing");
+    }
+    toldNoReload_ = true;
+    return;
+  }
+  std::vector<FileProblem> problems = ValidateSceneFile(registry_, options_.scene);
+  std::vector<std::string> lines;
+  for (const FileProblem& p : problems) lines.push_back(p.Text());
+  inspector_.ShowProblems(lines);
+  if (!problems.empty()) {
+    err_ << "sugarcorn view: " << options_.scene << " does not load; the last good scene plays:\n";
+    for (const std::string& l : lines) err_ << l << "\n";
+    return;
+  }
+  // Its messages go where this run's go: the stream lasts as long as the viewer.
+  auto next = std::make_unique<Runner>(registry_, RunOptionsFor(), err_);
+  if (!next->Start()) {
+    next->Finish();
+    inspector_.ShowProblems({options_.scene + " does not start; the terminal says why"});
+    return;
+  }
+  std::string picked = inspector_.Forget();
+  LetGoOfKeys();
+  hands_->ReleaseAll();
+  runner_->Stop();
+  runner_->Finish();
+  hands_.reset();
+  runner_ = std::move(next);
+  hands_ = std::make_unique<Hands>(*runner_, registry_, false);
+  maker_ = PictureMaker();
+  inspector_.PickPath(*runner_->scene(), picked);
+  inspector_.Say("loaded " + options_.scene + " again");
+  err_ << "sugarcorn view: loaded " << options_.scene << " again\n";
+}
+
+void Session::LetGoOfKeys() {
+  for (size_t k = 0; k < down_.size(); ++k) {
+    if (!down_[k]) continue;
+    down_[k] = false;
+    hands_->KeyUp(static_cast<Key>(k));
+  }
+}
+
 int Session::Interactive(Window& window) {
   double dt = runner_->dt();
   Uint64 frequency = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
   double pending = 0, rateClock = 0;
   int64_t rateFrames = runner_->frame();
+  if (!OpenRecord()) {
+    runner_->Stop();
+    runner_->Finish();
+    return 2;
+  }
+  StopSignals signals;
+  // Xlib ends the program when the display goes; the run and the record are closed first.
+  DisplayLoss loss([this] {
+    int status = EndRun();
+    err_ << "sugarcorn view: the display went away; the run ended at frame " << runner_->frame()
+         << "\n";
+    err_.flush();
+    std::_Exit(status);
+  });
+  double flushClock = 0, watchClock = 0;
   bool running = true;
   while (running) {
     Events(window, running);
+    if (signals.raised() != 0) running = false;
     Uint64 now = SDL_GetPerformanceCounter();
     double elapsed = static_cast<double>(now - last) / static_cast<double>(frequency);
     last = now;
@@ -287,6 +393,17 @@ int Session::Interactive(Window& window) {
       if (controls_.stepOnce && !runner_->finished()) runner_->Advance();
       controls_.stepOnce = false;
     }
+    if (inspector_.wantsSave) Save();
+    watchClock += elapsed;
+    if (watchClock >= kWatchEvery) {
+      watchClock = 0;
+      if (watch_.Changed()) Reload();
+    }
+    flushClock += elapsed;
+    if (flushClock >= kRecordFlush) {
+      flushClock = 0;
+      if (!FlushRecord()) running = false;
+    }
     rateClock += elapsed;
     if (rateClock >= 0.5) {
       controls_.gameFramesPerSecond =
@@ -304,13 +421,34 @@ int Session::Interactive(Window& window) {
         static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
     if (spent < dt) SDL_Delay(static_cast<Uint32>((dt - spent) * 1000));
   }
-  runner_->Stop();
-  int status = runner_->Finish();
-  if (!options_.record.empty() && !WriteRecord()) return 2;
-  return status;
+  return EndRun();
 }
 
-bool Session::WriteRecord() {
+int Session::EndRun() {
+  runner_->Stop();
+  int status = runner_->Finish();
+  const Recorder* recorder = hands_->recorder();
+  if (!recorder || !record_.open()) return recordFailed_ ? 2 : status;
+  std::string error;
+  if (!record_.Close(*recorder, runner_->frame(), &error)) {
+    err_ << "sugarcorn view: " << error << "\n";
+    return 2;
+  }
+  err_ << "sugarcorn view: recorded " << options_.record << "\n";
+  return recordFailed_ ? 2 : status;
+}
+
+bool Session::FlushRecord() {
+  const Recorder* recorder = hands_->recorder();
+  if (!recorder || !record_.open()) return true;
+  std::string error;
+  if (record_.Flush(*recorder, runner_->frame(), &error)) return true;
+  err_ << "sugarcorn view: " << error << "\n";
+  recordFailed_ = true;
+  return false;
+}
+
+bool Session::OpenRecord() {
   const Recorder* recorder = hands_->recorder();
   if (!recorder) return true;
   Json base;
@@ -328,14 +466,12 @@ bool Session::WriteRecord() {
   std::string note = "recorded by sugarcorn view from " + options_.scene +
                      "; replay: sugarcorn run " + options_.scene + " --script " + options_.record +
                      " --settings :memory:";
-  OrderedJson script =
-      recorder->Script(runner_->frame(), hasBase ? &base : nullptr, baseFolder, recordFolder, note);
+  OrderedJson head = recorder->Head(hasBase ? &base : nullptr, baseFolder, recordFolder, note);
   std::string error;
-  if (!WriteWholeFile(options_.record, RecordText(script), &error)) {
+  if (!record_.Open(options_.record, head, &error)) {
     err_ << "sugarcorn view: " << error << "\n";
     return false;
   }
-  std::cerr << "sugarcorn view: recorded " << options_.record << "\n";
   return true;
 }
 

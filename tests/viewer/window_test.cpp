@@ -264,5 +264,183 @@ TEST_F(ViewerWindow, APlayRecordedByHandReplaysToTheSameTrace) {
   EXPECT_EQ(ReadAll(folder.Path("replay.trace.jsonl")), live);
 }
 
+// Waits (at most `seconds`) until `file` holds `text`.
+bool WaitForText(const std::string& file, const std::string& text, double seconds) {
+  for (double waited = 0; waited < seconds; waited += 0.1) {
+    if (ReadAll(file).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// A viewer playing the farm with a record, and hands that reach its window.
+class RecordedPlay {
+ public:
+  RecordedPlay(const FileFolder& folder, const std::string& display)
+      : folder_(folder), display_(display) {
+    std::string watch = folder.Write("watch.script.json", R"({"steps": [
+      {"every": 0.1, "from": 0, "to": 600, "query": "Player.position"}]})");
+    // exec: the signal goes to the viewer itself, not to a shell waiting for it.
+    pid_ = Launch("DISPLAY=" + display + " exec " + std::string(SC_BINARY) +
+                  " view scenes/farm.json --seconds 600 --script " + watch + " --record " +
+                  record() + " --trace " + trace() + " >" + folder.Path("view.out") + " 2>" +
+                  folder.Path("view.err"));
+  }
+  std::string record() const { return folder_.Path("played.script.json"); }
+  std::string trace() const { return folder_.Path("view.trace.jsonl"); }
+  std::string errors() const { return ReadAll(folder_.Path("view.err")); }
+  pid_t pid() const { return pid_; }
+  // Runs xdotool commands against the window (`$w`); the shell's status.
+  int Hands(const std::string& commands) const {
+    std::string script = "set -e; export DISPLAY=" + display_ +
+                         "; x() { timeout 20 xdotool \"$@\"; }; "
+                         "w=$(x search --sync --name 'sugarcorn: ' | head -n 1); "
+                         "x windowfocus --sync \"$w\"; " +
+                         commands;
+    return std::system(script.c_str());
+  }
+  // Lets go of W on the display, whether or not the window is still there.
+  void LetGo() const { std::system(("DISPLAY=" + display_ + " xdotool keyup w").c_str()); }
+  // The record replayed headless: its status, and whether its trace is the viewer's.
+  RunResult Replay(const FileFolder& folder) const {
+    return RunBinary(folder, "run scenes/farm.json --settings :memory: --script " + record() +
+                                 " --trace " + folder.Path("replay.trace.jsonl"));
+  }
+
+ private:
+  const FileFolder& folder_;
+  std::string display_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(ViewerWindow, ARecordReplaysHoweverTheViewerIsStopped) {
+  if (FindProgram("xdotool").empty()) Unavailable("xdotool is not installed");
+  if (IsSkipped() || HasFailure()) return;
+  struct Case {
+    const char* name;
+    int signal;
+    bool whole;  // closed by the viewer: the replay's trace is the live one, byte for byte
+  };
+  const Case cases[] = {
+      {"SIGHUP", SIGHUP, true}, {"SIGTERM", SIGTERM, true}, {"SIGKILL", SIGKILL, false}};
+  for (const Case& c : cases) {
+    FileFolder caseFolder;
+    RecordedPlay play(caseFolder, display_->name());
+    ASSERT_GT(play.pid(), 0);
+    // W held past a flush: the record holds it while it is still down.
+    ASSERT_EQ(play.Hands("x mousemove --window \"$w\" 480 300; sleep 0.3; x keydown w"), 0)
+        << c.name;
+    EXPECT_TRUE(WaitForText(play.record(), R"("hold":"W")", 20)) << c.name;
+    ::kill(play.pid(), c.signal);
+    int status = Wait(play.pid());
+    play.LetGo();
+    if (c.whole) {
+      EXPECT_EQ(status, 0) << c.name << ": " << play.errors();
+    }
+    std::string played = ReadAll(play.record());
+    EXPECT_NE(played.find(R"("hold":"W")"), std::string::npos) << c.name << ": " << played;
+    RunResult replay = play.Replay(caseFolder);
+    EXPECT_EQ(replay.status, 0) << c.name << ": " << replay.messages << "\n" << played;
+    if (c.whole) {
+      EXPECT_EQ(ReadAll(caseFolder.Path("replay.trace.jsonl")), ReadAll(play.trace())) << c.name;
+    }
+  }
+}
+
+TEST_F(ViewerWindow, ARecordIsClosedWhenTheDisplayGoes) {
+  if (FindProgram("xdotool").empty()) Unavailable("xdotool is not installed");
+  if (IsSkipped() || HasFailure()) return;
+  auto own = std::make_unique<VirtualDisplay>();
+  ASSERT_TRUE(own->up()) << own->why();
+  RecordedPlay play(folder, own->name());
+  ASSERT_GT(play.pid(), 0);
+  ASSERT_EQ(play.Hands("x mousemove --window \"$w\" 480 300; sleep 0.3; x keydown w"), 0);
+  ASSERT_TRUE(WaitForText(play.record(), R"("hold":"W")", 20));
+  own.reset();  // the X server goes, with the key still down
+  int status = Wait(play.pid());
+  EXPECT_EQ(status, 0) << play.errors();
+  EXPECT_NE(play.errors().find("the display went away"), std::string::npos) << play.errors();
+  RunResult replay = play.Replay(folder);
+  EXPECT_EQ(replay.status, 0) << replay.messages;
+  EXPECT_EQ(ReadAll(folder.Path("replay.trace.jsonl")), ReadAll(play.trace()));
+}
+
+// The overlay's run controls, in window units: its title bar's arrow (it starts folded) and
+// the game speed slider below the two buttons.
+constexpr const char* kUnfoldOverlay =
+    "x mousemove --window \"$w\" 480 300; sleep 0.2; x mousemove --window \"$w\" 16 17; "
+    "sleep 0.2; x click 1; sleep 0.3; ";
+constexpr const char* kTypeIntoSpeed =
+    "x mousemove --window \"$w\" 90 101; sleep 0.2; "
+    "x keydown ctrl; x click 1; x keyup ctrl; sleep 0.3; ";
+// The overlay of this version reads keys once a frame: a key must stay down over one.
+constexpr const char* kEnter = "x keydown Return; sleep 0.1; x keyup Return; sleep 0.3; ";
+
+TEST_F(ViewerWindow, WhatIsTypedIntoTheOverlayStaysThereAndPlayGoesOn) {
+  if (FindProgram("xdotool").empty()) Unavailable("xdotool is not installed");
+  if (IsSkipped() || HasFailure()) return;
+  std::string record = folder.Path("played.script.json");
+  pid_t viewer =
+      Launch("exec " + std::string(SC_BINARY) + " view scenes/farm.json --seconds 8 --record " +
+             record + " >" + folder.Path("view.out") + " 2>" + folder.Path("view.err"));
+  ASSERT_GT(viewer, 0);
+  std::string hands = std::string(
+                          "set -e; x() { timeout 20 xdotool \"$@\"; }; "
+                          "w=$(x search --sync --name 'sugarcorn: ' | head -n 1); "
+                          "x windowfocus --sync \"$w\"; ") +
+                      kUnfoldOverlay + kTypeIntoSpeed +
+                      // Letters typed into the field are the field's; the speed is far out of
+                      // the slider's range.
+                      "x keydown w; sleep 0.1; x keyup w; x type -- '-1500'; " + kEnter +
+                      // Ctrl+A over the game is a shortcut, not A.
+                      "x mousemove --window \"$w\" 480 400; sleep 0.2; "
+                      "x keydown ctrl; x keydown a; sleep 0.1; x keyup a; x keyup ctrl";
+  int handsStatus = std::system(hands.c_str());
+  int viewStatus = Wait(viewer);
+  ASSERT_EQ(handsStatus, 0) << "xdotool could not reach the window";
+  std::string messages = ReadAll(folder.Path("view.err"));
+  EXPECT_EQ(viewStatus, 0) << messages;
+  EXPECT_NE(messages.find("480 frames"), std::string::npos) << "the run went on to its end\n"
+                                                            << messages;
+  std::string played = ReadAll(record);
+  EXPECT_NE(played.find(R"("set":"time.timeScale","value":0)"), std::string::npos) << played;
+  EXPECT_EQ(played.find(R"("W")"), std::string::npos) << played;
+  EXPECT_EQ(played.find(R"("A")"), std::string::npos) << played;
+  EXPECT_EQ(played.find("-1500"), std::string::npos) << played;
+  RunResult replay = RunBinary(folder, "run scenes/farm.json --settings :memory: --script " +
+                                           record + " --trace " + folder.Path("replay.jsonl"));
+  EXPECT_EQ(replay.status, 0) << replay.messages;
+}
+
+// A scene saved beside the window is loaded again; a broken one leaves the last good scene
+// playing and its problems said; the window plays on to its end.
+TEST_F(ViewerWindow, ASceneChangedOnDiskIsLoadedAgainAndABrokenOneIsNot) {
+  if (FindProgram("xdotool").empty()) Unavailable("xdotool is not installed");
+  if (IsSkipped() || HasFailure()) return;
+  auto scene = [](const std::string& text) {
+    return R"({"objects": [{"name": "Sign", "components": [{"type": "TextLabel", "text": ")" +
+           text + R"("}]}]})";
+  };
+  std::string file = folder.Write("live.json", scene("one"));
+  pid_t viewer = Launch("exec " + std::string(SC_BINARY) + " view " + file + " --seconds 3 >" +
+                        folder.Path("view.out") + " 2>" + folder.Path("view.err"));
+  ASSERT_GT(viewer, 0);
+  // The window is up, so the file it loaded is the first one.
+  ASSERT_EQ(std::system("timeout 20 xdotool search --sync --name 'sugarcorn: ' >/dev/null"), 0);
+  ::usleep(500 * 1000);
+  folder.Write("live.json", scene("twenty-two"));
+  ::usleep(1000 * 1000);
+  folder.Write("live.json",
+               R"({"objects": [{"name": "Sign", "components": [{"type": "TextLabl"}]}]})");
+  ::usleep(1000 * 1000);
+  int viewStatus = Wait(viewer);
+  std::string messages = ReadAll(folder.Path("view.err"));
+  EXPECT_EQ(viewStatus, 0) << messages;
+  EXPECT_NE(messages.find("loaded " + file + " again"), std::string::npos) << messages;
+  EXPECT_NE(messages.find(file + " does not load; the last good scene plays"), std::string::npos)
+      << messages;
+  EXPECT_NE(messages.find("did you mean \"TextLabel\""), std::string::npos) << messages;
+}
+
 }  // namespace
 }  // namespace sc::test

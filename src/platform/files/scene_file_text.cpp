@@ -353,8 +353,8 @@ namespace {
 class PositionWalk {
  public:
   PositionWalk(std::string_view text, const std::unordered_map<std::string, size_t>& wanted,
-               std::vector<size_t>& offsets)
-      : text_(text), wanted_(wanted), offsets_(offsets) {}
+               std::vector<size_t>& offsets, std::vector<size_t>* ends = nullptr)
+      : text_(text), wanted_(wanted), offsets_(offsets), ends_(ends) {}
 
   void Run() {
     std::string path;
@@ -392,7 +392,12 @@ class PositionWalk {
   void Value(std::string& path) {
     Space();
     if (i_ >= text_.size()) return;
-    if (auto it = wanted_.find(path); it != wanted_.end()) offsets_[it->second] = i_;
+    auto it = wanted_.find(path);
+    if (it != wanted_.end()) offsets_[it->second] = i_;
+    Token(path);
+    if (it != wanted_.end() && ends_) (*ends_)[it->second] = std::min(i_, text_.size());
+  }
+  void Token(std::string& path) {
     char c = text_[i_];
     if (c == '{') {
       ++i_;
@@ -428,6 +433,7 @@ class PositionWalk {
   std::string_view text_;
   const std::unordered_map<std::string, size_t>& wanted_;
   std::vector<size_t>& offsets_;
+  std::vector<size_t>* ends_;
   size_t i_ = 0;
 };
 
@@ -475,6 +481,20 @@ std::vector<std::pair<size_t, size_t>> ValuePositions(std::string_view text,
       }
     }
     out[k] = {line, offset - lineStart + 1};
+  }
+  return out;
+}
+
+std::vector<std::pair<size_t, size_t>> ValueSpans(std::string_view text,
+                                                  const std::vector<std::string>& paths) {
+  std::unordered_map<std::string, size_t> wanted;
+  for (size_t k = 0; k < paths.size(); ++k) wanted.emplace(paths[k], k);
+  std::vector<size_t> begins(paths.size(), std::string_view::npos), ends = begins;
+  PositionWalk(text, wanted, begins, &ends).Run();
+  std::vector<std::pair<size_t, size_t>> out(paths.size());
+  for (size_t k = 0; k < paths.size(); ++k) {
+    size_t at = wanted.at(paths[k]);  // a path asked twice has one place
+    out[k] = {begins[at], ends[at]};
   }
   return out;
 }

@@ -60,6 +60,11 @@ void PlaceProblems(std::string_view text, std::vector<FileProblem>& problems, si
 std::vector<std::pair<size_t, size_t>> ValuePositions(std::string_view text,
                                                       const std::vector<std::string>& paths);
 
+// Where the value at each JSON path stands in `text` (valid JSON): its first byte and one past
+// its last; {npos, npos} for a path not there. What a text-keeping edit replaces.
+std::vector<std::pair<size_t, size_t>> ValueSpans(std::string_view text,
+                                                  const std::vector<std::string>& paths);
+
 // The JSON path of a key below `base` ("objects[2]" + "name" -> "objects[2].name").
 std::string JsonPathKey(const std::string& base, const std::string& key);
 std::string JsonPathIndex(const std::string& base, size_t index);
