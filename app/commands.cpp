@@ -11,6 +11,7 @@
 #include "play.h"
 #include "reference.h"
 #include "runner.h"
+#include "schema.h"
 #include "script.h"
 #include "soak.h"
 #include "viewer/viewer.h"
@@ -152,6 +153,12 @@ int Validate(const std::vector<std::string>& words) {
   return clean == files ? 0 : 2;
 }
 
+int SchemaCommand(const std::string& kind) {
+  Registry registry;
+  RegisterGameTypes(registry);
+  return PrintSchema(registry, kind, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, const CommandHooks& hooks) {
@@ -227,6 +234,12 @@ line counts the files and the problems.)");
   CLI::App* referenceCmd = app.add_subcommand(
       "reference", "Print the component reference page (docs/components.md) from the registry");
 
+  std::string schemaKind;
+  CLI::App* schemaCmd = app.add_subcommand(
+      "schema",
+      "Print the JSON Schema of scene files or scripts, for an editor to check and complete them");
+  schemaCmd->add_option("KIND", schemaKind, "scene or script")->required();
+
   SoakOptions soak;
   CLI::App* soakCmd = app.add_subcommand(
       "soak",
@@ -288,6 +301,7 @@ line counts the files and the problems.)");
     }
     return DescribeType(registry, describeName, std::cout, std::cerr) ? 0 : 2;
   }
+  if (schemaCmd->parsed()) return SchemaCommand(schemaKind);
   if (soakCmd->parsed()) {
     std::optional<std::filesystem::path> farm = BundledFarm();
     if (!farm) {

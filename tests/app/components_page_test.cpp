@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app_fixture.h"
+#include "platform/registry.h"
 #include "reference.h"
 
 namespace sc::test {
@@ -23,6 +24,43 @@ TEST(ComponentsPage, IsInStepWithTheRegistry) {
 
 TEST(ComponentsPage, EveryTypeSaysWhatItDoesAndNamesItsParameters) {
   for (const std::string& gap : ReferenceGaps(GameRegistry())) ADD_FAILURE() << gap;
+}
+
+// Every field, record field and operation says what it means, and every type what its
+// set-up needs. Known gap: most folders are still being written (the failure lists each
+// member that lacks its sentence).
+TEST(ComponentsPage, EveryMemberSaysWhatItMeans) {
+  std::vector<std::string> gaps = MeaningGaps(GameRegistry());
+  for (const std::string& gap : gaps) ADD_FAILURE() << gap;
+}
+
+// A set-up need names what a checker can find: a sibling a registered type (or any
+// Collider), a tag that is not empty.
+TEST(ComponentsPage, SetUpNeedsNameRealThings) {
+  const Registry& r = GameRegistry();
+  for (const TypeInfo* t : r.types()) {
+    for (const SetupNeed& n : t->needs) {
+      if (n.kind == SetupNeed::Kind::Sibling)
+        EXPECT_TRUE(n.what == "Collider" || r.FindType(n.what)) << t->name << ": " << n.what;
+      EXPECT_FALSE(n.what.empty() || n.why.empty()) << t->name;
+    }
+  }
+}
+
+TEST(ComponentsPage, SchemaCommandPrintsBothSchemas) {
+  FileFolder folder;
+  for (const char* kind : {"scene", "script"}) {
+    RunResult r = RunBinary(folder, std::string("schema ") + kind);
+    EXPECT_EQ(r.status, 0) << r.messages;
+    EXPECT_NE(r.TraceText().find("https://json-schema.org/draft/2020-12/schema"),
+              std::string::npos)
+        << kind;
+  }
+  RunResult wrong = RunBinary(folder, "schema trace");
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_NE(wrong.messages.find("unknown file kind \"trace\" (scene or script)"),
+            std::string::npos)
+      << wrong.messages;
 }
 
 TEST(ComponentsPage, DescribeShowsFieldsRecordsAndOperations) {
