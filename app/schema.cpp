@@ -34,7 +34,7 @@ OJson Numbers(size_t least, size_t most, const std::string& text) {
   return Described(std::move(s), text);
 }
 
-OJson Ref(const std::string& def) {
+OJson DefRef(const std::string& def) {
   return {{"$ref", "#/$defs/" + def}};
 }
 
@@ -47,7 +47,7 @@ OJson EnumSchema(const EnumInfo& e) {
 // A value of one kind; null when the kind is one this file does not know (a test lists them).
 OJson KindSchema(const Registry& r, const std::string& kind, std::type_index type) {
   if (const EnumInfo* e = r.FindEnum(type)) return EnumSchema(*e);
-  if (const RecordInfo* rec = r.FindRecord(type)) return Ref("record." + rec->name);
+  if (const RecordInfo* rec = r.FindRecord(type)) return DefRef("record." + rec->name);
   static const std::map<std::string_view, OJson> kPlain = {
       {"a flag (true or false)", {{"type", "boolean"}}},
       {"an integer", {{"type", "integer"}}},
@@ -65,10 +65,10 @@ OJson KindSchema(const Registry& r, const std::string& kind, std::type_index typ
     return Numbers(3, 4, "[r, g, b, a], each 0 to 1; alpha may be left out");
   if (kind.rfind("a rotation", 0) == 0)
     return Numbers(3, 4, "Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
-  if (kind.rfind("a material", 0) == 0) return Ref("material");
+  if (kind.rfind("a material", 0) == 0) return DefRef("material");
   if (kind.rfind("a reference", 0) == 0 || kind.rfind("a component reference", 0) == 0)
-    return Ref("reference");
-  if (kind.rfind("an event list", 0) == 0) return Ref("eventList");
+    return DefRef("reference");
+  if (kind.rfind("an event list", 0) == 0) return DefRef("eventList");
   return nullptr;
 }
 
@@ -247,11 +247,11 @@ OJson ObjectSchema() {
       {"scale", Numbers(3, 3, "Scale [x, y, z] relative to the parent.")},
       {"components",
        {{"type", "array"},
-        {"items", Ref("component")},
+        {"items", DefRef("component")},
         {"description", "The object's components, in order."}}},
       {"children",
        {{"type", "array"},
-        {"items", Ref("object")},
+        {"items", DefRef("object")},
         {"description", "The objects below this one."}}},
   };
   return {{"type", "object"},
@@ -275,7 +275,7 @@ OJson SceneSchema(const Registry& registry) {
     names.push_back(t->name);
     defs["type." + t->name] = ComponentSchema(registry, *t);
     branches.push_back({{"if", {{"properties", {{"type", {{"const", t->name}}}}}}},
-                        {"then", Ref("type." + t->name)}});
+                        {"then", DefRef("type." + t->name)}});
   }
   defs["component"] = {
       {"type", "object"},
@@ -290,10 +290,10 @@ OJson SceneSchema(const Registry& registry) {
       {"materials", MaterialsSchema()},
       {"templates",
        {{"type", "array"},
-        {"items", Ref("object")},
+        {"items", DefRef("object")},
         {"description", "Objects the game copies; never live themselves."}}},
       {"objects",
-       {{"type", "array"}, {"items", Ref("object")}, {"description", "The scene's root objects."}}},
+       {{"type", "array"}, {"items", DefRef("object")}, {"description", "The scene's root objects."}}},
   };
   return {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
           {"title", "sugarcorn scene"},
@@ -420,7 +420,7 @@ OJson ScriptSchema(const Registry&) {
     if (k == "dt") s = {{"type", "number"}, {"minimum", kMinFrameTime}, {"maximum", kMaxFrameTime}};
     if (k == "duration") s = {{"type", "number"}, {"minimum", 0}, {"maximum", kMaxDuration}};
     if (k == "store") s = {{"type", "object"}, {"additionalProperties", {{"type", "integer"}}}};
-    if (k == "steps") s = {{"type", "array"}, {"items", Ref("step")}};
+    if (k == "steps") s = {{"type", "array"}, {"items", DefRef("step")}};
     s["description"] = KeyText(k);
     props[k] = s;
   }

@@ -40,8 +40,9 @@ TEST(ComponentsPage, SetUpNeedsNameRealThings) {
   const Registry& r = GameRegistry();
   for (const TypeInfo* t : r.types()) {
     for (const SetupNeed& n : t->needs) {
-      if (n.kind == SetupNeed::Kind::Sibling)
+      if (n.kind == SetupNeed::Kind::Sibling) {
         EXPECT_TRUE(n.what == "Collider" || r.FindType(n.what)) << t->name << ": " << n.what;
+      }
       EXPECT_FALSE(n.what.empty() || n.why.empty()) << t->name;
     }
   }
@@ -52,14 +53,12 @@ TEST(ComponentsPage, SchemaCommandPrintsBothSchemas) {
   for (const char* kind : {"scene", "script"}) {
     RunResult r = RunBinary(folder, std::string("schema ") + kind);
     EXPECT_EQ(r.status, 0) << r.messages;
-    EXPECT_NE(r.TraceText().find("https://json-schema.org/draft/2020-12/schema"),
-              std::string::npos)
+    EXPECT_NE(r.TraceText().find("https://json-schema.org/draft/2020-12/schema"), std::string::npos)
         << kind;
   }
   RunResult wrong = RunBinary(folder, "schema trace");
   EXPECT_EQ(wrong.status, 2);
-  EXPECT_NE(wrong.messages.find("unknown file kind \"trace\" (scene or script)"),
-            std::string::npos)
+  EXPECT_NE(wrong.messages.find("unknown file kind \"trace\" (scene or script)"), std::string::npos)
       << wrong.messages;
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/registry.h"
 
+#include "platform/easing.h"
+
 namespace sc::test {
 namespace {
 
