@@ -115,7 +115,8 @@ OJson ComponentSchema(const Registry& r, const TypeInfo& t) {
         {"description", "Whether the component starts switched on."}}},
   };
   std::map<std::string, nlohmann::json> defaults = FreshDefaults(r, t);
-  for (auto& [name, s] : FieldsObject(r, t.fields, &defaults).items()) props[name] = s;
+  OJson fields = FieldsObject(r, t.fields, &defaults);
+  for (auto& [name, s] : fields.items()) props[name] = s;
   return {{"type", "object"},
           {"description", t.description},
           {"properties", props},
