@@ -256,6 +256,7 @@ OJson ObjectSchema() {
         {"description", "The objects below this one."}}},
   };
   return {{"type", "object"},
+          {"description", "An object: its name, place, components and children."},
           {"properties", props},
           {"required", {"name"}},
           {"additionalProperties", false}};
@@ -294,7 +295,9 @@ OJson SceneSchema(const Registry& registry) {
         {"items", DefRef("object")},
         {"description", "Objects the game copies; never live themselves."}}},
       {"objects",
-       {{"type", "array"}, {"items", DefRef("object")}, {"description", "The scene's root objects."}}},
+       {{"type", "array"},
+        {"items", DefRef("object")},
+        {"description", "The scene's root objects."}}},
   };
   return {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
           {"title", "sugarcorn scene"},

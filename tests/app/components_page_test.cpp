@@ -62,6 +62,25 @@ TEST(ComponentsPage, SchemaCommandPrintsBothSchemas) {
       << wrong.messages;
 }
 
+// An editor's "$schema" key is ignored by the game; a misspelt top-level key still is not.
+TEST(ComponentsPage, ScenesAndScriptsMayNameTheirSchema) {
+  FileFolder folder;
+  std::string scene = folder.Write(
+      "a.scene.json", R"({"$schema": "scene.schema.json", "objects": [{"name": "A"}]})");
+  std::string script = folder.Write(
+      "a.script.json", R"({"$schema": "script.schema.json", "steps": [{"at": 0, "quit": true}]})");
+  RunResult ok = RunBinary(folder, "validate " + scene + " --script " + script);
+  EXPECT_EQ(ok.status, 0) << ok.messages;
+  std::string typo = folder.Write("b.scene.json", R"({"$schemas": "x", "objects": []})");
+  std::string typoScript = folder.Write("b.script.json", R"({"schema": "x", "steps": []})");
+  RunResult bad = RunBinary(folder, "validate " + typo + " --script " + typoScript);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.messages.find("unknown key \"$schemas\" of a scene"), std::string::npos)
+      << bad.messages;
+  EXPECT_NE(bad.messages.find("unknown key \"schema\" of a script"), std::string::npos)
+      << bad.messages;
+}
+
 TEST(ComponentsPage, DescribeShowsFieldsRecordsAndOperations) {
   FileFolder folder;
   RunResult r = RunBinary(folder, "describe TextLabel");

@@ -35,7 +35,8 @@ def undescribed(node, where, out):
             if not (isinstance(d, dict) and d.get("description")):
                 out.append(where + ".$defs." + name)
         for key, value in node.items():
-            undescribed(value, where + "." + key, out)
+            if key != "if":  # a branch's condition matches a type name; an editor shows no text of it
+                undescribed(value, where + "." + key, out)
     elif isinstance(node, list):
         for i, value in enumerate(node):
             undescribed(value, where + "[" + str(i) + "]", out)
