@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <typeindex>
 
-#include "platform/animation.h"
 #include "platform/math.h"
-#include "platform/particles.h"
 #include "platform/query_path.h"
 #include "platform/registry.h"
 #include "platform/scene_file_text.h"
@@ -45,31 +43,54 @@ PathKind KindOfType(std::type_index t, const std::string& describe, const Regist
 
 constexpr std::string_view kParts = "xyzwrgba";
 
-}  // namespace
+// Where a walk along a path's members has come: the kind read so far, and what the next step
+// walks through (a field's type, or a list's entry type and the registry's words for it).
+struct Step {
+  PathKind kind;
+  std::type_index type = typeid(void);
+  std::type_index element = typeid(void);
+  std::string describe;
+};
 
-std::string PathKind::what() const {
-  switch (kind) {
-    case Number:
-      return "a number";
-    case Flag:
-      return "a flag";
-    case Text:
-      return "a text";
-    case Vector:
-      return "a vector of " + std::to_string(size) + " numbers";
-    case Rotation:
-      return "a rotation";
-    case List:
-      return "a list";
-    case Record:
-      return "a record (an object of fields)";
-    case Reference:
-      return "a reference (its path as a text, or null)";
-    case Unknown:
-      break;
+// The first step into a field (of a component or of a record).
+Step StepInto(const FieldInfo& f, const Registry& registry) {
+  Step step;
+  if (f.valueType == typeid(void)) {
+    step.kind = f.readKind;  // computed: it says what it reads
+  } else if (f.elementType != typeid(void)) {
+    step.kind = {PathKind::List};
+    step.element = f.elementType;
+    step.describe = f.kind.rfind("a list of ", 0) == 0 ? f.kind.substr(10) : "";
+  } else {
+    step.kind = KindOfType(f.valueType, f.kind, registry);
+    step.type = f.valueType;
   }
-  return "a value";
+  return step;
 }
+
+// One member step further: a part of a vector, a list's count or entry, a record's field.
+Step StepOn(const Step& at, const MemberStep& m, const Registry& registry) {
+  Step step;
+  if (at.kind.kind == PathKind::Vector || at.kind.kind == PathKind::Rotation) {
+    bool part = m.name.size() == 1 && kParts.find(m.name[0]) != std::string_view::npos;
+    if (part) step.kind = {PathKind::Number};
+  } else if (at.kind.kind == PathKind::List) {
+    if (m.name == "count") {
+      step.kind = {PathKind::Number};
+    } else if (m.isIndex()) {
+      step.kind = KindOfType(at.element, at.describe, registry);
+      step.type = at.element;
+    }
+  } else if (at.kind.kind == PathKind::Record && !m.isIndex()) {
+    const RecordInfo* record = registry.FindRecord(at.type);
+    if (const FieldInfo* f = record ? record->FindField(m.name) : nullptr) {
+      step = StepInto(*f, registry);
+    }
+  }
+  return step;
+}
+
+}  // namespace
 
 PathKind KindOfPath(const QueryPath& path, const Registry& registry) {
   switch (path.kind) {
@@ -83,70 +104,22 @@ PathKind KindOfPath(const QueryPath& path, const Registry& registry) {
       break;
   }
   if (path.members.empty()) return {PathKind::Reference};
-  const MemberStep& first = path.members[0];
-  PathKind kind;
-  // What the steps after the first walk through: a field's type, or a list's entry type.
-  std::type_index type = typeid(void), element = typeid(void);
-  std::string describe;
+  Step step;
   size_t next = 1;
-  if (!path.type) {
-    const std::string& n = first.name;
-    if (n == "active" || n == "activeInHierarchy") kind = {PathKind::Flag};
-    if (n == "name" || n == "tag") kind = {PathKind::Text};
-    if (n == "childCount") kind = {PathKind::Number};
-    if (n == "position" || n == "localPosition" || n == "localScale") kind = {PathKind::Vector, 3};
-    if (n == "rotation" || n == "localRotation") kind = {PathKind::Rotation};
-  } else if (first.name == "enabled") {  // NOLINT(bugprone-branch-clone): two unrelated flags
-    kind = {PathKind::Flag};
-  } else if (const FieldInfo* f = path.type->FindField(first.name)) {
-    if (f->elementType != typeid(void)) {
-      kind = {PathKind::List};
-      element = f->elementType;
-      describe = f->kind.rfind("a list of ", 0) == 0 ? f->kind.substr(10) : "";
-    } else {
-      kind = KindOfType(f->valueType, f->kind, registry);
-      type = f->valueType;
-    }
-  } else if (path.type->type == typeid(AnimationController)) {
-    if (first.name == "state") kind = {PathKind::Text};
-    if (first.name == "parameters" && path.members.size() == 2 && !path.members[1].isIndex()) {
-      kind = {PathKind::Flag};
-      next = 2;
-    }
-  } else if (path.type->type == typeid(ParticleEmitter) && first.name == "isPlaying") {
-    kind = {PathKind::Flag};
+  if (const PropertyInfo* p = PropertyOf(path)) {
+    // A material's properties are the scene's: which kind each is, only it knows.
+    if (p->kind.kind == PathKind::Material) return {};
+    step.kind = p->kind;
+    if (p->form == PropertyInfo::Form::Keyed) next = 2;
+  } else if (!path.type) {
+    return {};
+  } else if (const FieldInfo* f = path.type->FindField(path.members[0].name)) {
+    step = StepInto(*f, registry);
   }
-  for (size_t i = next; i < path.members.size() && kind.kind != PathKind::Unknown; ++i) {
-    const MemberStep& m = path.members[i];
-    if (kind.kind == PathKind::Vector || kind.kind == PathKind::Rotation) {
-      bool part = m.name.size() == 1 && kParts.find(m.name[0]) != std::string_view::npos;
-      kind = part ? PathKind{PathKind::Number} : PathKind{};
-    } else if (kind.kind == PathKind::List) {
-      if (m.name == "count") {
-        kind = {PathKind::Number};
-      } else if (m.isIndex()) {
-        kind = KindOfType(element, describe, registry);
-        type = element;
-      } else {
-        kind = {};
-      }
-    } else if (kind.kind == PathKind::Record && !m.isIndex()) {
-      const RecordInfo* record = registry.FindRecord(type);
-      const FieldInfo* f = record ? record->FindField(m.name) : nullptr;
-      if (!f) return {};
-      if (f->elementType != typeid(void)) {
-        kind = {PathKind::List};
-        element = f->elementType;
-        describe = f->kind.rfind("a list of ", 0) == 0 ? f->kind.substr(10) : "";
-      } else {
-        kind = KindOfType(f->valueType, f->kind, registry);
-        type = f->valueType;
-      }
-    } else {
-      kind = {};
-    }
+  for (size_t i = next; i < path.members.size() && step.kind.kind != PathKind::Unknown; ++i) {
+    step = StepOn(step, path.members[i], registry);
   }
-  return kind;
+  return step.kind;
 }
 
 std::string KindOfValue(const Json& value) {
@@ -163,6 +136,7 @@ std::string KindsDiffer(const PathKind& kind, const Json& value) {
   bool fits = true;
   switch (kind.kind) {
     case PathKind::Unknown:
+    case PathKind::Material:
       return "";
     case PathKind::Number:
       fits = value.is_number();

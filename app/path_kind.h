@@ -6,18 +6,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/value_kind.h"
+
 namespace sc {
 
 class Registry;
 struct QueryPath;
 using Json = nlohmann::json;
 
-struct PathKind {
-  enum Kind { Unknown, Number, Flag, Text, Vector, Rotation, List, Record, Reference };
-  Kind kind = Unknown;
-  size_t size = 0;  // the numbers of a vector
-  std::string what() const;
-};
+// The registry's vocabulary of kinds (value_kind.h).
+using PathKind = ValueKind;
 
 PathKind KindOfPath(const QueryPath& path, const Registry& registry);
 

@@ -115,6 +115,30 @@ std::vector<const RecordInfo*> RecordsOf(const Registry& r, const std::vector<Fi
   return out;
 }
 
+std::string Cell(std::string text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '|')
+      out += "\\|";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string SetBy(const PropertyInfo& p) {
+  return p.write ? "yes" : "no (read-only)";
+}
+
+// A table of properties, as the page shows them.
+void PropertyTable(const std::vector<PropertyInfo>& list, const char* head, std::ostream& out) {
+  out << "| " << head << " | kind | a script sets it | meaning |\n|---|---|---|---|\n";
+  for (const PropertyInfo& p : list)
+    out << "| `" << p.pattern() << "` | " << Cell(p.kind.what()) << " | " << SetBy(p) << " | "
+        << Cell(p.description) << " |\n";
+  out << "\n";
+}
+
 std::string SetBy(const FieldInfo& f) {
   if (f.isPublic && f.write) return "yes";
   return f.write ? "no (private state)" : "no (computed)";
@@ -131,17 +155,6 @@ std::vector<std::pair<std::string, std::vector<const TypeInfo*>>> ByGroup(const 
       it = out.end() - 1;
     }
     it->second.push_back(t);
-  }
-  return out;
-}
-
-std::string Cell(std::string text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '|')
-      out += "\\|";
-    else
-      out += c;
   }
   return out;
 }
@@ -221,6 +234,14 @@ bool DescribeType(const Registry& registry, const std::string& name, std::ostrea
         << "\n";
     fieldLines(rec->fields, nullptr);
   }
+  out << "\nProperties (read by scripts)\n";
+  auto propertyLine = [&](const PropertyInfo& p, const char* note) {
+    out << "  " << p.pattern() << ": " << p.kind.what() << "; a script sets it: " << SetBy(p)
+        << note << "\n";
+    if (!p.description.empty()) out << "      " << p.description << "\n";
+  };
+  for (const PropertyInfo& p : t->properties) propertyLine(p, "");
+  for (const PropertyInfo& p : registry.builtinProperties()) propertyLine(p, "  (every component)");
   out << "\nOperations\n";
   auto opLines = [&](const OpInfo& op, const char* note) {
     out << "  " << ParamList(registry, op) << note << "\n";
@@ -238,16 +259,22 @@ std::string ComponentsPage(const Registry& registry) {
   out << "# Components\n\n"
          "Every component type a scene may use, by folder: what it does, its fields (the kind "
          "a scene file gives, the value a fresh component has, and whether a scene may set "
-         "it, and what it means), the fields of the records it holds, its operations with their "
-         "parameters, and what its set-up needs (references that must be set, components "
-         "beside it, children, tags). "
+         "it, and what it means), the engine properties scripts read (their kind, whether a "
+         "script sets them, and what they mean), the fields of the records it holds, its "
+         "operations with their parameters, and what its set-up needs (references that must be "
+         "set, components beside it, children, tags). "
          "Scene files, scripts and traces are described in [scene-format.md](scene-format.md).\n\n"
          "This page is generated from the registry by `sugarcorn reference` (`./sugarcorn "
          "docs` writes it here); a test fails when it is out of step, so it is never edited "
          "by hand. `sugarcorn types` and `sugarcorn describe TYPE` show the same on the "
          "command line.\n\n"
          "Every component also takes `SetEnabled(enabled: a flag)`, and every object "
-         "`SetActive(active: a flag)`.\n\n";
+         "`SetActive(active: a flag)`.\n\n"
+         "Scripts read an object's members as `Path.MEMBER` and a component's as "
+         "`Path:Type.MEMBER`: its fields, its properties (below each type) and these, which "
+         "every object and every component has.\n\n";
+  PropertyTable(registry.objectProperties(), "every object", out);
+  PropertyTable(registry.builtinProperties(), "every component", out);
   auto groups = ByGroup(registry);
   for (const auto& [group, types] : groups) {
     out << "- **" << group << "**: ";
@@ -271,6 +298,7 @@ std::string ComponentsPage(const Registry& registry) {
         }
         out << "\n";
       }
+      if (!t->properties.empty()) PropertyTable(t->properties, "property", out);
       for (const RecordInfo* rec : RecordsOf(registry, t->fields)) {
         out << "Record `" << rec->name << "`" << (rec->description.empty() ? "" : ": ")
             << rec->description
@@ -322,6 +350,9 @@ std::vector<std::string> MeaningGaps(const Registry& registry) {
     for (const FieldInfo& f : t->fields) {
       if (f.description.empty()) gaps.push_back(where + ": field " + f.name + " has no .Doc");
     }
+    for (const PropertyInfo& p : t->properties) {
+      if (p.description.empty()) gaps.push_back(where + ": property " + p.name + " has no .Doc");
+    }
     for (const OpInfo& op : t->ops) {
       if (op.description.empty()) gaps.push_back(where + ": operation " + op.name + " has no .Doc");
     }
@@ -340,6 +371,14 @@ std::vector<std::string> MeaningGaps(const Registry& registry) {
   }
   for (const OpInfo& op : registry.builtinOps()) {
     if (op.description.empty()) gaps.push_back("built-in " + op.name + " has no description");
+  }
+  for (const PropertyInfo& p : registry.builtinProperties()) {
+    if (p.description.empty())
+      gaps.push_back("property " + p.name + " of every component has no .Doc");
+  }
+  for (const PropertyInfo& p : registry.objectProperties()) {
+    if (p.description.empty())
+      gaps.push_back("property " + p.name + " of every object has no .Doc");
   }
   return gaps;
 }

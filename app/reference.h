@@ -1,7 +1,8 @@
 #pragma once
 // The component reference, read from the registry: `sugarcorn types` (every component type by
 // folder), `sugarcorn describe TYPE` (its fields with kind, default and whether a scene sets
-// them, its records' fields, its operations with their parameters), and docs/components.md,
+// them, its properties with kind and whether a script sets them, its records' fields, its
+// operations with their parameters), and docs/components.md,
 // the same data as one page. The page is generated, never edited: a test compares it with the
 // registry.
 #include <iosfwd>
@@ -32,9 +33,9 @@ std::string ComponentsPage(const Registry& registry);
 // parameters have no names. Empty when the reference is whole.
 std::vector<std::string> ReferenceGaps(const Registry& registry);
 
-// What a designer could not learn from the reference: a field, record field or operation
-// without its sentence (.Doc), a record or enumeration without a description, a type that
-// states no set-up needs. Empty when every member says what it means.
+// What a designer could not learn from the reference: a field, record field, property or
+// operation without its sentence (.Doc), a record or enumeration without a description, a type
+// that states no set-up needs. Empty when every member says what it means.
 std::vector<std::string> MeaningGaps(const Registry& registry);
 
 }  // namespace sc

@@ -94,9 +94,14 @@ void Inspector::BuildRows(const GameObject& object) {
     std::string error;
     if (auto path = ParseQueryPath(text, registry, &error)) rows_.push_back({label, text, *path});
   };
-  for (const char* member : {"active", "position", "rotation", "localScale"}) {
-    add(member, base + "." + member);
-  }
+  // The members that read a whole value on their own; a material's wants a property named.
+  auto addProperties = [&](const std::vector<PropertyInfo>& list, const std::string& label,
+                           const std::string& path) {
+    for (const PropertyInfo& p : list) {
+      if (p.form == PropertyInfo::Form::Value) add(label + p.name, path + "." + p.name);
+    }
+  };
+  addProperties(registry.objectProperties(), "", base);
   std::vector<std::pair<const TypeInfo*, int>> seen;
   for (const auto& c : object.components()) {
     const TypeInfo& type = c->type();
@@ -106,7 +111,8 @@ void Inspector::BuildRows(const GameObject& object) {
     }
     if (k == 0) seen.push_back({&type, 0});
     std::string component = base + ":" + type.name + (k == 0 ? "" : "[" + std::to_string(k) + "]");
-    add(type.name + ".enabled", component + ".enabled");
+    addProperties(registry.builtinProperties(), type.name + ".", component);
+    addProperties(type.properties, type.name + ".", component);
     for (const FieldInfo& f : type.fields) add(type.name + "." + f.name, component + "." + f.name);
   }
 }

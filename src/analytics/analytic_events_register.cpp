@@ -226,7 +226,7 @@ void AnalyticEvents::Register(Registry& r) {
                    "The analytics catalogue: sends named events to engine analytics and the social "
                    "SDK, some only once.")
                .NeedsNothing();
-  t.Computed("_instance", &InstancePath)
+  t.Computed("_instance", {ValueKind::Reference}, &InstancePath)
       .Doc(
           "The live catalogue's path (the first one woken keeps its object across scene loads); "
           "null before any wakes.")
@@ -234,7 +234,7 @@ void AnalyticEvents::Register(Registry& r) {
       .Doc(
           "Whether cloud analytics are ready; nothing in the game sets it, so the wait "
           "InitializeRemoteConfig starts goes on.")
-      .Computed("Instance", &InstancePath)
+      .Computed("Instance", {ValueKind::Reference}, &InstancePath)
       .Doc("The same as _instance: the path of the live catalogue.");
   RegisterOwnOperations(t);
   RegisterCatalogue(t);

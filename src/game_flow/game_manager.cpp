@@ -181,7 +181,7 @@ void GameManager::Register(Registry& r) {
       .Doc("Water effects played when a cane is squeezed.")
       .Field("particleGarbage", &GameManager::particleGarbage)
       .Doc("Waste effects played when a cane arrives at the crusher.")
-      .Computed("_instance",
+      .Computed("_instance", {ValueKind::Reference},
                 [](const GameManager& g, ReadContext& ctx) -> Json {
                   Ref<GameManager> i = GameManager::instance(g.scene());
                   return i ? ctx.PathOf(i.handle(), SlotTable::Kind::Component) : Json(nullptr);

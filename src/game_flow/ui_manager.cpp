@@ -47,7 +47,7 @@ void UiManager::Register(Registry& r) {
       .Doc("Sugarcane pickups counted since the last clear; basket zones read it.")
       .Field("cornTextCounter", &UiManager::cornTextCounter)
       .Doc("Corn pickups counted since the last clear; basket zones read it.")
-      .Computed("_instance",
+      .Computed("_instance", {ValueKind::Reference},
                 [](const UiManager& u, ReadContext& ctx) -> Json {
                   Ref<UiManager> i = UiManager::instance(u.scene());
                   return i ? ctx.PathOf(i.handle(), SlotTable::Kind::Component) : Json(nullptr);

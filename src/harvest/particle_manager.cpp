@@ -292,7 +292,7 @@ void ParticleManager::Register(Registry& r) {
       .Doc(
           "The carried stack, with isStack: told of each revealed slot, and of each finished "
           "Custom crop.")
-      .Computed("_instance",
+      .Computed("_instance", {ValueKind::Reference},
                 [](const P& m, ReadContext& ctx) -> Json {
                   Ref<P> i = P::instance(m.scene());
                   return i ? ctx.PathOf(i.handle(), SlotTable::Kind::Component) : Json(nullptr);

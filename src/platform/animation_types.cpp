@@ -25,9 +25,15 @@ void RegisterAnimationTypes(Registry& r) {
       .Field("defaultState", &AnimationController::defaultState)
       .Field("states", &AnimationController::states)
       .Field("transitions", &AnimationController::transitions)
-      .Computed("state", [](const AnimationController& c, ReadContext&) { return Json(c.state()); })
-      .Computed("stateTime",
-                [](const AnimationController& c, ReadContext&) { return FloatJson(c.stateTime()); })
+      .Property("state", [](const AnimationController& c) { return c.state(); })
+      .Property("stateTime", [](const AnimationController& c) { return c.stateTime(); })
+      .KeyedProperty(
+          "parameters", "the controller has no parameter",
+          [](const AnimationController& c, const std::string& name) -> const bool* {
+            auto it = c.parameters.find(name);
+            return it == c.parameters.end() ? nullptr : &it->second;
+          },
+          [](AnimationController& c, const std::string& name, bool on) { c.SetBool(name, on); })
       .Op("Play", &AnimationController::Play)
       .Params({"state"})
       .Op("SetBool", &AnimationController::SetBool)

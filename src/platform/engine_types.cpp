@@ -31,14 +31,26 @@ Json MaterialJson(const Material* m, ReadContext& ctx) {
   return out;
 }
 
-// What a renderer shows and shares, as read-only members beside its fields.
+// What a renderer shows and shares, as read-only members beside its fields: material.PROP and
+// sharedMaterial.PROP for the first slot, materials[k].PROP and sharedMaterials[k].PROP.
 template <class R>
 void AddMaterialMembers(TypeBuilder<R>& b) {
-  b.Computed("material", [](const R& r, ReadContext& ctx) {
-     return MaterialJson(r.ShownMaterial(0), ctx);
-   }).Computed("sharedMaterial", [](const R& r, ReadContext& ctx) {
-    return MaterialJson(r.sharedMaterial(), ctx);
-  });
+  b.MaterialProperty(
+       "material", [](const R& r) { return r.ShownMaterial(0); }, &MaterialJson)
+      .MaterialProperty(
+          "sharedMaterial", [](const R& r) { return r.sharedMaterial(); }, &MaterialJson)
+      .MaterialSlots(
+          "materials",
+          [](const R& r, size_t k) -> const Material* {
+            return r.ShownMaterial(static_cast<int>(k));
+          },
+          [](const R& r) { return r.materials.size(); })
+      .MaterialSlots(
+          "sharedMaterials",
+          [](const R& r, size_t k) -> const Material* {
+            return r.materials[static_cast<long long>(k)].get();
+          },
+          [](const R& r) { return r.materials.size(); });
 }
 
 void RegisterRenderTypes(Registry& r) {
@@ -70,8 +82,7 @@ void RegisterRenderTypes(Registry& r) {
       .Field("rate", &ParticleEmitter::rate)
       .Field("lifetime", &ParticleEmitter::lifetime)
       .Field("color", &ParticleEmitter::color)
-      .Computed("isPlaying",
-                [](const ParticleEmitter& e, ReadContext&) { return Json(e.isPlaying()); })
+      .Property("isPlaying", [](const ParticleEmitter& e) { return e.isPlaying(); })
       .Op("Play", &ParticleEmitter::Play)
       .Op("Stop", &ParticleEmitter::Stop);
   r.Component<LiquidRenderer>("LiquidRenderer")

@@ -1,12 +1,11 @@
 #include "platform/query_path.h"
 
+#include <algorithm>
 #include <charconv>
 #include <typeindex>
 
-#include "platform/animation.h"
-#include "platform/particles.h"
+#include "platform/invariant.h"
 #include "platform/registry.h"
-#include "platform/renderer.h"
 #include "platform/scene_file_text.h"
 
 namespace sc {
@@ -17,11 +16,6 @@ namespace {
 // is a recursion here.
 constexpr int kMaxNesting = 8;
 
-constexpr std::string_view kObjectMembers[] = {
-    "active",   "activeInHierarchy", "name",     "tag",           "childCount",
-    "position", "localPosition",     "rotation", "localRotation", "localScale"};
-constexpr std::string_view kWritableObjectMembers[] = {"active",   "position",      "localPosition",
-                                                       "rotation", "localRotation", "localScale"};
 constexpr std::string_view kClocks[] = {"gameTime", "realTime", "timeScale", "frame"};
 
 template <size_t N>
@@ -84,6 +78,7 @@ std::optional<QueryPath> Parse(std::string_view text, const Registry& registry, 
                                std::string* error) {
   QueryPath path;
   path.text = std::string(text);
+  path.registry = &registry;
   if (text.empty()) {
     *error = "the path is empty";
     return std::nullopt;
@@ -204,8 +199,35 @@ std::optional<QueryPath> Parse(std::string_view text, const Registry& registry, 
   return path;
 }
 
-bool IsRenderer(const TypeInfo& t) {
-  return t.type == typeid(MeshRenderer) || t.type == typeid(SkinnedMeshRenderer);
+// The names of `list`, those with a writer only when `writable`; `skip` is left out.
+std::vector<std::string> NamesOf(const std::vector<PropertyInfo>& list, bool writable,
+                                 const std::vector<std::string>& skip = {}) {
+  std::vector<std::string> out;
+  for (const PropertyInfo& p : list) {
+    if (writable && !p.write) continue;
+    if (std::find(skip.begin(), skip.end(), p.name) == skip.end()) out.push_back(p.name);
+  }
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+// The registry a path of members was parsed against.
+const Registry& RegistryOf(const QueryPath& path) {
+  if (!path.registry) BrokenInvariant("a path with members not made by ParseQueryPath");
+  return *path.registry;
+}
+
+// The property of that name the path's first member may be, before its form is looked at.
+const PropertyInfo* NamedProperty(const QueryPath& path) {
+  if (path.kind != QueryPath::Kind::Object || path.members.empty()) return nullptr;
+  const std::string& name = path.members.front().name;
+  return path.type ? RegistryOf(path).FindProperty(*path.type, name)
+                   : RegistryOf(path).FindObjectProperty(name);
 }
 
 }  // namespace
@@ -216,56 +238,71 @@ std::optional<QueryPath> ParseQueryPath(std::string_view text, const Registry& r
   return Parse(text, registry, 0, error ? error : &ignored);
 }
 
-bool IsWritableObjectMember(std::string_view name) {
-  return Contains(kWritableObjectMembers, name);
+const PropertyInfo* PropertyOf(const QueryPath& path) {
+  const PropertyInfo* p = NamedProperty(path);
+  if (!p) return nullptr;
+  const std::vector<MemberStep>& m = path.members;
+  switch (p->form) {
+    case PropertyInfo::Form::Keyed:
+      return m.size() >= 2 && !m[1].isIndex() ? p : nullptr;
+    case PropertyInfo::Form::Materials:
+      return m.size() >= 3 && m[1].isIndex() ? p : nullptr;
+    case PropertyInfo::Form::Value:
+    case PropertyInfo::Form::Material:
+      break;
+  }
+  return p;
 }
 
 std::string CheckReadable(const QueryPath& path) {
   if (path.kind != QueryPath::Kind::Object || path.members.empty()) return "";
   const MemberStep& first = path.members.front();
+  if (NamedProperty(path)) return "";
   if (!path.type) {
-    if (Contains(kObjectMembers, first.name)) return "";
-    std::vector<std::string> known(std::begin(kObjectMembers), std::end(kObjectMembers));
+    std::vector<std::string> known = NamesOf(RegistryOf(path).objectProperties(), false);
     return "unknown member \"" + first.name + "\" of an object" + DidYouMean(first.name, known) +
-           " (its members: " + Join(kObjectMembers) +
-           "); a component's member is read as Path:Type." + first.name;
+           " (its members: " + Join(known) + "); a component's member is read as Path:Type." +
+           first.name;
   }
   const TypeInfo& t = *path.type;
-  if (first.name == "enabled" || t.FindField(first.name)) return "";
-  if (t.type == typeid(AnimationController) &&
-      (first.name == "state" || first.name == "parameters"))
-    return "";
-  if (t.type == typeid(ParticleEmitter) && first.name == "isPlaying") return "";
-  if (IsRenderer(t) && (first.name == "material" || first.name == "sharedMaterial" ||
-                        first.name == "materials" || first.name == "sharedMaterials"))
-    return "";
-  std::string fields;
-  std::vector<std::string> known = {"enabled"};
-  for (const FieldInfo& f : t.fields) {
-    fields += (fields.empty() ? "" : ", ") + f.name;
-    known.push_back(f.name);
-  }
+  if (t.FindField(first.name)) return "";
+  std::vector<std::string> fields;
+  for (const FieldInfo& f : t.fields) fields.push_back(f.name);
+  std::vector<std::string> others = NamesOf(t.properties, false, fields);
+  for (const std::string& n : NamesOf(RegistryOf(path).builtinProperties(), false, fields))
+    others.push_back(n);
+  std::vector<std::string> known = others;
+  known.insert(known.end(), fields.begin(), fields.end());
   return "unknown member \"" + first.name + "\" of " + t.name + DidYouMean(first.name, known) +
-         " (its fields: " + (fields.empty() ? "none" : fields) + "; and enabled)";
+         " (its fields: " + (fields.empty() ? "none" : Join(fields)) + "; and " + Join(others) +
+         ")";
 }
 
 std::string CheckWritable(const QueryPath& path) {
   if (path.kind == QueryPath::Kind::Time && path.key == "timeScale") return "";
   if (path.kind != QueryPath::Kind::Object)
     return "set writes time.timeScale or a member of an object";
-  if (path.members.size() != 1 || path.members[0].isIndex()) {
-    return "set writes one whole member (Path.position, Path:Type.field), not a part of one";
+  const PropertyInfo* p = PropertyOf(path);
+  size_t steps = p && p->form == PropertyInfo::Form::Keyed ? 2 : 1;
+  bool whole = path.members.size() == steps;
+  for (size_t i = 0; whole && i < steps; ++i) whole = !path.members[i].isIndex();
+  if (!whole) {
+    return "set writes one whole member (Path.MEMBER, Path:Type.field), not a part of one";
   }
   const std::string& name = path.members[0].name;
   if (!path.type) {
-    if (IsWritableObjectMember(name)) return "";
-    return "set writes these members of an object: " + Join(kWritableObjectMembers) +
+    if (p && p->write) return "";
+    return "set writes these members of an object: " +
+           Join(NamesOf(RegistryOf(path).objectProperties(), true)) +
            "; a component's field is written as Path:Type." + name;
   }
-  if (name == "enabled") return "";
+  if (p) {
+    if (p->write) return "";
+    return "\"" + name + "\" of " + path.type->name + " can be read, not set";
+  }
   const FieldInfo* f = path.type->FindField(name);
   if (!f) {
-    // The engine's read-only built-ins (state, isPlaying, sharedMaterials, ...) are no fields.
+    // A slot list named without its slot (sharedMaterials) is no field either.
     std::string why = CheckReadable(path);
     if (!why.empty()) return why;
     return "\"" + name + "\" of " + path.type->name + " can be read, not set";

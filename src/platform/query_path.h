@@ -22,6 +22,7 @@
 namespace sc {
 
 class Registry;
+struct PropertyInfo;
 struct TypeInfo;
 
 struct MemberStep {
@@ -33,7 +34,8 @@ struct MemberStep {
 struct QueryPath {
   enum class Kind { Object, Material, Settings, TweensActive, Time };
   Kind kind = Kind::Object;
-  std::string text;  // as written, for the trace
+  std::string text;                    // as written, for the trace
+  const Registry* registry = nullptr;  // the one it was parsed against: the members' names
 
   // Object paths
   std::shared_ptr<const QueryPath> start;  // the {QUERY} at the front, if any
@@ -58,8 +60,11 @@ std::optional<QueryPath> ParseQueryPath(std::string_view text, const Registry& r
 // Member steps ("objects[1].counter"); false with `error` set when they are not well formed.
 bool ParseMemberSteps(std::string_view text, std::vector<MemberStep>& out, std::string* error);
 
-// The built-in members of objects that `set` may write.
-bool IsWritableObjectMember(std::string_view name);
+// The registered property (registry.h) the members of an object path go through: the object's,
+// or the component's own or built-in one. Null when they name a field, or nothing known. A
+// keyed property needs its key (parameters.NAME) and a slot list its slot and property
+// (materials[k].PROPERTY); without them the path names the field of that name, if any.
+const PropertyInfo* PropertyOf(const QueryPath& path);
 
 // Whether the first member of `path` exists for what it names (registered field or built-in);
 // an empty result means it does.

@@ -2,11 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/animation.h"
 #include "platform/material.h"
-#include "platform/particles.h"
 #include "platform/registry.h"
-#include "platform/renderer.h"
 #include "platform/scene.h"
 #include "platform/scene_path.h"
 #include "platform/settings.h"
@@ -37,10 +34,6 @@ namespace {
 
 QueryValue Nowhere(std::string why) {
   return {nullptr, std::move(why)};
-}
-
-Json Vector(Vec3 v) {
-  return Json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)});
 }
 
 // The object part of a path that a reference read as: "A/B:Type[1]" -> "A/B".
@@ -121,71 +114,30 @@ QueryValue MaterialMember(const Material* m, const std::vector<MemberStep>& memb
   return Navigate(std::move(value), members, at + 1);
 }
 
-std::optional<QueryValue> ObjectMember(GameObject& o, const std::vector<MemberStep>& members) {
-  const std::string& name = members[0].name;
-  const Transform& t = o.transform();
-  Json v;
-  if (name == "active")
-    v = o.activeSelf();
-  else if (name == "activeInHierarchy")
-    v = o.activeInHierarchy();
-  else if (name == "name")
-    v = o.name();
-  else if (name == "tag")
-    v = o.tag();
-  else if (name == "childCount")
-    v = t.childCount();
-  else if (name == "position")
-    v = Vector(t.position());
-  else if (name == "localPosition")
-    v = Vector(t.localPosition());
-  else if (name == "rotation")
-    v = Vector(t.eulerAngles());
-  else if (name == "localRotation")
-    v = Vector(t.localEulerAngles());
-  else if (name == "localScale")
-    v = Vector(t.localScale());
-  else
-    return std::nullopt;
-  return Navigate(std::move(v), members, 1);
-}
-
-// The engine's built-in members of a component; nullopt when the name is not one of them.
-std::optional<QueryValue> ComponentBuiltIn(Component& c, const std::vector<MemberStep>& members) {
-  const std::string& name = members[0].name;
-  if (name == "enabled") return Navigate(c.enabled(), members, 1);
-  if (auto* a = dynamic_cast<AnimationController*>(&c)) {
-    if (name == "state") return Navigate(a->state(), members, 1);
-    if (name == "parameters" && members.size() >= 2 && !members[1].isIndex()) {
-      auto it = a->parameters.find(members[1].name);
-      if (it == a->parameters.end()) {
-        return Nowhere("the controller has no parameter \"" + members[1].name + "\"");
-      }
-      return Navigate(it->second, members, 2);
+// What `members` read through property `p` of `owner` (the object or the component).
+QueryValue ReadProperty(const PropertyInfo& p, const void* owner,
+                        const std::vector<MemberStep>& members, ReadContext& ctx) {
+  switch (p.form) {
+    case PropertyInfo::Form::Value:
+      return Navigate(p.read(owner, "", ctx, nullptr), members, 1);
+    case PropertyInfo::Form::Keyed: {
+      std::string error;
+      Json value = p.read(owner, members[1].name, ctx, &error);
+      if (!error.empty()) return Nowhere(error);
+      return Navigate(std::move(value), members, 2);
     }
+    case PropertyInfo::Form::Material:
+      return MaterialMember(p.material(owner, 0), members, 1, p.name);
+    case PropertyInfo::Form::Materials:
+      break;
   }
-  if (auto* p = dynamic_cast<ParticleEmitter*>(&c); p && name == "isPlaying") {
-    return Navigate(p->isPlaying(), members, 1);
+  size_t k = members[1].index;
+  std::string what = p.name + "[" + std::to_string(k) + "]";
+  size_t slots = p.slots(owner);
+  if (k >= slots) {
+    return Nowhere(what + " is outside " + std::to_string(slots) + " material slot(s)");
   }
-  if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
-    if (name == "material") return MaterialMember(r->ShownMaterial(0), members, 1, "material");
-    if (name == "sharedMaterial") {
-      return MaterialMember(r->sharedMaterial(), members, 1, "sharedMaterial");
-    }
-    if ((name == "materials" || name == "sharedMaterials") && members.size() >= 3 &&
-        members[1].isIndex()) {
-      size_t k = members[1].index;
-      std::string what = name + "[" + std::to_string(k) + "]";
-      if (k >= r->materials.size()) {
-        return Nowhere(what + " is outside " + std::to_string(r->materials.size()) +
-                       " material slot(s)");
-      }
-      const Material* m = name == "materials" ? r->ShownMaterial(static_cast<int>(k))
-                                              : r->materials[static_cast<long long>(k)].get();
-      return MaterialMember(m, members, 2, what);
-    }
-  }
-  return std::nullopt;
+  return MaterialMember(p.material(owner, k), members, 2, what);
 }
 
 const Material* FindMaterialPrefix(const Scene& scene, const std::string& key, size_t* dot) {
@@ -273,25 +225,26 @@ QueryValue ReadQuery(Scene& scene, const QueryPath& path) {
     return {target.component ? Json(scene.PathOf(*target.component)) : Json(target.object->Path()),
             ""};
   }
+  SceneReadContext ctx(scene);
+  const PropertyInfo* p = PropertyOf(path);
   if (!target.component) {
-    if (auto v = ObjectMember(*target.object, path.members)) return *v;
+    if (p) return ReadProperty(*p, target.object, path.members, ctx);
     return Nowhere("unknown member \"" + path.members[0].name + "\" of an object");
   }
   Component& c = *target.component;
-  if (auto v = ComponentBuiltIn(c, path.members)) return *v;
+  if (p) return ReadProperty(*p, static_cast<const Component*>(&c), path.members, ctx);
   const FieldInfo* f = c.type().FindField(path.members[0].name);
   if (!f || !f->read) {
     return Nowhere("unknown member \"" + path.members[0].name + "\" of " + c.type().name);
   }
-  SceneReadContext ctx(scene);
   return Navigate(f->read(&c, ctx), path.members, 1);
 }
 
 bool ReadsRotation(const QueryPath& path) {
   if (path.kind != QueryPath::Kind::Object || path.members.size() != 1) return false;
-  const std::string& name = path.members[0].name;
-  if (!path.type) return name == "rotation" || name == "localRotation";
-  const FieldInfo* f = path.type->FindField(name);
+  if (const PropertyInfo* p = PropertyOf(path)) return p->kind.kind == ValueKind::Rotation;
+  if (!path.type) return false;
+  const FieldInfo* f = path.type->FindField(path.members[0].name);
   return f && f->kind == FieldTraits<Quat>::Describe();
 }
 

@@ -19,37 +19,6 @@ std::string Problems(const SceneValueContext& ctx) {
   return out;
 }
 
-std::string WriteObjectMember(Scene& scene, GameObject& o, const std::string& name,
-                              const Json& value, const std::string& where) {
-  SceneValueContext ctx(scene, where);
-  Transform& t = o.transform();
-  if (name == "active") {
-    bool on = false;
-    FieldTraits<bool>::Load(on, value, ctx);
-    if (ctx.failed()) return Problems(ctx);
-    o.SetActive(on);
-  } else if (name == "rotation" || name == "localRotation") {
-    Quat q;
-    FieldTraits<Quat>::Load(q, value, ctx);
-    if (ctx.failed()) return Problems(ctx);
-    if (name == "rotation")
-      t.SetRotation(q);
-    else
-      t.SetLocalRotation(q);
-  } else {
-    Vec3 v;
-    FieldTraits<Vec3>::Load(v, value, ctx);
-    if (ctx.failed()) return Problems(ctx);
-    if (name == "position")
-      t.SetPosition(v);
-    else if (name == "localPosition")
-      t.SetLocalPosition(v);
-    else
-      t.SetLocalScale(v);
-  }
-  return "";
-}
-
 }  // namespace
 
 std::string WriteQuery(Scene& scene, const QueryPath& path, const Json& value,
@@ -65,16 +34,15 @@ std::string WriteQuery(Scene& scene, const QueryPath& path, const Json& value,
   QueryTarget target = FindTarget(scene, path);
   if (!target.object || (path.type && !target.component)) return target.error;
   const std::string& name = path.members[0].name;
-  if (!target.component) return WriteObjectMember(scene, *target.object, name, value, where);
-  Component& c = *target.component;
   SceneValueContext ctx(scene, where);
-  if (name == "enabled") {
-    bool on = false;
-    FieldTraits<bool>::Load(on, value, ctx);
-    if (ctx.failed()) return Problems(ctx);
-    c.SetEnabled(on);
-    return "";
+  if (const PropertyInfo* p = PropertyOf(path)) {
+    // CheckWritable saw that it has a writer, and its key if it takes one.
+    void* owner =
+        target.component ? static_cast<void*>(target.component) : static_cast<void*>(target.object);
+    p->write(owner, path.members.size() > 1 ? path.members[1].name : "", value, ctx);
+    return Problems(ctx);
   }
+  Component& c = *target.component;
   const FieldInfo* f = c.type().FindField(name);
   if (!f || !f->isPublic || !f->write)
     return "\"" + name + "\" of " + c.type().name + " cannot be set";

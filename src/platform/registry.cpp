@@ -18,9 +18,18 @@ auto FindByName(const List& list, std::string_view n) -> decltype(&list.front())
 }
 }  // namespace
 
-const FieldInfo* TypeInfo::FindField(std::string_view n) const { return FindByName(fields, n); }
-const OpInfo* TypeInfo::FindOp(std::string_view n) const { return FindByName(ops, n); }
-const FieldInfo* RecordInfo::FindField(std::string_view n) const { return FindByName(fields, n); }
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+  return FindByName(fields, n);
+}
+const OpInfo* TypeInfo::FindOp(std::string_view n) const {
+  return FindByName(ops, n);
+}
+const PropertyInfo* TypeInfo::FindProperty(std::string_view n) const {
+  return FindByName(properties, n);
+}
+const FieldInfo* RecordInfo::FindField(std::string_view n) const {
+  return FindByName(fields, n);
+}
 
 const std::string* EnumInfo::NameOf(long long v) const {
   for (auto& [n, x] : values) {
@@ -54,6 +63,11 @@ Registry::Registry() {
   setEnabled.bind =
       Binder<sc::Component, bool>([](sc::Component& c, bool on) { c.SetEnabled(on); });
   builtins_.push_back(std::move(setEnabled));
+  PropertyListBuilder<sc::Component>(builtinProperties_)
+      .Property(
+          "enabled", [](const sc::Component& c) { return c.enabled(); },
+          [](sc::Component& c, bool on) { c.SetEnabled(on); });
+  RegisterObjectProperties(*this);
   Enum<Ease>(
       "Ease",
       [] {
@@ -97,20 +111,45 @@ const OpInfo* Registry::FindOp(const TypeInfo& type, std::string_view name) cons
   return FindByName(builtins_, name);
 }
 
+const PropertyInfo* Registry::FindObjectProperty(std::string_view name) const {
+  return FindByName(objectProperties_, name);
+}
+const PropertyInfo* Registry::FindProperty(const TypeInfo& type, std::string_view name) const {
+  if (const PropertyInfo* p = type.FindProperty(name)) return p;
+  return FindByName(builtinProperties_, name);
+}
+
+std::string PropertyInfo::pattern() const {
+  switch (form) {
+    case Form::Keyed:
+      return name + ".NAME";
+    case Form::Material:
+      return name + ".PROPERTY";
+    case Form::Materials:
+      return name + "[k].PROPERTY";
+    case Form::Value:
+      break;
+  }
+  return name;
+}
+
 // ---- Generic field traits
 
-const std::vector<std::pair<std::string, long long>>* EnumValues(const Registry& r, std::type_index t,
-                                                                  std::string* name) {
+const std::vector<std::pair<std::string, long long>>* EnumValues(const Registry& r,
+                                                                 std::type_index t,
+                                                                 std::string* name) {
   const EnumInfo* e = r.FindEnum(t);
   if (!e) return nullptr;
   if (name) *name = e->name;
   return &e->values;
 }
 
-void LoadRecord(const Registry& r, std::type_index t, void* record, const Json& j, ValueContext& ctx) {
+void LoadRecord(const Registry& r, std::type_index t, void* record, const Json& j,
+                ValueContext& ctx) {
   const RecordInfo* info = r.FindRecord(t);
   if (!info) return ctx.Error("record type is not registered");
-  if (!j.is_object()) return ctx.Error("expected an object of " + info->name + " fields, found " + j.dump());
+  if (!j.is_object())
+    return ctx.Error("expected an object of " + info->name + " fields, found " + j.dump());
   for (auto it = j.begin(); it != j.end(); ++it) {
     const FieldInfo* f = info->FindField(it.key());
     PathScope scope(ctx, it.key());

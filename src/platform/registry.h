@@ -11,6 +11,13 @@
 //         .Op("MoveCamera", &GameManager::MoveCamera);
 //   }
 //
+// Engine members that are no field of a scene file (an object's position, a controller's
+// state) register once as properties: a getter and, when scripts may write them, a setter.
+//
+//   r.ObjectProperties().Property("position", &GetPosition, &SetPosition);
+//   r.Component<AnimationController>("AnimationController")
+//       .Property("state", [](const AnimationController& c) { return c.state(); });
+//
 // Fields go through FieldTraits<T> (field_traits.h), which knows how each C++ kind reads from
 // and writes to JSON and how references inside a copied template are remapped. A wrong member
 // is a compile error; a wrong name is caught when the scene loads.
@@ -29,10 +36,14 @@
 #include "platform/field_traits.h"
 #include "platform/invariant.h"
 #include "platform/phase_list.h"
+#include "platform/value_kind.h"
 
 namespace sc {
 
 using Json = nlohmann::json;
+
+class GameObject;
+class Material;
 
 struct FieldInfo {
   std::string name;
@@ -43,14 +54,188 @@ struct FieldInfo {
   std::function<void(void* owner, const Json&, ValueContext&)> write;  // null for computed fields
   std::function<void(void* owner, const HandleMap&)> remap;
   std::function<const void*(const void* owner)> address;  // for naming the field in faults
-  size_t size = 0;         // bytes of the member
+  size_t size = 0;                                        // bytes of the member
   // The member's C++ type, and a list's entry type (void otherwise): the reference and the
   // script checks find enumerations and records through them.
   std::type_index valueType = typeid(void);
   std::type_index elementType = typeid(void);
   std::type_index refType = typeid(void);  // what a reference (or a list of them) points at
-  size_t elementSize = 0;  // bytes of one list entry, for list fields
+  size_t elementSize = 0;                  // bytes of one list entry, for list fields
   std::function<std::pair<const void*, size_t>(const void* owner)> elements;  // list storage
+  ValueKind readKind;  // what a computed field reads (the others: worked out from valueType)
+};
+
+// An engine member that scripts read as Path.NAME (an object's) or Path:Type.NAME (a
+// component's), through the owner's own functions. The owner is the GameObject or the
+// Component the path names.
+struct PropertyInfo {
+  enum class Form {
+    Value,      // NAME
+    Keyed,      // NAME.KEY: one entry of a table by name
+    Material,   // NAME.PROPERTY: a property of the material it shows
+    Materials,  // NAME[k].PROPERTY: of the material in slot k
+  };
+  std::string name;
+  std::string description;  // what it means (.Doc), as for a field
+  ValueKind kind;  // of the value, or of the entry, or Material
+  Form form = Form::Value;
+  // The value (Value), the entry `key` (Keyed: null, with `error` set, when there is none), or
+  // all the material's properties (Material).
+  std::function<Json(const void* owner, const std::string& key, ReadContext&, std::string* error)>
+      read;
+  // Null for a read-only property; `key` as for `read`.
+  std::function<void(void* owner, const std::string& key, const Json&, ValueContext&)> write;
+  // The material forms: the material in `slot` (null when none), and how many slots there are.
+  std::function<const Material*(const void* owner, size_t slot)> material;
+  std::function<size_t(const void* owner)> slots;
+  // How a script writes it: "parameters.NAME", "materials[k].PROPERTY".
+  std::string pattern() const;
+};
+
+// The kind of a value of C++ type T, where the type alone tells.
+template <class T>
+ValueKind KindOfValue() {
+  if constexpr (std::is_same_v<T, bool>) return {ValueKind::Flag};
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) return {ValueKind::Number};
+  if constexpr (std::is_same_v<T, std::string>) return {ValueKind::Text};
+  if constexpr (std::is_same_v<T, Vec2>) return {ValueKind::Vector, 2};
+  if constexpr (std::is_same_v<T, Vec3>) return {ValueKind::Vector, 3};
+  if constexpr (std::is_same_v<T, Vec4> || std::is_same_v<T, Color>) return {ValueKind::Vector, 4};
+  if constexpr (std::is_same_v<T, Quat>) return {ValueKind::Rotation};
+  return {};
+}
+
+// A component's properties are handed a Component pointer (what the scene holds); going back
+// through it keeps the address right whatever other bases the class has.
+template <class Owner>
+const Owner* OwnerOf(const void* o) {
+  if constexpr (std::is_base_of_v<sc::Component, Owner>) {
+    return static_cast<const Owner*>(static_cast<const sc::Component*>(o));
+  } else {
+    return static_cast<const Owner*>(o);
+  }
+}
+template <class Owner>
+Owner* OwnerOf(void* o) {
+  return const_cast<Owner*>(OwnerOf<Owner>(static_cast<const void*>(o)));
+}
+
+// Makes the properties of an Owner (an engine component type, or GameObject itself). Values
+// read and write through FieldTraits, as fields do.
+template <class Owner>
+class PropertyListBuilder {
+ public:
+  explicit PropertyListBuilder(std::vector<PropertyInfo>& list) : list_(&list) {}
+
+  // `get(const Owner&)` gives the value; `set(Owner&, value)`, when given, takes one.
+  template <class Get, class Set = std::nullptr_t>
+  PropertyListBuilder& Property(std::string name, Get get, Set set = nullptr) {
+    list_->push_back(MakeProperty(std::move(name), std::move(get), std::move(set)));
+    return *this;
+  }
+  // NAME.KEY: `get(const Owner&, key)` gives a pointer to the entry, null when there is none
+  // (`missing` then says so, with the key); `set(Owner&, key, value)` writes one.
+  template <class Get, class Set = std::nullptr_t>
+  PropertyListBuilder& KeyedProperty(std::string name, std::string missing, Get get,
+                                     Set set = nullptr) {
+    list_->push_back(
+        MakeKeyed(std::move(name), std::move(missing), std::move(get), std::move(set)));
+    return *this;
+  }
+  // NAME.PROPERTY of the material `get(const Owner&)` gives; `all` reads all its properties.
+  template <class Get>
+  PropertyListBuilder& MaterialProperty(std::string name, Get get,
+                                        std::function<Json(const Material*, ReadContext&)> all) {
+    list_->push_back(MakeMaterial(std::move(name), std::move(get), std::move(all)));
+    return *this;
+  }
+  // NAME[k].PROPERTY of the material `get(const Owner&, k)` gives, of `count(const Owner&)`.
+  template <class Get, class Count>
+  PropertyListBuilder& MaterialSlots(std::string name, Get get, Count count) {
+    list_->push_back(MakeSlots(std::move(name), std::move(get), std::move(count)));
+    return *this;
+  }
+  // What the property registered just before means, as a field's .Doc says.
+  PropertyListBuilder& Doc(std::string text) {
+    if (list_->empty()) BrokenInvariant("Doc describes the last property; there is none");
+    list_->back().description = std::move(text);
+    return *this;
+  }
+
+  template <class Get, class Set>
+  static PropertyInfo MakeProperty(std::string name, Get get, Set set) {
+    using T = std::decay_t<std::invoke_result_t<Get, const Owner&>>;
+    PropertyInfo p;
+    p.name = std::move(name);
+    p.kind = KindOfValue<T>();
+    p.read = [get](const void* o, const std::string&, ReadContext& ctx, std::string*) {
+      return FieldTraits<T>::Save(get(*OwnerOf<Owner>(o)), ctx);
+    };
+    if constexpr (!std::is_null_pointer_v<Set>) {
+      p.write = [set](void* o, const std::string&, const Json& j, ValueContext& ctx) {
+        T value{};
+        size_t before = ctx.errorCount();
+        FieldTraits<T>::Load(value, j, ctx);
+        if (ctx.errorCount() == before) set(*OwnerOf<Owner>(o), value);
+      };
+    }
+    return p;
+  }
+  template <class Get, class Set>
+  static PropertyInfo MakeKeyed(std::string name, std::string missing, Get get, Set set) {
+    using T = std::decay_t<
+        std::remove_pointer_t<std::invoke_result_t<Get, const Owner&, const std::string&>>>;
+    PropertyInfo p;
+    p.name = std::move(name);
+    p.kind = KindOfValue<T>();
+    p.form = PropertyInfo::Form::Keyed;
+    p.read = [get, missing](const void* o, const std::string& key, ReadContext& ctx,
+                            std::string* error) -> Json {
+      const T* value = get(*OwnerOf<Owner>(o), key);
+      if (value) return FieldTraits<T>::Save(*value, ctx);
+      *error = missing + " \"" + key + "\"";
+      return nullptr;
+    };
+    if constexpr (!std::is_null_pointer_v<Set>) {
+      p.write = [set](void* o, const std::string& key, const Json& j, ValueContext& ctx) {
+        T value{};
+        size_t before = ctx.errorCount();
+        FieldTraits<T>::Load(value, j, ctx);
+        if (ctx.errorCount() == before) set(*OwnerOf<Owner>(o), key, value);
+      };
+    }
+    return p;
+  }
+  template <class Get>
+  static PropertyInfo MakeMaterial(std::string name, Get get,
+                                   std::function<Json(const Material*, ReadContext&)> all) {
+    PropertyInfo p;
+    p.name = std::move(name);
+    p.kind = {ValueKind::Material};
+    p.form = PropertyInfo::Form::Material;
+    p.material = [get](const void* o, size_t) -> const Material* {
+      return get(*OwnerOf<Owner>(o));
+    };
+    p.read = [get, all](const void* o, const std::string&, ReadContext& ctx, std::string*) {
+      return all(get(*OwnerOf<Owner>(o)), ctx);
+    };
+    return p;
+  }
+  template <class Get, class Count>
+  static PropertyInfo MakeSlots(std::string name, Get get, Count count) {
+    PropertyInfo p;
+    p.name = std::move(name);
+    p.kind = {ValueKind::Material};
+    p.form = PropertyInfo::Form::Materials;
+    p.material = [get](const void* o, size_t slot) -> const Material* {
+      return get(*OwnerOf<Owner>(o), slot);
+    };
+    p.slots = [count](const void* o) -> size_t { return count(*OwnerOf<Owner>(o)); };
+    return p;
+  }
+
+ private:
+  std::vector<PropertyInfo>* list_;
 };
 
 // An event-list argument converted once, when the list loads, into the operation's own C++
@@ -100,11 +285,12 @@ struct TypeInfo {
   std::function<std::unique_ptr<sc::Component>(const sc::Component&)> clone;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  std::vector<PropertyInfo> properties;  // engine members beside the fields
   // Called when a component of this type is made or copied into a scene, before its life cycle
   // (for engine types that keep a book of their kind, such as the main camera).
   std::function<void(sc::Component&)> added;
   uint32_t phases = 0;
-  bool isEngine = false;  // engine components: their fields are the engine's, not the game's
+  bool isEngine = false;    // engine components: their fields are the engine's, not the game's
   std::string group;        // the folder it is registered from, for the reference
   std::string description;  // one line: what it does
   std::vector<SetupNeed> needs;
@@ -112,6 +298,7 @@ struct TypeInfo {
 
   const FieldInfo* FindField(std::string_view n) const;
   const OpInfo* FindOp(std::string_view n) const;
+  const PropertyInfo* FindProperty(std::string_view n) const;
 };
 
 struct RecordInfo {
@@ -217,12 +404,14 @@ class FieldListBuilder {
     fields_->push_back(MakeField(std::move(name), member, false));
     return *this;
   }
-  // A read-only value computed from the owner (a static such as `_instance`, say).
-  FieldListBuilder& Computed(std::string name, std::function<Json(const Owner&, ReadContext&)> get) {
+  // A read-only value computed from the owner (a static such as `_instance`, say), of `kind`.
+  FieldListBuilder& Computed(std::string name, ValueKind kind,
+                             std::function<Json(const Owner&, ReadContext&)> get) {
     FieldInfo f;
     f.name = std::move(name);
     f.isPublic = false;
-    f.kind = "a computed value";
+    f.kind = kind.what();
+    f.readKind = kind;
     f.read = [get](const void* o, ReadContext& ctx) { return get(*Self(o), ctx); };
     f.remap = [](void*, const HandleMap&) {};
     f.address = [](const void*) -> const void* { return nullptr; };
@@ -238,16 +427,8 @@ class FieldListBuilder {
   }
 
  protected:
-  // A component's fields are handed a Component pointer (what the scene holds); going back
-  // through it keeps the address right whatever other bases the class has.
-  static const Owner* Self(const void* o) {
-    if constexpr (std::is_base_of_v<sc::Component, Owner>) {
-      return static_cast<const Owner*>(static_cast<const sc::Component*>(o));
-    } else {
-      return static_cast<const Owner*>(o);
-    }
-  }
-  static Owner* Self(void* o) { return const_cast<Owner*>(Self(static_cast<const void*>(o))); }
+  static const Owner* Self(const void* o) { return OwnerOf<Owner>(o); }
+  static Owner* Self(void* o) { return OwnerOf<Owner>(o); }
 
   template <class T>
   static FieldInfo MakeField(std::string name, T Owner::*member, bool isPublic) {
@@ -264,12 +445,8 @@ class FieldListBuilder {
     f.write = [member](void* o, const Json& j, ValueContext& ctx) {
       FieldTraits<T>::Load(Self(o)->*member, j, ctx);
     };
-    f.remap = [member](void* o, const HandleMap& m) {
-      FieldTraits<T>::Remap(Self(o)->*member, m);
-    };
-    f.address = [member](const void* o) -> const void* {
-      return &(Self(o)->*member);
-    };
+    f.remap = [member](void* o, const HandleMap& m) { FieldTraits<T>::Remap(Self(o)->*member, m); };
+    f.address = [member](const void* o) -> const void* { return &(Self(o)->*member); };
     if constexpr (IsVectorLike<T>::value) {
       f.elementSize = sizeof(typename T::value_type);
       f.elementType = typeid(typename T::value_type);
@@ -290,26 +467,52 @@ class TypeBuilder : public FieldListBuilder<C> {
   explicit TypeBuilder(TypeInfo& info) : FieldListBuilder<C>(info.fields), info_(&info) {}
   // Members of a base class register on the derived type as its own.
   template <class T, class B>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& Field(std::string name, T B::*member) {
+  requires std::is_base_of_v<B, C> TypeBuilder& Field(std::string name, T B::*member) {
     this->fields_->push_back(this->MakeField(std::move(name), static_cast<T C::*>(member), true));
     return *this;
   }
   template <class T, class B>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& Private(std::string name, T B::*member) {
+  requires std::is_base_of_v<B, C> TypeBuilder& Private(std::string name, T B::*member) {
     this->fields_->push_back(this->MakeField(std::move(name), static_cast<T C::*>(member), false));
     return *this;
   }
-  TypeBuilder& Computed(std::string name, std::function<Json(const C&, ReadContext&)> get) {
-    FieldListBuilder<C>::Computed(std::move(name), std::move(get));
+  TypeBuilder& Computed(std::string name, ValueKind kind,
+                        std::function<Json(const C&, ReadContext&)> get) {
+    FieldListBuilder<C>::Computed(std::move(name), kind, std::move(get));
     return *this;
   }
-  // What the member registered just before (a field or an operation) means, in a sentence or
-  // two. An operation is the last member while no field came after it.
+  // Engine members beside the fields (PropertyListBuilder says how each reads and writes).
+  template <class Get, class Set = std::nullptr_t>
+  TypeBuilder& Property(std::string name, Get get, Set set = nullptr) {
+    info_->properties.push_back(
+        Props::MakeProperty(std::move(name), std::move(get), std::move(set)));
+    return Last(Member::Property);
+  }
+  template <class Get, class Set = std::nullptr_t>
+  TypeBuilder& KeyedProperty(std::string name, std::string missing, Get get, Set set = nullptr) {
+    info_->properties.push_back(
+        Props::MakeKeyed(std::move(name), std::move(missing), std::move(get), std::move(set)));
+    return Last(Member::Property);
+  }
+  template <class Get>
+  TypeBuilder& MaterialProperty(std::string name, Get get,
+                                std::function<Json(const Material*, ReadContext&)> all) {
+    info_->properties.push_back(Props::MakeMaterial(std::move(name), std::move(get), all));
+    return Last(Member::Property);
+  }
+  template <class Get, class Count>
+  TypeBuilder& MaterialSlots(std::string name, Get get, Count count) {
+    info_->properties.push_back(Props::MakeSlots(std::move(name), std::move(get), count));
+    return Last(Member::Property);
+  }
+  // What the member registered just before (a field, a property or an operation) means, in a
+  // sentence or two. An operation or a property is the last member while no field came after.
   TypeBuilder& Doc(std::string text) {
-    if (!info_->ops.empty() && this->fields_->size() == fieldsAtLastOp_) {
+    bool fieldSince = this->fields_->size() != fieldsAtLast_;
+    if (last_ == Member::Op && !fieldSince) {
       info_->ops.back().description = std::move(text);
+    } else if (last_ == Member::Property && !fieldSince) {
+      info_->properties.back().description = std::move(text);
     } else {
       FieldListBuilder<C>::Doc(std::move(text));
     }
@@ -410,7 +613,13 @@ class TypeBuilder : public FieldListBuilder<C> {
     };
     op.resolveArg = ArgResolver<std::decay_t<A>...>();
     info_->ops.push_back(std::move(op));
-    fieldsAtLastOp_ = this->fields_->size();
+    return Last(Member::Op);
+  }
+  // Fields are counted rather than marked, as the base's Field knows nothing of this builder.
+  enum class Member { Field, Op, Property };
+  TypeBuilder& Last(Member m) {
+    last_ = m;
+    fieldsAtLast_ = this->fields_->size();
     return *this;
   }
   TypeBuilder& Need(SetupNeed::Kind kind, std::string what, std::string why) {
@@ -433,15 +642,19 @@ class TypeBuilder : public FieldListBuilder<C> {
                        std::to_string(given));
     }
   }
+  using Props = PropertyListBuilder<C>;
   TypeInfo* info_;
-  size_t fieldsAtLastOp_ = 0;
+  Member last_ = Member::Field;
+  size_t fieldsAtLast_ = 0;
 };
 
 template <class T>
 constexpr bool Overrides(void (T::*)()) {
   return true;
 }
-constexpr bool Overrides(void (sc::Component::*)()) { return false; }
+constexpr bool Overrides(void (sc::Component::*)()) {
+  return false;
+}
 
 class Registry {
  public:
@@ -522,6 +735,17 @@ class Registry {
   // The operation of that name: the type's own, then the built-ins every component takes.
   const OpInfo* FindOp(const TypeInfo& type, std::string_view name) const;
 
+  // The members of every object (position, active, ...), registered once.
+  PropertyListBuilder<GameObject> ObjectProperties() {
+    return PropertyListBuilder<GameObject>(objectProperties_);
+  }
+  const std::vector<PropertyInfo>& objectProperties() const { return objectProperties_; }
+  const PropertyInfo* FindObjectProperty(std::string_view name) const;
+  // The members every component has (enabled).
+  const std::vector<PropertyInfo>& builtinProperties() const { return builtinProperties_; }
+  // The property of that name: the type's own, then the built-ins every component has.
+  const PropertyInfo* FindProperty(const TypeInfo& type, std::string_view name) const;
+
  private:
   void AddType(std::unique_ptr<TypeInfo> info);
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
@@ -530,7 +754,12 @@ class Registry {
   std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
   std::map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
   std::vector<OpInfo> builtins_;
+  std::vector<PropertyInfo> objectProperties_;
+  std::vector<PropertyInfo> builtinProperties_;
   std::string group_;
 };
+
+// GameObject's members, in object_properties.cpp; the registry calls it when it is made.
+void RegisterObjectProperties(Registry& r);
 
 }  // namespace sc

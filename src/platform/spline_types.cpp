@@ -8,16 +8,15 @@ void RegisterSplineTypes(Registry& r) {
       .Describe("A path through points that walkers follow.")
       .Field("points", &SplinePath::points)
       .Field("closed", &SplinePath::closed)
-      .Computed("length", [](const SplinePath& p, ReadContext&) { return FloatJson(p.Length()); });
+      .Property("length", [](const SplinePath& p) { return p.Length(); });
   r.Component<SplineWalker>("SplineWalker")
       .Describe("Moves its object along a SplinePath at a speed.")
       .Field("path", &SplineWalker::path)
       .Field("speed", &SplineWalker::speed)
       .Field("moveToPath", &SplineWalker::moveToPath)
       .Field("loop", &SplineWalker::loop)
-      .Computed("distance",
-                [](const SplineWalker& w, ReadContext&) { return FloatJson(w.distance()); })
-      .Computed("finished", [](const SplineWalker& w, ReadContext&) { return Json(w.finished()); })
+      .Property("distance", [](const SplineWalker& w) { return w.distance(); })
+      .Property("finished", [](const SplineWalker& w) { return w.finished(); })
       .Op("SetPath", &SplineWalker::SetPath)
       .Params({"path"})
       .Op("SetMoveToPath", &SplineWalker::SetMoveToPath)

@@ -91,6 +91,13 @@ TEST(ComponentsPage, DescribeShowsFieldsRecordsAndOperations) {
         "  SetEnabled(enabled: a flag (true or false))  (every component)"}) {
     EXPECT_NE(r.TraceText().find(line), std::string::npos) << line << "\n" << r.TraceText();
   }
+  // Engine properties with their kind and whether a script writes them.
+  RunResult anim = RunBinary(folder, "describe AnimationController");
+  for (const char* line : {"  state: a text; a script sets it: no (read-only)",
+                           "  parameters.NAME: a flag; a script sets it: yes",
+                           "  enabled: a flag; a script sets it: yes  (every component)"}) {
+    EXPECT_NE(anim.TraceText().find(line), std::string::npos) << line << "\n" << anim.TraceText();
+  }
   RunResult game = RunBinary(folder, "describe PlayerLumberCraftSystem");
   EXPECT_NE(game.TraceText().find("\nRecord "), std::string::npos) << game.TraceText();
   RunResult typo = RunBinary(folder, "describe TextLable");

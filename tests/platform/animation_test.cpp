@@ -486,7 +486,7 @@ TEST(Animation, FieldsReadFromTheSceneFormAndReadBack) {
   NoPaths read(r.registry());
   EXPECT_EQ(type.FindField("parameters")->read(&r.anim, read),
             Json({{"Attack", true}, {"Fire", true}}));
-  EXPECT_EQ(type.FindField("state")->read(&r.anim, read), Json("Swing"));
+  EXPECT_EQ(type.FindProperty("state")->read(&r.anim, "", read, nullptr), Json("Swing"));
   EXPECT_EQ(type.FindField("states")->read(&r.anim, read)[1]["events"][0]["arg"], Json(2));
 }
 

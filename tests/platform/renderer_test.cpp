@@ -143,8 +143,8 @@ TEST(MaterialInstance, QueriesOfTheRegistryReadTheShownAndTheSharedMaterial) {
   s.first.material()->SetTextureOffset("_MainTex", {0.25f, 0});
   Paths read(s.world.registry);
   const TypeInfo& type = s.world.registry.TypeOf<MeshRenderer>();
-  Json shown = type.FindField("material")->read(&s.first, read);
-  Json shared = type.FindField("sharedMaterial")->read(&s.first, read);
+  Json shown = type.FindProperty("material")->read(&s.first, "", read, nullptr);
+  Json shared = type.FindProperty("sharedMaterial")->read(&s.first, "", read, nullptr);
   EXPECT_EQ(shown["_MainTex"]["offset"], Json::array({0.25, 0}));
   EXPECT_EQ(shared["_MainTex"]["offset"], Json::array({0, 0}));
   EXPECT_EQ(shown["_Color"], Json::array({1, 1, 1, 1}));

@@ -105,7 +105,8 @@ inline void RegisterShed(Registry& r) {
       .Field("onFull", &Shed::onFull)
       .Private("stock", &Shed::stock)
       .Private("picked", &Shed::picked)
-      .Computed("doubled", [](const Shed& s, ReadContext&) { return Json(s.stock * 2); })
+      .Computed("doubled", {ValueKind::Number},
+                [](const Shed& s, ReadContext&) { return Json(s.stock * 2); })
       .Op("Fill", &Shed::Fill)
       .Op("Add", &Shed::Add)
       .Op("Pick", &Shed::Pick)
@@ -114,8 +115,7 @@ inline void RegisterShed(Registry& r) {
       .Op("Open", &Shed::Open)
       .Op("Both", &Shed::Both)
       .Op("Peek", &Shed::Peek)
-      .OpFn("Relabel",
-            [](Shed& s, int n, std::string text) { s.label = text + std::to_string(n); })
+      .OpFn("Relabel", [](Shed& s, int n, std::string text) { s.label = text + std::to_string(n); })
       .RoutineOp("Drain", &Shed::Drain);
 }
 
