@@ -66,7 +66,8 @@ Registry::Registry() {
   PropertyListBuilder<sc::Component>(builtinProperties_)
       .Property(
           "enabled", [](const sc::Component& c) { return c.enabled(); },
-          [](sc::Component& c, bool on) { c.SetEnabled(on); });
+          [](sc::Component& c, bool on) { c.SetEnabled(on); })
+      .Doc("Whether the component is switched on, as SetEnabled sets it.");
   RegisterObjectProperties(*this);
   Enum<Ease>(
       "Ease",

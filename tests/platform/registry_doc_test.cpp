@@ -1,11 +1,13 @@
 // Descriptions and set-up needs in registrations: each .Doc lands on the member registered
-// just before it (a field or an operation, whichever came last), records and enumerations take
-// theirs with the registration, and the Needs... calls keep what a set-up must give.
+// just before it (a field, a property or an operation, whichever came last), records and
+// enumerations take theirs with the registration, and the Needs... calls keep what a set-up must
+// give.
 #include <gtest/gtest.h>
 
 #include "platform/registry.h"
 
 #include "platform/easing.h"
+#include "platform/game_object.h"
 
 namespace sc::test {
 namespace {
@@ -37,8 +39,11 @@ void RegisterLantern(Registry& r) {
       .Op("Dim", &Lantern::Dim)
       .Params({"by"})
       .Doc("Dims it.")
+      .Property("glowing", [](const Lantern& l) { return l.lit > 0; })
+      .Doc("Whether it was ever lit.")
       .Field("wick", &Lantern::wick)
       .Doc("What burns.")
+      .Property("watts", [](const Lantern& l) { return l.lamp.watts; })
       .Field("lamp", &Lantern::lamp)
       .Private("lit", &Lantern::lit)
       .NeedsReference("wick", "nothing burns without it")
@@ -58,6 +63,10 @@ TEST(RegistryDoc, EachDocDescribesTheMemberJustBeforeIt) {
   EXPECT_EQ(t.FindField("wick")->description, "What burns.");
   EXPECT_EQ(t.FindField("lamp")->description, "");
   EXPECT_EQ(t.FindField("lit")->description, "");
+  // A property takes the Doc after it; a field after the property takes the next one.
+  ASSERT_NE(t.FindProperty("glowing"), nullptr);
+  EXPECT_EQ(t.FindProperty("glowing")->description, "Whether it was ever lit.");
+  EXPECT_EQ(t.FindProperty("watts")->description, "");
   const RecordInfo* lamp = r.FindRecord(typeid(Lamp));
   ASSERT_NE(lamp, nullptr);
   EXPECT_EQ(lamp->description, "The bulb inside.");
@@ -67,6 +76,20 @@ TEST(RegistryDoc, EachDocDescribesTheMemberJustBeforeIt) {
   // The engine's own enumerations and built-in operations carry theirs.
   EXPECT_FALSE(r.FindEnum(typeid(Ease))->description.empty());
   EXPECT_FALSE(r.builtinOps().front().description.empty());
+  for (const PropertyInfo& p : r.objectProperties()) EXPECT_FALSE(p.description.empty()) << p.name;
+  for (const PropertyInfo& p : r.builtinProperties()) EXPECT_FALSE(p.description.empty()) << p.name;
+}
+
+TEST(RegistryDoc, AnObjectPropertyTakesTheDocAfterIt) {
+  Registry r;
+  size_t before = r.objectProperties().size();
+  r.ObjectProperties()
+      .Property("height", [](const GameObject&) { return 2.0f; })
+      .Doc("How tall.")
+      .Property("width", [](const GameObject&) { return 1.0f; });
+  ASSERT_EQ(r.objectProperties().size(), before + 2);
+  EXPECT_EQ(r.FindObjectProperty("height")->description, "How tall.");
+  EXPECT_EQ(r.FindObjectProperty("width")->description, "");
 }
 
 TEST(RegistryDoc, NeedsKeepKindWhatAndWhy) {
