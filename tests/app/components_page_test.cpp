@@ -26,9 +26,8 @@ TEST(ComponentsPage, EveryTypeSaysWhatItDoesAndNamesItsParameters) {
   for (const std::string& gap : ReferenceGaps(GameRegistry())) ADD_FAILURE() << gap;
 }
 
-// Every field, record field and operation says what it means, and every type what its
-// set-up needs. Known gap: most folders are still being written (the failure lists each
-// member that lacks its sentence).
+// Every field, record field, property and operation says what it means, and every type what
+// its set-up needs (the failure lists each member that lacks its sentence).
 TEST(ComponentsPage, EveryMemberSaysWhatItMeans) {
   std::vector<std::string> gaps = MeaningGaps(GameRegistry());
   for (const std::string& gap : gaps) ADD_FAILURE() << gap;
