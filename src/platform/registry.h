@@ -77,7 +77,7 @@ struct PropertyInfo {
   };
   std::string name;
   std::string description;  // what it means (.Doc), as for a field
-  ValueKind kind;  // of the value, or of the entry, or Material
+  ValueKind kind;           // of the value, or of the entry, or Material
   Form form = Form::Value;
   // The value (Value), the entry `key` (Keyed: null, with `error` set, when there is none), or
   // all the material's properties (Material).
