@@ -48,8 +48,8 @@ void MyBasketObjects::Register(Registry& r) {
           "slot of a full stack.")
       .Private("_counter", &MyBasketObjects::_counter)
       .Doc(
-          "Pickups of this crop arrived so far; every 25th cane or 20th corn shows the next model "
-          "(5 a stack item).");
+          "Pickups of this crop arrived so far; every 25th cane or 20th corn shows the next "
+          "basket model, every 5th the next stack item (2nd for canes on a machine's stack).");
 }
 
 }  // namespace sc
