@@ -11,16 +11,24 @@
 #include <optional>
 
 #include "autopilot/play.h"
+#include "autopilot/play.h"
+#include "autopilot/soak.h"
 #include "autopilot/soak.h"
 #include "edit/edit_command.h"
 #include "game_types.h"
 #include "platform/files/registry.h"
+#include "platform/files/registry.h"
+#include "platform/files/scene_loader.h"
 #include "platform/files/scene_loader.h"
 #include "platform/files/setup_checks.h"
 #include "run/reference.h"
+#include "run/reference.h"
+#include "run/runner.h"
 #include "run/runner.h"
 #include "run/script.h"
+#include "run/script.h"
 #include "run/script_paths.h"
+#include "schema.h"
 #include "suites/suite_commands.h"
 #include "viewer/viewer.h"
 
@@ -198,6 +206,12 @@ int Validate(const std::vector<std::string>& words) {
   return strict && warningCount > 0 ? 2 : 0;
 }
 
+int SchemaCommand(const std::string& kind) {
+  Registry registry;
+  RegisterGameTypes(registry);
+  return PrintSchema(registry, kind, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, const CommandHooks& hooks) {
@@ -274,6 +288,12 @@ zone answers): each is a warning, and with --strict a warning makes the exit sta
       ->required();
   CLI::App* referenceCmd = app.add_subcommand(
       "reference", "Print the component reference page (docs/components.md) from the registry");
+
+  std::string schemaKind;
+  CLI::App* schemaCmd = app.add_subcommand(
+      "schema",
+      "Print the JSON Schema of scene files or scripts, for an editor to check and complete them");
+  schemaCmd->add_option("KIND", schemaKind, "scene or script")->required();
 
   SoakOptions soak;
   CLI::App* soakCmd = app.add_subcommand(
@@ -358,6 +378,7 @@ edited values change in the file; a mistake writes nothing (status 2).)");
     RegisterGameTypes(registry);
     return PrintedWhole("edit", EditScene(registry, edit, std::cout, std::cerr));
   }
+  if (schemaCmd->parsed()) return SchemaCommand(schemaKind);
   if (soakCmd->parsed()) {
     std::optional<std::filesystem::path> farm = BundledFarm();
     if (!farm) {

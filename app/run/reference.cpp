@@ -74,18 +74,24 @@ class FreshRead final : public ReadContext {
   const Registry& registry_;
 };
 
-// Each field's value on a fresh component, as the trace would print it; computed values
-// need a scene and have none.
-std::map<std::string, std::string> Defaults(const Registry& r, const TypeInfo& t) {
-  std::map<std::string, std::string> out;
+std::map<std::string, TraceJson> FreshTraceValues(const Registry& r, const TypeInfo& t) {
+  std::map<std::string, TraceJson> out;
   std::unique_ptr<Component> fresh = t.create();
   FreshRead ctx(r);
   for (const FieldInfo& f : t.fields) {
     if (f.valueType == typeid(void) || !f.read) continue;
     TraceJson value = TraceJson::parse(f.read(fresh.get(), ctx).dump());
     Trace::Normalize(value);
-    out[f.name] = Trace::Text(value);
+    out[f.name] = std::move(value);
   }
+  return out;
+}
+
+// Each field's value on a fresh component, as the trace would print it; computed values
+// need a scene and have none.
+std::map<std::string, std::string> Defaults(const Registry& r, const TypeInfo& t) {
+  std::map<std::string, std::string> out;
+  for (const auto& [name, value] : FreshTraceValues(r, t)) out[name] = Trace::Text(value);
   return out;
 }
 
@@ -126,9 +132,10 @@ std::string SetBy(const PropertyInfo& p) {
 
 // A table of properties, as the page shows them.
 void PropertyTable(const std::vector<PropertyInfo>& list, const char* head, std::ostream& out) {
-  out << "| " << head << " | kind | a script sets it |\n|---|---|---|\n";
+  out << "| " << head << " | kind | a script sets it | meaning |\n|---|---|---|---|\n";
   for (const PropertyInfo& p : list)
-    out << "| `" << p.pattern() << "` | " << Cell(p.kind.what()) << " | " << SetBy(p) << " |\n";
+    out << "| `" << p.pattern() << "` | " << Cell(p.kind.what()) << " | " << SetBy(p) << " | "
+        << Cell(p.description) << " |\n";
   out << "\n";
 }
 
@@ -152,6 +159,25 @@ std::vector<std::pair<std::string, std::vector<const TypeInfo*>>> ByGroup(const 
   return out;
 }
 
+// A set-up need as one line: "reference `_camera`: ...".
+std::string NeedText(const SetupNeed& n) {
+  switch (n.kind) {
+    case SetupNeed::Kind::Reference:
+      return "reference " + n.what + " set: " + n.why;
+    case SetupNeed::Kind::Sibling:
+      return "a " + n.what + " on the same object: " + n.why;
+    case SetupNeed::Kind::Child:
+      return "child #" + n.what + ": " + n.why;
+    case SetupNeed::Kind::Tag:
+      return "tag " + n.what + ": " + n.why;
+  }
+  return n.why;
+}
+
+std::string NoNeeds(const TypeInfo& t) {
+  return t.needsStated ? ": nothing beyond its defaults" : ": not stated yet";
+}
+
 std::string Anchor(const std::string& name) {
   std::string out;
   for (char c : name) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -159,6 +185,13 @@ std::string Anchor(const std::string& name) {
 }
 
 }  // namespace
+
+std::map<std::string, Json> FreshDefaults(const Registry& r, const TypeInfo& t) {
+  std::map<std::string, Json> out;
+  for (const auto& [name, value] : FreshTraceValues(r, t))
+    out[name] = Json::parse(Trace::Text(value));
+  return out;
+}
 
 void WriteTypeList(const Registry& registry, std::ostream& out) {
   for (const auto& [group, types] : ByGroup(registry)) {
@@ -191,25 +224,33 @@ bool DescribeType(const Registry& registry, const std::string& name, std::ostrea
       out << "  " << f.name << ": " << FieldKind(registry, f);
       if (d && d->count(f.name)) out << ", default " << d->at(f.name);
       out << "; a scene sets it: " << SetBy(f) << "\n";
+      if (!f.description.empty()) out << "      " << f.description << "\n";
     }
   };
   out << "\nFields" << (t->fields.empty() ? ": none\n" : "\n");
   fieldLines(t->fields, &defaults);
   for (const RecordInfo* rec : RecordsOf(registry, t->fields)) {
-    out << "\nRecord " << rec->name << "\n";
+    out << "\nRecord " << rec->name << (rec->description.empty() ? "" : ": ") << rec->description
+        << "\n";
     fieldLines(rec->fields, nullptr);
   }
   out << "\nProperties (read by scripts)\n";
   auto propertyLine = [&](const PropertyInfo& p, const char* note) {
     out << "  " << p.pattern() << ": " << p.kind.what() << "; a script sets it: " << SetBy(p)
         << note << "\n";
+    if (!p.description.empty()) out << "      " << p.description << "\n";
   };
   for (const PropertyInfo& p : t->properties) propertyLine(p, "");
   for (const PropertyInfo& p : registry.builtinProperties()) propertyLine(p, "  (every component)");
   out << "\nOperations\n";
-  for (const OpInfo& op : t->ops) out << "  " << ParamList(registry, op) << "\n";
-  for (const OpInfo& op : registry.builtinOps())
-    out << "  " << ParamList(registry, op) << "  (every component)\n";
+  auto opLines = [&](const OpInfo& op, const char* note) {
+    out << "  " << ParamList(registry, op) << note << "\n";
+    if (!op.description.empty()) out << "      " << op.description << "\n";
+  };
+  for (const OpInfo& op : t->ops) opLines(op, "");
+  for (const OpInfo& op : registry.builtinOps()) opLines(op, "  (every component)");
+  out << "\nSet-up needs" << (t->needs.empty() ? NoNeeds(*t) + "\n" : "\n");
+  for (const SetupNeed& n : t->needs) out << "  " << NeedText(n) << "\n";
   return true;
 }
 
@@ -218,8 +259,10 @@ std::string ComponentsPage(const Registry& registry) {
   out << "# Components\n\n"
          "Every component type a scene may use, by folder: what it does, its fields (the kind "
          "a scene file gives, the value a fresh component has, and whether a scene may set "
-         "it), the engine properties scripts read (their kind, and whether a script sets them), "
-         "the fields of the records it holds, and its operations with their parameters. "
+         "it, and what it means), the engine properties scripts read (their kind, whether a "
+         "script sets them, and what they mean), the fields of the records it holds, its "
+         "operations with their parameters, and what its set-up needs (references that must be "
+         "set, components beside it, children, tags). "
          "Scene files, scripts and traces are described in [scene-format.md](scene-format.md).\n\n"
          "This page is generated from the registry by `sugarcorn reference` (`./sugarcorn "
          "docs` writes it here); a test fails when it is out of step, so it is never edited "
@@ -247,28 +290,39 @@ std::string ComponentsPage(const Registry& registry) {
       if (t->fields.empty()) {
         out << "No fields.\n\n";
       } else {
-        out << "| field | kind | default | a scene sets it |\n|---|---|---|---|\n";
+        out << "| field | kind | default | a scene sets it | meaning |\n|---|---|---|---|---|\n";
         for (const FieldInfo& f : t->fields) {
           std::string d = defaults.count(f.name) ? "`" + Cell(defaults[f.name]) + "`" : "";
           out << "| `" << f.name << "` | " << Cell(FieldKind(registry, f)) << " | " << d << " | "
-              << SetBy(f) << " |\n";
+              << SetBy(f) << " | " << Cell(f.description) << " |\n";
         }
         out << "\n";
       }
       if (!t->properties.empty()) PropertyTable(t->properties, "property", out);
       for (const RecordInfo* rec : RecordsOf(registry, t->fields)) {
-        out << "Record `" << rec->name
-            << "`:\n\n| field | kind | a scene sets it |\n|---|---|---|\n";
+        out << "Record `" << rec->name << "`" << (rec->description.empty() ? "" : ": ")
+            << rec->description
+            << "\n\n| field | kind | a scene sets it | meaning |\n|---|---|---|---|\n";
         for (const FieldInfo& f : rec->fields)
           out << "| `" << f.name << "` | " << Cell(FieldKind(registry, f)) << " | " << SetBy(f)
-              << " |\n";
+              << " | " << Cell(f.description) << " |\n";
         out << "\n";
       }
       if (t->ops.empty()) {
         out << "Operations: none of its own.\n";
       } else {
         out << "Operations:\n\n";
-        for (const OpInfo& op : t->ops) out << "- `" << Cell(ParamList(registry, op)) << "`\n";
+        for (const OpInfo& op : t->ops) {
+          out << "- `" << Cell(ParamList(registry, op)) << "`";
+          if (!op.description.empty()) out << ": " << op.description;
+          out << "\n";
+        }
+      }
+      if (t->needs.empty()) {
+        out << "\nSet-up needs" << NoNeeds(*t) << ".\n";
+      } else {
+        out << "\nSet-up needs:\n\n";
+        for (const SetupNeed& n : t->needs) out << "- " << NeedText(n) << "\n";
       }
     }
   }
@@ -285,6 +339,46 @@ std::vector<std::string> ReferenceGaps(const Registry& registry) {
         gaps.push_back(t->name + "." + op.name +
                        " has unnamed parameters (.Params({...}) after its .Op)");
     }
+  }
+  return gaps;
+}
+
+std::vector<std::string> MeaningGaps(const Registry& registry) {
+  std::vector<std::string> gaps;
+  for (const TypeInfo* t : registry.types()) {
+    std::string where = t->name + " (" + t->group + ")";
+    for (const FieldInfo& f : t->fields) {
+      if (f.description.empty()) gaps.push_back(where + ": field " + f.name + " has no .Doc");
+    }
+    for (const PropertyInfo& p : t->properties) {
+      if (p.description.empty()) gaps.push_back(where + ": property " + p.name + " has no .Doc");
+    }
+    for (const OpInfo& op : t->ops) {
+      if (op.description.empty()) gaps.push_back(where + ": operation " + op.name + " has no .Doc");
+    }
+    if (!t->needsStated)
+      gaps.push_back(where + ": states no set-up needs (.Needs...(...) or .NeedsNothing())");
+  }
+  for (const RecordInfo* rec : registry.records()) {
+    if (rec->description.empty()) gaps.push_back("record " + rec->name + " has no description");
+    for (const FieldInfo& f : rec->fields) {
+      if (f.description.empty())
+        gaps.push_back("record " + rec->name + ": field " + f.name + " has no .Doc");
+    }
+  }
+  for (const EnumInfo* e : registry.enums()) {
+    if (e->description.empty()) gaps.push_back("enumeration " + e->name + " has no description");
+  }
+  for (const OpInfo& op : registry.builtinOps()) {
+    if (op.description.empty()) gaps.push_back("built-in " + op.name + " has no description");
+  }
+  for (const PropertyInfo& p : registry.builtinProperties()) {
+    if (p.description.empty())
+      gaps.push_back("property " + p.name + " of every component has no .Doc");
+  }
+  for (const PropertyInfo& p : registry.objectProperties()) {
+    if (p.description.empty())
+      gaps.push_back("property " + p.name + " of every object has no .Doc");
   }
   return gaps;
 }

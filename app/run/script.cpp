@@ -510,6 +510,18 @@ const OpInfo* FindOperation(const Registry& registry, const TypeInfo& type, std:
   return registry.FindOp(type, name);
 }
 
+std::vector<std::string> ScriptKeys() {
+  return {kScriptKeys.begin(), kScriptKeys.end()};
+}
+std::vector<std::string> StepTimeKeys() {
+  return {kTimingKeys.begin(), kTimingKeys.end()};
+}
+std::vector<std::vector<std::string>> StepKindKeys() {
+  std::vector<std::vector<std::string>> out;
+  for (const StepKindEntry& k : kStepKinds) out.emplace_back(k.keys.begin(), k.keys.end());
+  return out;
+}
+
 std::optional<Script> ParseScript(const Json& doc, const std::string& file,
                                   const Registry& registry, std::vector<FileProblem>& problems) {
   size_t before = problems.size();
@@ -521,7 +533,8 @@ std::optional<Script> ParseScript(const Json& doc, const std::string& file,
     return std::nullopt;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (IsOneOf(it.key(), kScriptKeys) || IsCommentKey(it.key())) continue;
+    // "$schema" is for the designer's editor, which checks the file against it.
+    if (IsOneOf(it.key(), kScriptKeys) || IsCommentKey(it.key()) || it.key() == "$schema") continue;
     problems.push_back({file, it.key(),
                         "unknown key \"" + it.key() + "\" of a script" +
                             DidYouMean(it.key(), kScriptKeys) + " (its keys: " +

@@ -93,6 +93,12 @@ inline constexpr double kMaxDuration = 1e6;
 inline constexpr int64_t kMaxFrames = 10'000'000;
 inline constexpr int64_t kMaxRepeats = 1'000'000;
 
+// The keys a script may have, from the one list the parser reads (for the schema): the
+// top-level keys, the time keys, and each step kind with its own keys (its name first).
+std::vector<std::string> ScriptKeys();
+std::vector<std::string> StepTimeKeys();
+std::vector<std::vector<std::string>> StepKindKeys();
+
 // The operation `name` of `type` that takes `arity` arguments: operations may share a name
 // (overloads), so the one whose argument count fits is chosen; else the first of that name.
 const OpInfo* FindOperation(const Registry& registry, const TypeInfo& type, std::string_view name,

@@ -27,20 +27,32 @@ constexpr float kFlatHeight = 0.1f;
 void MyCustomTriggerManager::Register(Registry& r) {
   using M = MyCustomTriggerManager;
   using T = MachineTypes;
-  r.Enum<T>("MyCustomTriggerManager.MachineTypes", {{"cornMachine", T::cornMachine},
-                                                    {"SugarCaneMachine", T::SugarCaneMachine},
-                                                    {"BigSugarCaneMachine", T::BigSugarCaneMachine},
-                                                    {"morpher", T::morpher},
-                                                    {"scaler", T::scaler}});
+  r.Enum<T>("MyCustomTriggerManager.MachineTypes",
+            {{"cornMachine", T::cornMachine},
+             {"SugarCaneMachine", T::SugarCaneMachine},
+             {"BigSugarCaneMachine", T::BigSugarCaneMachine},
+             {"morpher", T::morpher},
+             {"scaler", T::scaler}},
+            "The role of a machine's trigger volume: what an entering piece starts.");
   r.Component<M>("MyCustomTriggerManager")
       .Describe(
           "The trigger volume at a machine's mouth: a piece that enters starts the machine's next "
           "step, by the role the designer gives it.")
       .Field("machineTypes", &M::machineTypes)
+      .Doc(
+          "The role of this volume (cornMachine, SugarCaneMachine, BigSugarCaneMachine, morpher, "
+          "scaler): what an entering piece starts.")
       .Field("rigidbodies", &M::rigidbodies)
+      .Doc("In the cornMachine role: the corn cubes caught so far, held still under this object.")
       .Field("sugarMachine", &M::sugarMachine)
+      .Doc("In the SugarCaneMachine role: the machine whose glass a dissolving juice cane fills.")
       .Field("sugarcaneBigMachineManager", &M::sugarcaneBigMachineManager)
-      .Field("liquid", &M::liquid);
+      .Doc("In the BigSugarCaneMachine role: the crusher told to release its next cane.")
+      .Field("liquid", &M::liquid)
+      .Doc("In the BigSugarCaneMachine role: the liquid raised one step per arriving cane.")
+      .NeedsSibling("Collider", "a trigger collider is the machine's mouth")
+      .NeedsTag("CornCubes",
+                "in the cornMachine role only pieces with this tag (and a RigidBody) are caught");
 }
 
 void MyCustomTriggerManager::OnTriggerEnter(Collider& other) {

@@ -11,12 +11,17 @@ void MySugarMakerTriggerManager::Register(Registry& r) {
   using M = MySugarMakerTriggerManager;
   using T = MachineTypes;
   r.Enum<T>("MySugarMakerTriggerManager.MachineTypes",
-            {{"Culling", T::Culling}, {"BarMaker", T::BarMaker}, {"CubeMaker", T::CubeMaker}});
+            {{"Culling", T::Culling}, {"BarMaker", T::BarMaker}, {"CubeMaker", T::CubeMaker}},
+            "The role of a sugar maker's trigger volume.");
   r.Component<M>("MySugarMakerTriggerManager")
       .Describe(
           "The sugar maker's trigger volumes: pieces that leave them dissolve, by the role the "
           "designer gives them.")
-      .Field("machineTypes", &M::machineTypes);
+      .Field("machineTypes", &M::machineTypes)
+      .Doc(
+          "The role of this volume: Culling dissolves a passing piece, BarMaker runs its "
+          "inverted-mask dissolve, CubeMaker does nothing.")
+      .NeedsSibling("Collider", "a trigger collider is what pieces pass through");
 }
 
 void MySugarMakerTriggerManager::OnTriggerEnter(Collider& other) {

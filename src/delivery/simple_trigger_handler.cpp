@@ -26,31 +26,72 @@ void SimpleTriggerHandler::Register(Registry& r) {
           "A delivery zone: fills its image while the player stands in it and raises its event "
           "lists.")
       .Field("_OnTrigger", &SimpleTriggerHandler::_OnTrigger)
+      .Doc(
+          "Raised when an object tagged Player enters the zone's trigger; scenes wire it to "
+          "FillImage and the like.")
       .Field("OnTriggerExitEvent", &SimpleTriggerHandler::OnTriggerExitEvent)
+      .Doc(
+          "Raised when an object tagged Player leaves the zone's trigger; typically wired to "
+          "FillBack.")
       .Field("onMovementComplete", &SimpleTriggerHandler::onMovementComplete)
+      .Doc("Raised when a crop model sent by MoveToTarget has reached target and been put away.")
       .Field("AllCounterFullEvent", &SimpleTriggerHandler::AllCounterFullEvent)
+      .Doc("Raised by FillImage instead of a fill once maxCounter fills are used up.")
       .Field("OnFianlization", &SimpleTriggerHandler::OnFianlization)
+      .Doc("The list ChangeEvent hands to the game manager, raised when its camera arrives.")
       .Field("_OnFillImageComplete", &SimpleTriggerHandler::_OnFillImageComplete)
+      .Doc("Raised each time the image has filled completely (before it empties again).")
       .Field("_time", &SimpleTriggerHandler::_time)
+      .Doc("Seconds one fill (or FillBack's emptying) of the image takes; the farm uses 1.5.")
       .Field("timeToMove", &SimpleTriggerHandler::timeToMove)
+      .Doc("Seconds a carried crop model takes to fly to target in MoveToTarget.")
       .Private("counter", &SimpleTriggerHandler::counter)
+      .Doc("Fills used so far; ResetCounter clears it.")
       .Field("maxCounter", &SimpleTriggerHandler::maxCounter)
+      .Doc("How many fills the zone gives before it raises AllCounterFullEvent instead.")
       .Field("target", &SimpleTriggerHandler::target)
+      .Doc("Where MoveToTarget sends the character's carried crop model (a station's input).")
       .Field("targets", &SimpleTriggerHandler::targets)
+      .Doc(
+          "Objects ActivateTarget switches on one by one, in a cycle; ResetCounter hides them all.")
       .Field("targetIndex", &SimpleTriggerHandler::targetIndex)
+      .Doc("The entry of targets ActivateTarget switches on next.")
       .Field("cropType", &SimpleTriggerHandler::cropType)
+      .Doc(
+          "The crop this zone takes: which carried models MoveToTarget sends and which harvest "
+          "counter a basket zone reads.")
       .Field("targetMove", &SimpleTriggerHandler::targetMove)
+      .Doc("Kept from the designers' scenes; nothing reads it.")
       .Field("cropCounter", &SimpleTriggerHandler::cropCounter)
+      .Doc(
+          "In a basket zone: how many of cropType the player must have harvested before a fill "
+          "starts.")
       .Field("isBasket", &SimpleTriggerHandler::isBasket)
+      .Doc("True for a basket zone, which fills only once the harvest counter reaches cropCounter.")
       .Op("ChangeEvent", &SimpleTriggerHandler::ChangeEvent)
+      .Doc("Makes OnFianlization the list the game manager raises when its camera arrives.")
       .Op("FillImage", &SimpleTriggerHandler::FillImage)
       .Params({"image"})
       .Raises({"AllCounterFullEvent"})
+      .Doc(
+          "Fills the image to full over _time seconds, counting one fill; at maxCounter raises "
+          "AllCounterFullEvent instead.")
       .Op("FillBack", &SimpleTriggerHandler::FillBack)
       .Params({"image"})
+      .Doc("Empties the image over _time seconds, as when the player walks out.")
       .Op("MoveToTarget", &SimpleTriggerHandler::MoveToTarget)
+      .Doc(
+          "Sends the character's next carried model of cropType to target over timeToMove seconds, "
+          "then raises onMovementComplete.")
       .Op("ActivateTarget", &SimpleTriggerHandler::ActivateTarget)
-      .Op("ResetCounter", &SimpleTriggerHandler::ResetCounter);
+      .Doc("Switches on the next entry of targets and moves targetIndex on.")
+      .Op("ResetCounter", &SimpleTriggerHandler::ResetCounter)
+      .Doc("Clears the fill count and hides every entry of targets.")
+      .NeedsSibling("Collider",
+                    "a trigger collider on the zone is what the player walks into, and what a full "
+                    "fill switches off")
+      .NeedsTag("Player",
+                "only an object tagged Player entering or leaving raises the zone's lists");
 }
 
 void SimpleTriggerHandler::OnTriggerEnter(Collider& other) {

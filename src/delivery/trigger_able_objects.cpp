@@ -11,16 +11,34 @@ void TriggerAbleObjects::Register(Registry& r) {
   r.Component<TriggerAbleObjects>("TriggerAbleObjects")
       .Describe("The character's carried crop models: sends them to a station when a zone asks.")
       .Field("cornObjects", &TriggerAbleObjects::cornObjects)
+      .Doc("The corn models the character carries, in the order deliveries take them.")
       .Field("sugarCaneObjects", &TriggerAbleObjects::sugarCaneObjects)
+      .Doc("The sugarcane models the character carries, in the order deliveries take them.")
       .Field("cornObjectsStartPositions", &TriggerAbleObjects::cornObjectsStartPositions)
+      .Doc(
+          "Where each corn model sits under cornParent; recorded at Start, so a scene's value is "
+          "replaced.")
       .Field("sugarCaneObjectsStartPosition", &TriggerAbleObjects::sugarCaneObjectsStartPosition)
+      .Doc("Where each sugarcane model sits under sugarCaneParent; recorded at Start.")
       .Private("cornObjIndex", &TriggerAbleObjects::cornObjIndex)
+      .Doc("The corn model the next delivery takes.")
       .Private("sugarCaneObjIndex", &TriggerAbleObjects::sugarCaneObjIndex)
+      .Doc("The sugarcane model the next delivery takes.")
       .Field("incraeseVal", &TriggerAbleObjects::incraeseVal)
+      .Doc(
+          "How far above the character, in world units, a delivered model rises before it flies; "
+          "the farm uses 2.")
       .Field("cornParent", &TriggerAbleObjects::cornParent)
+      .Doc("Where a corn model goes back, hidden, after its delivery.")
       .Field("sugarCaneParent", &TriggerAbleObjects::sugarCaneParent)
+      .Doc("Where a sugarcane model goes back, hidden, after its delivery.")
       .Op("MoveToTarget", &TriggerAbleObjects::MoveToTarget)
-      .Params({"target", "cropType", "eventtoInvoke", "time"});
+      .Params({"target", "cropType", "eventtoInvoke", "time"})
+      .Doc(
+          "Takes the next model of cropType, lifts it for half of time, flies it to target for "
+          "time seconds, puts it back hidden and raises eventtoInvoke.")
+      .NeedsReference("cornParent", "delivered corn models go back under it")
+      .NeedsReference("sugarCaneParent", "delivered sugarcane models go back under it");
 }
 
 namespace {

@@ -12,7 +12,12 @@ namespace sc {
 void ApplyForce::Register(Registry& r) {
   r.Component<ApplyForce>("ApplyForce")
       .Describe("Throws its piece when enabled and sends it along one of the game manager's paths.")
-      .Private("rig", &ApplyForce::rig);
+      .Private("rig", &ApplyForce::rig)
+      .Doc(
+          "The piece's RigidBody, found at Awake; each switch-on pushes it up with the game "
+          "manager's popSpeed.")
+      .NeedsSibling("RigidBody", "the throw is a force on it")
+      .NeedsSibling("SplineWalker", "it is set on one of the game manager's paths");
 }
 
 void ApplyForce::Awake() {

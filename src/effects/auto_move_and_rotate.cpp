@@ -7,19 +7,34 @@
 namespace sc {
 
 void AutoMoveAndRotate::Register(Registry& r) {
-  r.Record<RateAndSpace>("RateAndSpace")
+  r.Record<RateAndSpace>("RateAndSpace", "A rate per second and the axes it applies along.")
       .Field("value", &RateAndSpace::value)
-      .Field("space", &RateAndSpace::space);
+      .Doc("The rate: units per second for a move, degrees per second about each axis for a turn.")
+      .Field("space", &RateAndSpace::space)
+      .Doc("Whose axes the rate follows: the object's own (Self) or the world's.");
   r.Component<AutoMoveAndRotate>("AutoMoveAndRotate")
       .Describe("Moves and turns its object at constant rates, driven by an AutoRotateUpdater.")
       .Field("moveUnitsPerSecond", &AutoMoveAndRotate::moveUnitsPerSecond)
+      .Doc("How far it moves each second, and along whose axes.")
       .Field("rotateDegreesPerSecond", &AutoMoveAndRotate::rotateDegreesPerSecond)
+      .Doc(
+          "How far it turns each second about each axis, and about whose axes; boosted items do "
+          "not turn.")
       .Field("ignoreTimescale", &AutoMoveAndRotate::ignoreTimescale)
+      .Doc("True to move in real time, which runs on while the game is paused or slowed.")
       .Private("m_LastRealTime", &AutoMoveAndRotate::m_LastRealTime)
+      .Doc("The real time of the last step, for real-time steps.")
       .Field("isEffectedByBooster", &AutoMoveAndRotate::isEffectedByBooster)
+      .Doc("True for a boosted item, which only moves and never turns.")
       .Field("speed", &AutoMoveAndRotate::speed)
+      .Doc("Kept from the designers' scenes; nothing in the game reads it.")
       .Field("isotherUpdate", &AutoMoveAndRotate::isotherUpdate)
-      .Op("CustomUpdate", &AutoMoveAndRotate::CustomUpdate);
+      .Doc("True when an AutoRotateUpdater steps it; it then does not step itself each frame.")
+      .Op("CustomUpdate", &AutoMoveAndRotate::CustomUpdate)
+      .Doc(
+          "One step of movement and turn for this frame's time, enabled or not (the updater's way "
+          "in).")
+      .NeedsNothing();
 }
 
 // A disabled item never starts, yet its updater still steps it: without this its first

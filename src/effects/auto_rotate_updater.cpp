@@ -10,7 +10,12 @@ void AutoRotateUpdater::Register(Registry& r) {
   r.Component<AutoRotateUpdater>("AutoRotateUpdater")
       .Describe("Drives its list of AutoMoveAndRotate items in its late update.")
       .Field("autoMoveAndRotates", &AutoRotateUpdater::autoMoveAndRotates)
-      .Field("validate", &AutoRotateUpdater::validate);
+      .Doc("The items stepped after all frame updates, in list order, enabled or not.")
+      .Field("validate", &AutoRotateUpdater::validate)
+      .Doc(
+          "In the editor's set-up step: hands every listed item over to this updater (sets their "
+          "isotherUpdate).")
+      .NeedsNothing();
 }
 
 void AutoRotateUpdater::LateUpdate() {

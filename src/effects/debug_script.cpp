@@ -10,7 +10,10 @@ void DebugScript::Register(Registry& r) {
           "An editor-only marker drawn as a cube while a designer works; it does nothing in the "
           "game.")
       .Field("color", &DebugScript::color)
-      .Field("scale", &DebugScript::scale);
+      .Doc("The marker cube's colour in the editor.")
+      .Field("scale", &DebugScript::scale)
+      .Doc("The marker cube's size in the editor.")
+      .NeedsNothing();
 }
 
 }  // namespace sc

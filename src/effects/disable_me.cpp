@@ -11,7 +11,10 @@ void DisableMe::Register(Registry& r) {
           "Switches its own object off when OffMe is called (a hook for event lists and clip "
           "events).")
       .Private("pos", &DisableMe::pos)
-      .Op("OffMe", &DisableMe::OffMe);
+      .Doc("Where its object stood at Start.")
+      .Op("OffMe", &DisableMe::OffMe)
+      .Doc("Switches its own object off.")
+      .NeedsNothing();
 }
 
 void DisableMe::Start() {

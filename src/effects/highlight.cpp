@@ -15,13 +15,22 @@ void Highlight::Register(Registry& r) {
   r.Component<Highlight>("Highlight")
       .Describe("Pulses the rim light of shared materials, and switches it on and off with Space.")
       .Field("minValue", &Highlight::minValue)
+      .Doc("The rim light strength at the bottom of a pulse.")
       .Field("maxValue", &Highlight::maxValue)
+      .Doc("The rim light strength at the top of a pulse.")
       .Field("freq", &Highlight::freq)
+      .Doc("Pulse speed in radians per second of game time.")
       .Field("mat", &Highlight::mat)
+      .Doc("The material assets pulsed; every object using them pulses with them.")
       .Private("scale", &Highlight::scale)
+      .Doc("The current strength.")
       .Private("range", &Highlight::range)
+      .Doc("The distance between the two strengths.")
       .Op("keyPressed", &Highlight::keyPressed)
-      .Op("setValue", &Highlight::setValue);
+      .Doc("Flips the rim light switch (_Enablerimlight) of every material; Space does it too.")
+      .Op("setValue", &Highlight::setValue)
+      .Doc("Writes the current strength to every material.")
+      .NeedsNothing();
 }
 
 void Highlight::Start() {

@@ -12,22 +12,44 @@ void PingpongDissolveCustom::Register(Registry& r) {
   r.Component<PingpongDissolveCustom>("PingpongDissolveCustom")
       .Describe("A dissolve in and out of a material property of the designer's choosing.")
       .Field("minValue", &PingpongDissolveCustom::minValue)
+      .Doc("The _Fill value of the piece gone.")
       .Field("maxValue", &PingpongDissolveCustom::maxValue)
+      .Doc("The _Fill value of the piece fully there.")
       .Field("mat", &PingpongDissolveCustom::mat)
+      .Doc("Kept from the designers' scenes; nothing in the game reads it.")
       .Private("fill", &PingpongDissolveCustom::fill)
+      .Doc("Kept from the designers' scenes; nothing in the game reads it.")
       .Private("range", &PingpongDissolveCustom::range)
+      .Doc("Kept from the designers' scenes; nothing in the game reads it.")
       .Field("delay", &PingpongDissolveCustom::delay)
+      .Doc("Kept from the designers' scenes; nothing in the game reads it.")
       .Private("_tempMinimum", &PingpongDissolveCustom::_tempMinimum)
+      .Doc("minValue as it was at Start.")
       .Field("mesh", &PingpongDissolveCustom::mesh)
+      .Doc("The skinned renderers driven when meshrend is not set.")
       .Field("meshrend", &PingpongDissolveCustom::meshrend)
+      .Doc("A single renderer to drive instead of mesh; SetValueToZeroCustom needs it.")
       .Field("_validate", &PingpongDissolveCustom::_validate)
+      .Doc("Kept from the designers' scenes; nothing in the game reads it.")
       .Field("ease", &PingpongDissolveCustom::ease)
+      .Doc("Kept from the designers' scenes; nothing in the game reads it.")
       .Field("fromValue", &PingpongDissolveCustom::fromValue)
+      .Doc("The current fill value of SetValue; _Fill follows it.")
       .Field("time", &PingpongDissolveCustom::time)
+      .Doc("Seconds SetValue and SetValueToZeroCustom take.")
       .Field("isComing", &PingpongDissolveCustom::isComing)
+      .Doc(
+          "True while the piece is arriving: the machine inputs pass it untouched, or treat it as "
+          "an arrival.")
       .Op("SetValue", &PingpongDissolveCustom::SetValue)
+      .Doc("Dissolves the piece in: fromValue goes linearly to maxValue over time seconds.")
       .Op("SetValueToZeroCustom", &PingpongDissolveCustom::SetValueToZeroCustom)
-      .Op("SetValueToZero", &PingpongDissolveCustom::SetValueToZero);
+      .Doc(
+          "Inverts meshrend's mask for good and dissolves it from minValue to maxValue over time "
+          "seconds.")
+      .Op("SetValueToZero", &PingpongDissolveCustom::SetValueToZero)
+      .Doc("Fades the piece out from 1 to minValue over 2 s.")
+      .NeedsNothing();
 }
 
 void PingpongDissolveCustom::Start() {

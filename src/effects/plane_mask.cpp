@@ -22,7 +22,11 @@ void PlaneMask::Register(Registry& r) {
       .Describe(
           "A cutting plane: writes its position and up direction to its renderers' own materials "
           "each frame.")
-      .Field("renderers", &PlaneMask::renderers);
+      .Field("renderers", &PlaneMask::renderers)
+      .Doc(
+          "The renderers whose own first material gets the plane's position (pV) and up direction "
+          "(pN) each frame.")
+      .NeedsNothing();
 }
 
 void PlaneMask::Update() {

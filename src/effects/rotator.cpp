@@ -10,7 +10,10 @@ void rotator::Register(Registry& r) {
   r.Component<rotator>("rotator")
       .Describe("Spins its object about the world axes at a constant speed.")
       .Field("speed", &rotator::speed)
-      .Field("direction", &rotator::direction);
+      .Doc("Degrees per second, multiplied by direction.")
+      .Field("direction", &rotator::direction)
+      .Doc("The world axes to spin about, scaled: [0, 1, 0] spins about the vertical.")
+      .NeedsNothing();
 }
 
 void rotator::Update() {

@@ -9,7 +9,9 @@ namespace sc {
 void TextCulling::Register(Registry& r) {
   r.Component<TextCulling>("TextCulling")
       .Describe("Lets the renderer skip its world text label while the label is out of view.")
-      .Private("label", &TextCulling::label);
+      .Private("label", &TextCulling::label)
+      .Doc("The world text label of its object, found at Start.")
+      .NeedsSibling("TextLabel", "its label is the one culled");
 }
 
 void TextCulling::Start() {

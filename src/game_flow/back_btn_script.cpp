@@ -12,15 +12,22 @@ void BackBtnScript::GetBackCamera() {
 
 void BackBtnScript::Register(Registry& r) {
   using S = CurrentBtnState;
-  r.Enum<S>("CurrentBtnState", {{"SugarCaneMachine", S::SugarCaneMachine},
-                                {"CornMachine", S::CornMachine},
-                                {"PopCornMachine", S::PopCornMachine},
-                                {"EggMachine", S::EggMachine},
-                                {"None", S::None}});
+  r.Enum<S>("CurrentBtnState",
+            {{"SugarCaneMachine", S::SugarCaneMachine},
+             {"CornMachine", S::CornMachine},
+             {"PopCornMachine", S::PopCornMachine},
+             {"EggMachine", S::EggMachine},
+             {"None", S::None}},
+            "The station a back button belongs to.");
   r.Component<BackBtnScript>("BackBtnScript")
       .Describe("The back button: flies the camera back to the character.")
       .Field("currentBtnState", &BackBtnScript::currentBtnState)
-      .Op("GetBackCamera", &BackBtnScript::GetBackCamera);
+      .Doc(
+          "Which station the button leads back from; kept from the designers' scenes, the game "
+          "reads nothing from it.")
+      .Op("GetBackCamera", &BackBtnScript::GetBackCamera)
+      .Doc("Tells the game manager to fly the camera back to the character (MoveCamBack).")
+      .NeedsNothing();
 }
 
 }  // namespace sc

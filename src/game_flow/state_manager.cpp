@@ -6,7 +6,8 @@ namespace sc {
 
 void StateManager::Register(Registry& r) {
   r.Component<StateManager>("StateManager")
-      .Describe("A marker the scenes carry; it holds nothing and does nothing.");
+      .Describe("A marker the scenes carry; it holds nothing and does nothing.")
+      .NeedsNothing();
 }
 
 }  // namespace sc

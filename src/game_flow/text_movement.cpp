@@ -42,13 +42,22 @@ void TextMovement::Register(Registry& r) {
   r.Component<TextMovement>("TextMovement")
       .Describe("A floating \"+1\" text that rises, fades and hides.")
       .Private("_mainCam", &TextMovement::_mainCam)
+      .Doc("The main camera, found at Awake; the text faces the way it looks.")
       .Field("earningText", &TextMovement::earningText)
+      .Doc("The label that shows \"+1\" and fades out.")
       .Private("_goldenWaterFactor", &TextMovement::_goldenWaterFactor)
+      .Doc("Kept from the designers' scenes; always 1.")
       .Field("changedColor", &TextMovement::changedColor)
+      .Doc("The label's colour each time it shows, before it fades to transparent over 1 s.")
       .Field("move", &TextMovement::move)
+      .Doc("True from ShowText until the text hides itself 0.9 s after showing.")
       .Op("ShowText", &TextMovement::ShowText)
+      .Doc("Sets the label to \"+1\" and shows the text.")
       .Op("DisableObject", &TextMovement::DisableObject)
-      .Op("CustomUpdate", &TextMovement::CustomUpdate);
+      .Doc("Hides the text (called 0.9 s after it shows).")
+      .Op("CustomUpdate", &TextMovement::CustomUpdate)
+      .Doc("Does nothing; the particle manager calls it for every text each frame.")
+      .NeedsReference("earningText", "the label that shows and fades");
 }
 
 }  // namespace sc

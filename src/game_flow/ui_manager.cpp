@@ -40,18 +40,28 @@ void UiManager::Register(Registry& r) {
   r.Component<UiManager>("UiManager")
       .Describe("The harvest counters on screen: adds one to a crop's counter or clears it.")
       .Field("sugarCaneText", &UiManager::sugarCaneText)
+      .Doc("The label that shows the sugarcane counter.")
       .Field("cornText", &UiManager::cornText)
+      .Doc("The label that shows the corn counter.")
       .Field("sugarCaneTextCounter", &UiManager::sugarCaneTextCounter)
+      .Doc("Sugarcane pickups counted since the last clear; basket zones read it.")
       .Field("cornTextCounter", &UiManager::cornTextCounter)
+      .Doc("Corn pickups counted since the last clear; basket zones read it.")
       .Computed("_instance", {ValueKind::Reference},
                 [](const UiManager& u, ReadContext& ctx) -> Json {
                   Ref<UiManager> i = UiManager::instance(u.scene());
                   return i ? ctx.PathOf(i.handle(), SlotTable::Kind::Component) : Json(nullptr);
                 })
+      .Doc("The scene's live counters (the last one woken); null before any wakes.")
       .Op("UpdateText", &UiManager::UpdateText)
       .Params({"temp"})
+      .Doc(
+          "Adds one to a crop's counter and shows it: temp 0 sugarcane, 1 corn, any other ignored.")
       .Op("UpdateTextToZero", &UiManager::UpdateTextToZero)
-      .Params({"temp"});
+      .Params({"temp"})
+      .Doc("Clears a crop's counter and its label: temp 0 sugarcane, 1 corn.")
+      .NeedsReference("sugarCaneText", "the sugarcane counter is shown there")
+      .NeedsReference("cornText", "the corn counter is shown there");
 }
 
 }  // namespace sc

@@ -33,11 +33,23 @@ void MyBasketObjects::ResetCounter(int _value) {
 }
 
 void MyBasketObjects::Register(Registry& r) {
-  r.Record<MyBasketObjects>("MyBasketObjects")
+  r.Record<MyBasketObjects>("MyBasketObjects",
+                            "One crop's entry in the character's basket: counts the pickups "
+                            "that arrive and shows one more model every so many.")
       .Field("_name", &MyBasketObjects::_name)
+      .Doc("A label for the designers (\"SugarCane\", \"Corn\"); nothing reads it.")
       .Field("objects", &MyBasketObjects::objects)
+      .Doc(
+          "The basket models shown one by one as pickups arrive; with a stack, the stack's slots "
+          "are shown instead.")
       .Field("index", &MyBasketObjects::index)
-      .Private("_counter", &MyBasketObjects::_counter);
+      .Doc(
+          "The model (or stack slot) the next reveal shows; wraps in a basket, stays on the last "
+          "slot of a full stack.")
+      .Private("_counter", &MyBasketObjects::_counter)
+      .Doc(
+          "Pickups of this crop arrived so far; every 25th cane or 20th corn shows the next "
+          "basket model, every 5th the next stack item (2nd for canes on a machine's stack).");
 }
 
 }  // namespace sc

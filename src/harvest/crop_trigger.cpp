@@ -25,20 +25,49 @@ void CropTrigger::Register(Registry& r) {
   r.Component<CropTrigger>("CropTrigger")
       .Describe("A crop: loses one stage each time the tool touches it and launches a pickup.")
       .Field("counter", &CropTrigger::counter)
+      .Doc("The stage of objects the next touch cuts; 0 for a whole crop, reset when it regrows.")
       .Field("objects", &CropTrigger::objects)
+      .Doc(
+          "The crop's stage models, cut one per touch from the first; the last cut tells the "
+          "field. AssignCrops fills it from the first children.")
       .Field("validate", &CropTrigger::validate)
+      .Doc(
+          "When true, the editor's set-up step runs AssignCrops and sets col to the object's own "
+          "collider.")
       .Field("fieldGrow", &CropTrigger::fieldGrow)
+      .Doc(
+          "The field told when this crop is cut down completely; the field's set-up step fills "
+          "it in.")
       .Field("_cropType", &CropTrigger::_cropType)
+      .Doc(
+          "What the crop is: SugarCane turns away and shrinks, Corn vanishes, Custom launches no "
+          "pickup and counts towards the trolleys on each last touch.")
       .Field("_assignCounter", &CropTrigger::_assignCounter)
+      .Doc("How many of the first children AssignCrops takes as stages; 3 on the farm.")
       .Private("startPosition", &CropTrigger::startPosition)
+      .Doc("The crop's local position at Start.")
       .Field("col", &CropTrigger::col)
+      .Doc("The collider a regrown wave switches back on (ActivateCollider).")
       .Field("speed", &CropTrigger::speed)
+      .Doc("Kept from the designers' scenes; nothing reads it.")
       .Field("customCounter", &CropTrigger::customCounter)
+      .Doc("Kept from the designers' scenes; nothing reads it (the stack counts Custom crops).")
       .Op("IsTriggered", &CropTrigger::IsTriggered)
+      .Doc(
+          "One touch of the tool: hides the next stage, launches a pickup of _cropType, shakes "
+          "the crop; the last stage tells fieldGrow and takes the crop away.")
       .Op("ActivateCollider", &CropTrigger::ActivateCollider)
+      .Doc("Switches col back on, so the regrown crop can be cut again.")
       .Op("ActivateObject", &CropTrigger::ActivateObject)
+      .Doc("Shows every stage again and starts the count from the first.")
       .Op("AssignCrops", &CropTrigger::AssignCrops)
-      .Op("OnValidate", &CropTrigger::OnValidate);
+      .Doc("Makes objects the first _assignCounter children; a negative count is a scene fault.")
+      .Op("OnValidate", &CropTrigger::OnValidate)
+      .Doc("The editor's set-up step: with validate true, runs AssignCrops and fills col.")
+      .NeedsSibling("Collider",
+                    "the tool touches the crop's trigger collider; a finished crop switches it off")
+      .NeedsReference("fieldGrow", "the last stage cut tells the field")
+      .NeedsReference("col", "a regrown wave switches this collider back on");
 }
 
 CropTrigger& CropTriggerOf(Transform& crop) {

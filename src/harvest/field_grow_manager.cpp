@@ -16,21 +16,52 @@ void FieldGrowManager::Register(Registry& r) {
   r.Component<FieldGrowManager>("FieldGrowManager")
       .Describe("A field of crops: counts the cut ones and grows them back in a wave.")
       .Field("growFields", &FieldGrowManager::growFields)
+      .Doc("The field's patches; only the one at index regrows.")
       .Field("index", &FieldGrowManager::index)
+      .Doc("The entry of growFields that regrows and that the editor's set-up step fills.")
       .Field("_validate", &FieldGrowManager::_validate)
+      .Doc(
+          "When true, the editor's set-up step writes every patch's delays and claims the "
+          "patch's crops, then clears it.")
       .Field("maxCounter", &FieldGrowManager::maxCounter)
+      .Doc(
+          "How many crops must be cut down before the field regrows (8 s later); the set-up step "
+          "makes it the patch's crop count.")
       .Private("_counter", &FieldGrowManager::_counter)
+      .Doc("Crops cut down completely since the last regrowth.")
       .Field("_parentChanger", &FieldGrowManager::_parentChanger)
+      .Doc("Editor time: the parent of the copies instantiator makes.")
       .Field("instantiator", &FieldGrowManager::instantiator)
+      .Doc(
+          "When true, the editor's set-up step puts a copy of sugarCane on each crop of the "
+          "patch, at sugarCane's height.")
       .Field("sugarCane", &FieldGrowManager::sugarCane)
+      .Doc("Editor time: the template instantiator copies.")
       .Field("assignCrops", &FieldGrowManager::assignCrops)
+      .Doc("Kept from the designers' scenes; nothing reads it (AssignCropValidate does the work).")
       .Field("parent", &FieldGrowManager::parent)
+      .Doc("Editor time: rows whose children become the patch's crops, row after row.")
       .Field("AssignCropValidate", &FieldGrowManager::AssignCropValidate)
+      .Doc(
+          "When true, the editor's set-up step fills the patch from parent's children, writes "
+          "the delays, claims the crops and sets maxCounter.")
       .Op("IncreaseCounter", &FieldGrowManager::IncreaseCounter)
+      .Doc(
+          "Counts one crop cut down; at maxCounter stops the cutting animation and calls "
+          "GrowField 8 s later.")
       .Op("DisableAnimator", &FieldGrowManager::DisableAnimator)
+      .Doc("Clears the Attack flag of the game manager's animator.")
       .Op("GrowField", &FieldGrowManager::GrowField)
+      .Doc(
+          "Shrinks the patch at index to nothing and grows it back in a wave, each crop after "
+          "its delay.")
       .Op("ScaleAllCropsDown", &FieldGrowManager::ScaleAllCropsDown)
-      .Op("OnValidate", &FieldGrowManager::OnValidate);
+      .Doc("Shrinks the crops of every patch to nothing.")
+      .Op("OnValidate", &FieldGrowManager::OnValidate)
+      .Doc(
+          "The editor's set-up step: what AssignCropValidate, _validate and instantiator ask "
+          "for.")
+      .NeedsNothing();
 }
 
 void FieldGrowManager::Start() {

@@ -14,13 +14,27 @@ constexpr float kFirstDelay = 0.01f;
 }  // namespace
 
 void GrowFieldClass::Register(Registry& r) {
-  r.Record<GrowFieldClass>("GrowFieldClass")
+  r.Record<GrowFieldClass>("GrowFieldClass",
+                           "One patch of a field: its crops in the order they grow back, each "
+                           "crop's delay and the easing of the 2-second grow.")
       .Field("name", &GrowFieldClass::name)
+      .Doc("A label for the designers; nothing reads it.")
       .Field("_crops", &GrowFieldClass::_crops)
+      .Doc(
+          "The patch's crops, each with a CropTrigger, in wave order; the last one's grow ends "
+          "the wave and brings the colliders back.")
       .Field("timeArr", &GrowFieldClass::timeArr)
+      .Doc(
+          "Seconds each crop of _crops waits before it grows, entry for entry; the editor's "
+          "set-up step fills it from _increaseVal.")
       .Field("_val", &GrowFieldClass::_val)
+      .Doc("The last delay the editor's set-up step wrote into timeArr, in seconds.")
       .Field("_increaseVal", &GrowFieldClass::_increaseVal)
-      .Field("easeType", &GrowFieldClass::easeType);
+      .Doc(
+          "Seconds between one crop's start and the next in the wave, the first waiting 0.01 s "
+          "more; the farm uses 0.15.")
+      .Field("easeType", &GrowFieldClass::easeType)
+      .Doc("The easing of each crop's grow from nothing to full size.");
 }
 
 void GrowFieldClass::SetTimeArray() {

@@ -218,58 +218,125 @@ void ParticleManager::Register(Registry& r) {
           "The pools of harvest pickups and floating texts: launches them from crops and flies "
           "them to the basket or a stack.")
       .Field("sugarCaneParticle", &P::sugarCaneParticle)
+      .Doc(
+          "The template of the sugarcane pickup; its child 1 is the part that spins on the way up.")
       .Private("_spawnedSugarCaneParticles", &P::_spawnedSugarCaneParticles)
+      .Doc("The pool of sugarcane pickups, made hidden at Awake.")
       .Private("sugarCaneParticleCounter", &P::sugarCaneParticleCounter)
+      .Doc("The sugarcane pickup launched next; wraps to 0 after the last.")
       .Field("cornParticle", &P::cornParticle)
+      .Doc("The template of the corn pickup; its child 1 spins on the way up.")
       .Private("_spawnedCornParticles", &P::_spawnedCornParticles)
+      .Doc("The pool of corn pickups, made hidden at Awake.")
       .Private("cornParticleCounter", &P::cornParticleCounter)
+      .Doc("The corn pickup launched next; wraps to 0 after the last.")
       .Field("leaveParticles", &P::leaveParticles)
+      .Doc("The template of the leaf burst shown beside each launched pickup.")
       .Private("_spawnedleaveParticless", &P::_spawnedleaveParticless)
+      .Doc("The pool of leaf bursts.")
       .Private("leaveParticlesCounter", &P::leaveParticlesCounter)
+      .Doc("The leaf burst shown next; wraps to 0 after the last.")
       .Field("cubeParticle", &P::cubeParticle)
+      .Doc(
+          "The template of a corn cube, with a RigidBody, that drops out of the peeler; may be "
+          "empty on a farm without one.")
       .Private("_spawnedcubeParticles", &P::_spawnedcubeParticles)
+      .Doc("The pool of corn cubes.")
       .Field("cornCubeParent", &P::cornCubeParent)
+      .Doc("Where the corn cubes are made; needed once cubeParticle is set.")
       .Private("cubeParticleCounter", &P::cubeParticleCounter)
+      .Doc("The corn cube dropped next; wraps to 0 after the last.")
       .Field("glassCaps", &P::glassCaps)
+      .Doc("The template of the cap dropped onto a filled glass; may be empty.")
       .Private("_spawnedGlassCaps", &P::_spawnedGlassCaps)
+      .Doc("The pool of glass caps.")
       .Field("glassCapsParent", &P::glassCapsParent)
+      .Doc("Kept from the designers' scenes; the caps are made under the manager.")
       .Private("glassCapsCounter", &P::glassCapsCounter)
+      .Doc("The cap dropped next; moves on when a cap has landed.")
       .Field("glassStraw", &P::glassStraw)
+      .Doc("The template of the straw dropped into a capped glass; may be empty.")
       .Private("_spawnedglassStraws", &P::_spawnedglassStraws)
+      .Doc("The pool of straws.")
       .Field("glassStrawParent", &P::glassStrawParent)
+      .Doc("Kept from the designers' scenes; the straws are made under the manager.")
       .Private("glassStrawCounter", &P::glassStrawCounter)
+      .Doc("The straw dropped next; moves on when a straw has landed.")
       .Field("textParticle", &P::textParticle)
+      .Doc("The template of the floating \"+1\" text shown 4 units above a target.")
       .Private("_spawnedTextParticles", &P::_spawnedTextParticles)
+      .Doc("The pool of floating texts.")
       .Private("textParticleCounter", &P::textParticleCounter)
+      .Doc("The floating text shown next; wraps to 0 after the last.")
       .Field("SpawnCounter", &P::SpawnCounter)
+      .Doc(
+          "How many of each pickup, leaf burst, text, cap and straw the pools get at Awake; the "
+          "farm uses 24. Past the pool limit the rest are a reported fault.")
       .Field("SpawnCounterCubes", &P::SpawnCounterCubes)
+      .Doc("How many corn cubes the pool gets at Awake; the farm uses 12.")
       .Field("finalTarget", &P::finalTarget)
+      .Doc(
+          "Where pickups fly: the basket on the character (corn pickups always, sugarcane ones "
+          "while isStack is false).")
       .Field("_mainBag", &P::_mainBag)
+      .Doc("The basket; its scale is read at Awake and nothing uses it since. May be empty.")
       .Field("finalTargetsSugarCane", &P::finalTargetsSugarCane)
+      .Doc(
+          "The sugarcane stack's slots, filled by the stack at its Start; a sugarcane pickup flies "
+          "to the current one.")
       .Field("finalTargetsCorn", &P::finalTargetsCorn)
+      .Doc(
+          "The corn stack's slots, filled by the stack at its Start; revealed one per few pickups.")
       .Field("stack", &P::stack)
+      .Doc(
+          "The carried stack, with isStack: told of each revealed slot, and of each finished "
+          "Custom crop.")
       .Computed("_instance", {ValueKind::Reference},
                 [](const P& m, ReadContext& ctx) -> Json {
                   Ref<P> i = P::instance(m.scene());
                   return i ? ctx.PathOf(i.handle(), SlotTable::Kind::Component) : Json(nullptr);
                 })
+      .Doc("The scene's live manager (the last one woken); null before any wakes.")
       .Field("isStack", &P::isStack)
+      .Doc(
+          "True when pickups go onto the carried stack rather than into the basket; the on-screen "
+          "counters then stay still.")
       .Private("localScale", &P::localScale)
+      .Doc("_mainBag's local scale at Awake.")
       .Op("ActivateParticle", &P::ActivateParticle)
       .Params({"target", "cropType"})
+      .Doc(
+          "Launches the next pickup of cropType (SugarCane or Corn) near target: it bounces up, "
+          "spins, then flies to its target; a leaf burst shows beside it.")
       .Op("ActivateText", &P::ActivateText)
       .Params({"target"})
+      .Doc("Shows the next floating text 4 units above target.")
       .Op("ActivateCubeCornParticles", &P::ActivateCubeCornParticles)
       .Params({"target"})
+      .Doc(
+          "Drops the next corn cube at target, its body set falling; a cube without a RigidBody "
+          "is a reported fault.")
       .Op("ActivateGlass", &P::ActivateGlass)
       .Params({"target", "strawTarget", "objectToActive", "Straw"})
+      .Doc(
+          "Drops the next cap onto where the glass target is now; on landing shows "
+          "objectToActive and drops a straw at strawTarget.")
       .Op("ActivateGlassStraw", &P::ActivateGlassStraw)
       .Params({"StrawTarget", "strawObject"})
+      .Doc("Drops the next straw onto StrawTarget; on landing shows strawObject in its place.")
       .Op("SpawnParticles", &P::SpawnParticles)
       .Params({"counter"})
+      .Doc("Adds counter more entries to every pickup, leaf, text, cap and straw pool.")
       .Op("SpawnCornCubes", &P::SpawnCornCubes)
       .Params({"counter"})
-      .Op("ScaleUpDown", &P::ScaleUpDown);
+      .Doc("Adds counter more corn cubes to their pool; without cubeParticle, none.")
+      .Op("ScaleUpDown", &P::ScaleUpDown)
+      .Doc("Does nothing; kept because scenes still call it.")
+      .NeedsReference("sugarCaneParticle", "crops of sugarcane launch its copies")
+      .NeedsReference("cornParticle", "crops of corn launch its copies")
+      .NeedsReference("leaveParticles", "a leaf burst shows beside every launch")
+      .NeedsReference("textParticle", "the floating texts are its copies")
+      .NeedsReference("finalTarget", "pickups fly to the basket");
 }
 
 }  // namespace sc

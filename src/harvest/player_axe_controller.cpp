@@ -12,8 +12,14 @@ void PlayerAxeController::Register(Registry& r) {
   r.Component<PlayerAxeController>("PlayerAxeController")
       .Describe("The cutting tool: cuts the crops its collider enters.")
       .Field("particleObject", &PlayerAxeController::particleObject)
+      .Doc("The sparks, playing while the tool is inside a trigger; may be empty, for no sparks.")
       .Private("isInTrigger", &PlayerAxeController::isInTrigger)
-      .Op("DeactivateParticle", &PlayerAxeController::DeactivateParticle);
+      .Doc(
+          "True since the tool last entered a trigger, false since it last left one or was "
+          "hidden.")
+      .Op("DeactivateParticle", &PlayerAxeController::DeactivateParticle)
+      .Doc("Does nothing; kept because scenes still call it.")
+      .NeedsSibling("Collider", "the tool's trigger collider is what touches the crops");
 }
 
 void PlayerAxeController::OnTriggerEnter(Collider& other) {

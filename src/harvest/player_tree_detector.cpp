@@ -6,7 +6,8 @@ namespace sc {
 
 void PlayerTreeDetector::Register(Registry& r) {
   r.Component<PlayerTreeDetector>("PlayerTreeDetector")
-      .Describe("A marker on the character that scenes still name; it does nothing.");
+      .Describe("A marker on the character that scenes still name; it does nothing.")
+      .NeedsNothing();
 }
 
 }  // namespace sc

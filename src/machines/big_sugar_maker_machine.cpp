@@ -90,33 +90,67 @@ void BigSugarMakerMachine::ScrollBelts() {
 void BigSugarMakerMachine::Register(Registry& r) {
   using M = BigSugarMakerMachine;
   r.Component<M>("BigSugarMakerMachine")
-      .Describe("The sugar block and bar maker.")
+      .Describe(
+          "The sugar maker: sends sugar blocks along its conveyor, scrolls its belts and shows "
+          "the sugar bars.")
       .Field("scrollSpeed", &M::scrollSpeed)
+      .Doc(
+          "Texture lengths per second the belts' texture scrolls, from the game time; 0.5 by "
+          "default.")
       .Field("rend", &M::rend)
+      .Doc("The belts; their second material carries the scrolling texture.")
       .Field("parentSugarBlocks", &M::parentSugarBlocks)
+      .Doc("Where the sugar blocks are made under; may be empty, for the scene's root.")
       .Field("spawnPoint", &M::spawnPoint)
+      .Doc("Where blocks and bars are made and where each block sets off.")
       .Field("forwardPath", &M::forwardPath)
+      .Doc("The points a sugar block travels, handed to each copy.")
       .Field("sugarBlock", &M::sugarBlock)
+      .Doc("The template of a sugar block.")
       .Private("spawnedSugarBlocks", &M::spawnedSugarBlocks)
+      .Doc("The pool of sugar blocks, all set off one by one at Start.")
       .Private("currentSugarBlockIndex", &M::currentSugarBlockIndex)
+      .Doc("The block ActivateSugarBlock sends next; wraps after the last.")
       .Field("sugarBlockSpawnCounter", &M::sugarBlockSpawnCounter)
+      .Doc("How many sugar blocks Start makes; the farm uses 4.")
       .Field("sugarBlockActivationDelay", &M::sugarBlockActivationDelay)
+      .Doc("Seconds between one block setting off at Start and the next; the farm uses 1.")
       .Field("parentSugarBars", &M::parentSugarBars)
+      .Doc("Where the sugar bars are made under; may be empty.")
       .Field("forwardPathSugarBar", &M::forwardPathSugarBar)
+      .Doc("The points handed to each bar; bars are only placed, so nothing follows them.")
       .Field("startPointsSugarBars", &M::startPointsSugarBars)
+      .Doc("Where ActivateSugarBar shows the bars, one bar per point.")
       .Field("SugarBar", &M::SugarBar)
+      .Doc("The template of a sugar bar.")
       .Private("spawnedSugarBars", &M::spawnedSugarBars)
+      .Doc("The pool of sugar bars.")
       .Private("currentSugarBarIndex", &M::currentSugarBarIndex)
+      .Doc("Kept from the designers' scenes; nothing reads it.")
       .Field("SugarBarSpawnCounter", &M::SugarBarSpawnCounter)
+      .Doc(
+          "How many sugar bars Start makes; at least as many as startPointsSugarBars. The farm "
+          "uses 3.")
       .Field("speed", &M::speed)
+      .Doc("World units per second every sugar block moves; the farm uses 1.5.")
       .Op("SpawnSugarBlocks", &M::SpawnSugarBlocks)
       .Params({"num"})
+      .Doc("Makes num more hidden sugar blocks at spawnPoint.")
       .Op("SpawnSugarBars", &M::SpawnSugarBars)
       .Params({"num"})
+      .Doc("Makes num more hidden sugar bars at spawnPoint.")
       .RoutineOp("ActivateSugarBlocks", &M::ActivateSugarBlocks)
+      .Doc(
+          "Sets every block off from spawnPoint in turn, sugarBlockActivationDelay seconds "
+          "apart.")
       .Op("ActivateSugarBlock", &M::ActivateSugarBlock)
       .Params({"pos"})
-      .Op("ActivateSugarBar", &M::ActivateSugarBar);
+      .Doc("Sets the next block off from where pos is.")
+      .Op("ActivateSugarBar", &M::ActivateSugarBar)
+      .Doc("Shows a bar on each of startPointsSugarBars; the M key calls it too.")
+      .NeedsReference("spawnPoint", "blocks and bars are made there")
+      .NeedsReference("sugarBlock", "the sugar blocks are its copies")
+      .NeedsReference("SugarBar", "the sugar bars are its copies");
 }
 
 }  // namespace sc

@@ -30,8 +30,14 @@ void BladeMover::Register(Registry& r) {
   r.Component<BladeMover>("BladeMover")
       .Describe("Drives the crusher's blades in its late update.")
       .Field("blades", &BladeMover::blades)
+      .Doc("The blades released one after another and moved each late update.")
       .Field("delay", &BladeMover::delay)
-      .Field("speed", &BladeMover::speed);
+      .Doc(
+          "Seconds between one blade's release and the next, the first a second after Start; "
+          "the farm uses 0.3.")
+      .Field("speed", &BladeMover::speed)
+      .Doc("World units per second every blade moves up and down; the farm uses 2.5.")
+      .NeedsNothing();
 }
 
 }  // namespace sc

@@ -17,15 +17,31 @@ void GlassWithJuice::Register(Registry& r) {
   r.Component<G>("GlassWithJuice")
       .Describe("A glass that fills with juice at the juice machine.")
       .Private("machine", &G::machine)
+      .Doc("The juice station, taken from the game manager at Start.")
       .Field("juice", &G::juice)
+      .Doc("The juice body; its vertical scale is the level, 0 empty.")
       .Field("cap", &G::cap)
+      .Doc("The glass's lid, shown where a dropped cap lands.")
       .Field("straw", &G::straw)
+      .Doc("The glass's straw, shown where a dropped straw lands.")
       .Field("objectsToEnable", &G::objectsToEnable)
+      .Doc("Extras of the glass hidden when the station resets.")
       .Private("startposition", &G::startposition)
+      .Doc("The glass's local position at Start, where a reset puts it back.")
       .Op("JuiceUp", &G::JuiceUp)
+      .Doc(
+          "Fills the juice to the station's first scaleVals level over its timeToFill seconds, "
+          "the press running meanwhile; then the glass moves on.")
       .Op("JuiceDown", &G::JuiceDown)
+      .Doc("Empties the juice at once; hiding the glass does it too.")
       .Op("EnableDisableObjects", &G::EnableDisableObjects)
-      .Params({"temp"});
+      .Params({"temp"})
+      .Doc(
+          "Shows (true) or hides (false) objectsToEnable; false also puts the glass back at its "
+          "start and hides it.")
+      .NeedsReference("juice", "its vertical scale is the level that fills")
+      .NeedsReference("cap", "a dropped cap lands on it")
+      .NeedsReference("straw", "a dropped straw lands on it");
 }
 
 namespace {

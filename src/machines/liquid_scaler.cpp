@@ -12,13 +12,24 @@ namespace sc {
 void LiquidScaler::Register(Registry& r) {
   using L = LiquidScaler;
   r.Component<L>("LiquidScaler")
-      .Describe("Raises a liquid's level and morphs its shape (ScaleLiquidVolume).")
+      .Describe("Raises a liquid's level one step per call, smoothly (ScaleLiquidVolume).")
       .Field("liquid", &L::liquid)
+      .Doc("The liquid whose level rises.")
       .Field("valueToMove", &L::valueToMove)
+      .Doc(
+          "The level the rise heads for; each call adds 1 / divVal. It goes on climbing past "
+          "full, where the shown level stops.")
       .Private("fromValue", &L::fromValue)
+      .Doc("The level shown now, taken from the liquid at Start.")
       .Field("_time", &L::_time)
+      .Doc("Seconds one step's rise takes, linearly; the farm uses 0.6.")
       .Field("divVal", &L::divVal)
-      .Op("ScaleLiquidVolume", &L::ScaleLiquidVolume);
+      .Doc("How many steps fill the liquid; the farm uses 8. 0 is a reported fault.")
+      .Op("ScaleLiquidVolume", &L::ScaleLiquidVolume)
+      .Doc(
+          "Raises the target level by one step and eases the liquid there over _time seconds; "
+          "the crusher's mouth calls it per arriving cane.")
+      .NeedsReference("liquid", "its level is what rises");
 }
 
 void LiquidScaler::Start() {

@@ -32,21 +32,38 @@ void SugarBlockScript::Register(Registry& r) {
   using B = SugarBlockScript;
   using S = B::CurrentState;
   r.Enum<S>("SugarBlockScript.CurrentState",
-            {{"idle", S::idle}, {"MovingForward", S::MovingForward}});
+            {{"idle", S::idle}, {"MovingForward", S::MovingForward}},
+            "What a sugar block is doing: idle waits (or has stopped), MovingForward travels its "
+            "path.");
   r.Component<B>("SugarBlockScript")
       .Describe("One sugar block on its way through the sugar maker.")
       .Field("rbs", &B::rbs)
+      .Doc("Kept from the designers' scenes; nothing reads it.")
       .Private("forwardPath", &B::forwardPath)
+      .Doc("The points the block travels, given by the sugar maker when it makes the copy.")
       .Field("currentIndex", &B::currentIndex)
+      .Doc("The point of forwardPath the block heads for now.")
       .Field("timeToLook", &B::timeToLook)
+      .Doc("Kept from the designers' scenes; a block never turns.")
       .Private("currentState", &B::currentState)
+      .Doc("MovingForward once set off, idle before and once it has stopped.")
       .Field("val", &B::val)
+      .Doc(
+          "The end margin: the block stops at the first reached point at least val from the end "
+          "(1 stops it on the last point, as on the farm).")
       .Op("CustomUpdate", &B::CustomUpdate)
+      .Doc("One frame of the block, called by the sugar maker: moves it while MovingForward.")
       .Op("MoveForward", &B::MoveForward)
+      .Doc(
+          "Moves towards the current point and, once there, heads for the next or stops, in "
+          "sight.")
       .Op("Move", &B::Move)
       .Params({"target"})
+      .Doc("Moves the sugar maker's speed times the frame's time towards target, at its own depth.")
       .Op("IsReachedTarget", &B::IsReachedTarget)
-      .Params({"target"});
+      .Params({"target"})
+      .Doc("Whether the block is within 0.2 of target at its own depth; a call changes nothing.")
+      .NeedsNothing();
 }
 
 }  // namespace sc

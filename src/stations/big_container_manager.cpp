@@ -16,10 +16,17 @@ void BigContainerManager::Register(Registry& r) {
       .Describe(
           "The big corn container: sends its corns out one by one along the designer's paths.")
       .Field("corns", &B::corns)
+      .Doc("The corns sent out, in order; each needs a SplineWalker to take it along its path.")
       .Field("pathManagers", &B::pathManagers)
+      .Doc("The paths a corn may be sent along, one picked at random for each.")
       .Field("cornOnTime", &B::cornOnTime)
+      .Doc("Seconds between two corns sent out.")
       // Called by name, the sending starts afresh on this container.
-      .RoutineOp("ThrowCorns", &B::ThrowCorns);
+      .RoutineOp("ThrowCorns", &B::ThrowCorns)
+      .Doc(
+          "Starts the sending afresh: each corn in turn, after cornOnTime, is put on a random path "
+          "and shown. Start does it once.")
+      .NeedsNothing();
 }
 
 void BigContainerManager::Start() {

@@ -20,10 +20,18 @@ void CornTrigger::Register(Registry& r) {
           "Feeds corn cubes to the corn machine: each tagged cube that enters drops one pooled "
           "cube at the next drop point.")
       .Field("cube", &CornTrigger::cube)
+      .Doc("Kept from the designers' scenes; nothing in the game reads it.")
       .Field("targets", &CornTrigger::targets)
+      .Doc("Drop points, used in turn: each accepted entry drops one pool cube at the next.")
       .Field("index", &CornTrigger::index)
+      .Doc("The drop point the next cube falls at.")
       .Op("Instantiate", &CornTrigger::Instantiate)
-      .Params({"target"});
+      .Params({"target"})
+      .Doc(
+          "Drops the next cube of the pickup manager's pool at targets[index] and moves index on; "
+          "target is not used.")
+      .NeedsSibling("Collider", "a trigger collider is where loose cubes enter")
+      .NeedsTag("CornCubes", "only entering objects with this tag are taken");
 }
 
 void CornTrigger::OnTriggerEnter(Collider& other) {

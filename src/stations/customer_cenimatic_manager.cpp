@@ -22,14 +22,26 @@ void CustomerCenimaticManager::Register(Registry& r) {
           "Key-driven staging for the customer scenes: replays emojis and things, pops demand "
           "bubbles in and out.")
       .Field("emojis", &CustomerCenimaticManager::emojis)
+      .Doc("Emoji objects; keys 1 and 2 (number row) replay entries 1 and 2 and hide every demand.")
       .Field("things", &CustomerCenimaticManager::things)
+      .Doc("Objects keys P and S replay (entries 0 and 1).")
       .Field("demand", &CustomerCenimaticManager::demand)
+      .Doc(
+          "Three demand bubbles; keypad 1 to 3 pops one in (to scale 0.2), and it pops out 5 s "
+          "later.")
       .Field("popTime", &CustomerCenimaticManager::popTime)
+      .Doc("Seconds a bubble takes to pop in or out.")
       .Field("easeType", &CustomerCenimaticManager::easeType)
+      .Doc("The easing of the bubbles' pops.")
       .Private("counter", &CustomerCenimaticManager::counter)
+      .Doc("Kept from the designers' scenes; nothing in the game reads it.")
       .Op("off1", &CustomerCenimaticManager::off1)
+      .Doc("Pops demand bubble 0 out (called 5 s after it shows).")
       .Op("off2", &CustomerCenimaticManager::off2)
-      .Op("off3", &CustomerCenimaticManager::off3);
+      .Doc("Pops demand bubble 1 out (called 5 s after it shows).")
+      .Op("off3", &CustomerCenimaticManager::off3)
+      .Doc("Pops demand bubble 2 out (called 5 s after it shows).")
+      .NeedsNothing();
 }
 
 void CustomerCenimaticManager::Update() {

@@ -58,17 +58,35 @@ void EggSystemManager::Register(Registry& r) {
   r.Component<E>("EggSystemManager")
       .Describe("The egg stove station.")
       .Field("animSandwich", &E::animSandwich)
+      .Doc("The sandwich's animation controller (flag MakeSandwich).")
       .Field("animFrypan", &E::animFrypan)
+      .Doc("The pan's animation controller (flag PanIdle).")
       .Field("animFire", &E::animFire)
+      .Doc("The flame's animation controller (flag Fire).")
       .Field("plate", &E::plate)
+      .Doc("Kept from the designers' scenes; nothing in the game reads it.")
       .Field("eggMat", &E::eggMat)
+      .Doc(
+          "The egg's material, darkened in three steps by ChangeEggColor (the asset itself: every "
+          "egg drawn with it).")
       .Private("counter", &E::counter)
+      .Doc("How many times ChangeEggColor has run; after three the egg stays at its darkest.")
       .Op("ChangeFire", &E::ChangeFire)
+      .Doc("Lights the flame (Fire on).")
       .Op("OnEggFry", &E::OnEggFry)
+      .Doc("Starts frying (PanIdle off); key S does the same while the station is on.")
       .Op("ChangeEggColor", &E::ChangeEggColor)
+      .Doc("Darkens the egg one step, for the first three calls.")
       .Op("OffFryEgg", &E::OffFryEgg)
+      .Doc("Stops frying and puts the flame out.")
       .Op("SwitchToSandwich", &E::SwitchToSandwich)
-      .Op("OnPlate", &E::OnPlate);
+      .Doc("Starts the sandwich (MakeSandwich on); key E does this and OffFryEgg.")
+      .Op("OnPlate", &E::OnPlate)
+      .Doc("Ends the sandwich (MakeSandwich off).")
+      .NeedsReference("animSandwich", "the sandwich steps play on it")
+      .NeedsReference("animFrypan", "the frying steps play on it")
+      .NeedsReference("animFire", "the flame steps play on it")
+      .NeedsReference("eggMat", "ChangeEggColor darkens it");
 }
 
 }  // namespace sc

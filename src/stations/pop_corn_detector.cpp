@@ -15,7 +15,11 @@ void PopCornDetector::Register(Registry& r) {
   r.Component<PopCornDetector>("PopCornDetector")
       .Describe(
           "Where the popcorn paths end: an arriving piece stops and leaves the station's list.")
-      .Field("manager", &PopCornDetector::manager);
+      .Field("manager", &PopCornDetector::manager)
+      .Doc("The popcorn station whose list an arriving piece leaves.")
+      .NeedsReference("manager", "arriving pieces leave its list")
+      .NeedsSibling("Collider", "a trigger collider is where the paths end")
+      .NeedsTag("popcorn", "only arriving pieces with this tag are stopped");
 }
 
 // A piece that comes back in (its walker already gone) is only taken off the list again.

@@ -20,8 +20,12 @@ void SetPopCornAnimatorClip::Register(Registry& r) {
           "A relay on an animated object of the popcorn station: its clip events reach the station "
           "through it.")
       .Field("setPopCornAnimatorClip", &S::setPopCornAnimatorClip)
+      .Doc("The popcorn station the clip events are passed to.")
       .Op("CapMove", &S::CapMove)
-      .Op("PopCornIdle", &S::PopCornIdle);
+      .Doc("Passes on to the station's CapMoveUp.")
+      .Op("PopCornIdle", &S::PopCornIdle)
+      .Doc("Passes on to the station's PopCornIdle.")
+      .NeedsReference("setPopCornAnimatorClip", "the clip events go to it");
 }
 
 }  // namespace sc

@@ -49,6 +49,9 @@ Registry::Registry() {
   setEnabled.name = "SetEnabled";
   setEnabled.paramKinds = {FieldTraits<bool>::Describe()};
   setEnabled.paramNames = {"enabled"};
+  setEnabled.description =
+      "Switches the component on or off; a switched-off component gets no updates and its "
+      "OnDisable runs.";
   setEnabled.paramTypes = {typeid(bool)};
   setEnabled.call = [](sc::Component& c, const Json* args, size_t n, ValueContext& ctx) {
     if (n != 1) throw SceneFault("SetEnabled takes 1 argument");
@@ -63,15 +66,21 @@ Registry::Registry() {
   PropertyListBuilder<sc::Component>(builtinProperties_)
       .Property(
           "enabled", [](const sc::Component& c) { return c.enabled(); },
-          [](sc::Component& c, bool on) { c.SetEnabled(on); });
+          [](sc::Component& c, bool on) { c.SetEnabled(on); })
+      .Doc("Whether the component is switched on, as SetEnabled sets it.");
   RegisterObjectProperties(*this);
-  Enum<Ease>("Ease", [] {
-    std::vector<std::pair<std::string, Ease>> v;
-    for (int i = 0; i < static_cast<int>(Ease::Count); ++i)
-      v.emplace_back(std::string(EaseName(static_cast<Ease>(i))), static_cast<Ease>(i));
-    return v;
-  }());
-  Enum<Space>("Space", {{"Self", Space::Self}, {"World", Space::World}});
+  Enum<Ease>(
+      "Ease",
+      [] {
+        std::vector<std::pair<std::string, Ease>> v;
+        for (int i = 0; i < static_cast<int>(Ease::Count); ++i)
+          v.emplace_back(std::string(EaseName(static_cast<Ease>(i))), static_cast<Ease>(i));
+        return v;
+      }(),
+      "How a tween moves from start to end over its time: Linear at an even pace, In "
+      "slow at first, Out slow at the end, InOut slow at both.");
+  Enum<Space>("Space", {{"Self", Space::Self}, {"World", Space::World}},
+              "Which axes a movement or turn follows: the object's own (Self) or the world's.");
 }
 
 void Registry::AddType(std::unique_ptr<TypeInfo> info) {

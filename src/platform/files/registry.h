@@ -21,6 +21,7 @@
 // Fields go through FieldTraits<T> (field_traits.h), which knows how each C++ kind reads from
 // and writes to JSON and how references inside a copied template are remapped. A wrong member
 // is a compile error; a wrong name is caught when the scene loads.
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -49,6 +50,7 @@ class Material;
 struct FieldInfo {
   std::string name;
   bool isPublic = true;
+  std::string description;  // what it means, for the reference and the schemas (.Doc)
   std::string kind;  // what the scene file gives, for messages ("a number", "a reference ...")
   std::function<Json(const void* owner, ReadContext&)> read;
   std::function<void(void* owner, const Json&, ValueContext&)> write;  // null for computed fields
@@ -79,7 +81,8 @@ struct PropertyInfo {
     Materials,  // NAME[k].PROPERTY: of the material in slot k
   };
   std::string name;
-  ValueKind kind;  // of the value, or of the entry, or Material
+  std::string description;  // what it means (.Doc), as for a field
+  ValueKind kind;           // of the value, or of the entry, or Material
   Form form = Form::Value;
   // The value (Value), the entry `key` (Keyed: null, with `error` set, when there is none), or
   // all the material's properties (Material).
@@ -155,6 +158,12 @@ class PropertyListBuilder {
   template <class Get, class Count>
   PropertyListBuilder& MaterialSlots(std::string name, Get get, Count count) {
     list_->push_back(MakeSlots(std::move(name), std::move(get), std::move(count)));
+    return *this;
+  }
+  // What the property registered just before means, as a field's .Doc says.
+  PropertyListBuilder& Doc(std::string text) {
+    if (list_->empty()) BrokenInvariant("Doc describes the last property; there is none");
+    list_->back().description = std::move(text);
     return *this;
   }
 
@@ -249,6 +258,7 @@ class BoundArg {
 
 struct OpInfo {
   std::string name;
+  std::string description;  // what a call does (.Doc)
   std::vector<std::string> paramKinds;
   std::vector<std::string> paramNames;  // for the reference; empty until named with Params
   std::vector<std::type_index> paramTypes;
@@ -264,6 +274,16 @@ struct OpInfo {
   // what validate follows to find lists that reach themselves.
   std::vector<std::string> raises;
   size_t arity() const { return paramKinds.size(); }
+};
+
+// One thing a component's set-up must give it to work, stated beside its registration so a
+// set-up check can read it: a reference field that must be set, a component that must sit on
+// the same object, a child it reaches by index, a tag the objects it meets must carry.
+struct SetupNeed {
+  enum class Kind { Reference, Sibling, Child, Tag };
+  Kind kind = Kind::Reference;
+  std::string what;  // the field, the component type, the child index or the tag
+  std::string why;
 };
 
 struct TypeInfo {
@@ -282,6 +302,8 @@ struct TypeInfo {
   bool isEngine = false;    // engine components: their fields are the engine's, not the game's
   std::string group;        // the folder it is registered from, for the reference
   std::string description;  // one line: what it does
+  std::vector<SetupNeed> needs;
+  bool needsStated = false;  // set by any Needs... call, NeedsNothing among them
 
   const FieldInfo* FindField(std::string_view n) const;
   const OpInfo* FindOp(std::string_view n) const;
@@ -290,6 +312,7 @@ struct TypeInfo {
 
 struct RecordInfo {
   std::string name;
+  std::string description;
   std::type_index type = typeid(void);
   std::vector<FieldInfo> fields;
   const FieldInfo* FindField(std::string_view n) const;
@@ -297,6 +320,7 @@ struct RecordInfo {
 
 struct EnumInfo {
   std::string name;
+  std::string description;
   std::vector<std::pair<std::string, long long>> values;
   const std::string* NameOf(long long v) const;
   const long long* ValueOf(std::string_view n) const;
@@ -403,6 +427,13 @@ class FieldListBuilder {
     fields_->push_back(std::move(f));
     return *this;
   }
+  // What the field registered just before means: a sentence or two (its unit, what reads or
+  // changes it, a typical value), for `describe`, the reference page and the schemas.
+  FieldListBuilder& Doc(std::string text) {
+    if (fields_->empty()) BrokenInvariant("Doc describes the last field; there is none");
+    fields_->back().description = std::move(text);
+    return *this;
+  }
 
  protected:
   static const Owner* Self(const void* o) { return OwnerOf<Owner>(o); }
@@ -469,23 +500,56 @@ class TypeBuilder : public FieldListBuilder<C> {
   TypeBuilder& Property(std::string name, Get get, Set set = nullptr) {
     info_->properties.push_back(
         Props::MakeProperty(std::move(name), std::move(get), std::move(set)));
-    return *this;
+    return Last(Member::Property);
   }
   template <class Get, class Set = std::nullptr_t>
   TypeBuilder& KeyedProperty(std::string name, std::string missing, Get get, Set set = nullptr) {
     info_->properties.push_back(
         Props::MakeKeyed(std::move(name), std::move(missing), std::move(get), std::move(set)));
-    return *this;
+    return Last(Member::Property);
   }
   template <class Get>
   TypeBuilder& MaterialProperty(std::string name, Get get,
                                 std::function<Json(const Material*, ReadContext&)> all) {
     info_->properties.push_back(Props::MakeMaterial(std::move(name), std::move(get), all));
-    return *this;
+    return Last(Member::Property);
   }
   template <class Get, class Count>
   TypeBuilder& MaterialSlots(std::string name, Get get, Count count) {
     info_->properties.push_back(Props::MakeSlots(std::move(name), std::move(get), count));
+    return Last(Member::Property);
+  }
+  // What the member registered just before (a field, a property or an operation) means, in a
+  // sentence or two. An operation or a property is the last member while no field came after.
+  TypeBuilder& Doc(std::string text) {
+    bool fieldSince = this->fields_->size() != fieldsAtLast_;
+    if (last_ == Member::Op && !fieldSince) {
+      info_->ops.back().description = std::move(text);
+    } else if (last_ == Member::Property && !fieldSince) {
+      info_->properties.back().description = std::move(text);
+    } else {
+      FieldListBuilder<C>::Doc(std::move(text));
+    }
+    return *this;
+  }
+  // What a working component needs from its set-up (see SetupNeed). Each call adds one.
+  TypeBuilder& NeedsReference(std::string field, std::string why) {
+    if (!info_->FindField(field))
+      BrokenInvariant(info_->name + " needs reference \"" + field + "\": no such field");
+    return Need(SetupNeed::Kind::Reference, std::move(field), std::move(why));
+  }
+  TypeBuilder& NeedsSibling(std::string type, std::string why) {
+    return Need(SetupNeed::Kind::Sibling, std::move(type), std::move(why));
+  }
+  TypeBuilder& NeedsChild(int index, std::string why) {
+    return Need(SetupNeed::Kind::Child, std::to_string(index), std::move(why));
+  }
+  TypeBuilder& NeedsTag(std::string tag, std::string why) {
+    return Need(SetupNeed::Kind::Tag, std::move(tag), std::move(why));
+  }
+  // Works with whatever the scene gives (its fields' defaults included).
+  TypeBuilder& NeedsNothing() {
+    info_->needsStated = true;
     return *this;
   }
   TypeBuilder& OnAdded(void (*fn)(C&)) {
@@ -577,6 +641,18 @@ class TypeBuilder : public FieldListBuilder<C> {
     };
     op.resolveArg = ArgResolver<std::decay_t<A>...>();
     info_->ops.push_back(std::move(op));
+    return Last(Member::Op);
+  }
+  // Fields are counted rather than marked, as the base's Field knows nothing of this builder.
+  enum class Member { Field, Op, Property };
+  TypeBuilder& Last(Member m) {
+    last_ = m;
+    fieldsAtLast_ = this->fields_->size();
+    return *this;
+  }
+  TypeBuilder& Need(SetupNeed::Kind kind, std::string what, std::string why) {
+    info_->needs.push_back({kind, std::move(what), std::move(why)});
+    info_->needsStated = true;
     return *this;
   }
   template <class... A, class F, size_t... I>
@@ -596,6 +672,8 @@ class TypeBuilder : public FieldListBuilder<C> {
   }
   using Props = PropertyListBuilder<C>;
   TypeInfo* info_;
+  Member last_ = Member::Field;
+  size_t fieldsAtLast_ = 0;
 };
 
 template <class T>
@@ -629,18 +707,21 @@ class Registry {
     return TypeBuilder<C>(ref);
   }
   template <class R>
-  FieldListBuilder<R> Record(std::string name) {
+  FieldListBuilder<R> Record(std::string name, std::string description = {}) {
     auto info = std::make_unique<RecordInfo>();
     info->name = std::move(name);
+    info->description = std::move(description);
     info->type = typeid(R);
     RecordInfo& ref = *info;
     records_.emplace(ref.type, std::move(info));
     return FieldListBuilder<R>(ref.fields);
   }
   template <class E>
-  void Enum(std::string name, std::vector<std::pair<std::string, E>> values) {
+  void Enum(std::string name, std::vector<std::pair<std::string, E>> values,
+            std::string description = {}) {
     auto info = std::make_unique<EnumInfo>();
     info->name = std::move(name);
+    info->description = std::move(description);
     for (auto& [n, v] : values) info->values.emplace_back(n, static_cast<long long>(v));
     enums_.emplace(std::type_index(typeid(E)), std::move(info));
   }
@@ -664,6 +745,19 @@ class Registry {
     return names;
   }
   const std::vector<const TypeInfo*>& types() const { return order_; }
+  // Every registered record and enumeration, for the reference and the schemas.
+  std::vector<const RecordInfo*> records() const {
+    std::vector<const RecordInfo*> out;
+    for (const auto& [type, info] : records_) out.push_back(info.get());
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name < b->name; });
+    return out;
+  }
+  std::vector<const EnumInfo*> enums() const {
+    std::vector<const EnumInfo*> out;
+    for (const auto& [type, info] : enums_) out.push_back(info.get());
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name < b->name; });
+    return out;
+  }
   // The folder the types registered from now on belong to ("harvest"), for the reference.
   void SetGroup(std::string group) { group_ = std::move(group); }
   const std::vector<OpInfo>& builtinOps() const { return builtins_; }

@@ -451,7 +451,8 @@ bool LoadSceneContent(Scene& scene, const Json& doc, const std::string& file,
   loader.KeepPlaces(placed);
   size_t before = problems.size();
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (!IsOneOf(it.key(), kKeys)) {
+    // "$schema" is for the designer's editor, which checks the file against it.
+    if (!IsOneOf(it.key(), kKeys) && it.key() != "$schema") {
       problems.push_back({file, it.key(),
                           "unknown key \"" + it.key() + "\" of a scene" +
                               DidYouMean(it.key(), kKeys) + " (its keys: " + KeyList(kKeys) + ")"});
