@@ -2,7 +2,7 @@
 
 // What is where:
 //   ValueSchema          a field's or record field's kind as a schema (from the registry)
-//   ComponentSchema      one type: "type", "enabled" and its public fields, nothing else
+//   ComponentSchema      one type: "type", "enabled", a "note" and its public fields, nothing else
 //   SceneSchema          settings, materials, templates, objects
 //   ScriptSchema         top-level keys, steps (one kind each, with its own keys), comparisons
 // Every property carries a description: an editor shows it as the designer types.
@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "platform/core/input.h"
+#include "platform/core/invariant.h"
 #include "platform/files/registry.h"
-#include "platform/internal/invariant.h"
 #include "run/reference.h"
 #include "run/script.h"
 
@@ -113,6 +113,7 @@ OJson ComponentSchema(const Registry& r, const TypeInfo& t) {
        {{"type", "boolean"},
         {"default", true},
         {"description", "Whether the component starts switched on."}}},
+      {"note", {{"type", "string"}, {"description", "A comment for the designers; ignored."}}},
   };
   std::map<std::string, nlohmann::json> defaults = FreshDefaults(r, t);
   OJson fields = FieldsObject(r, t.fields, &defaults);
@@ -254,6 +255,7 @@ OJson ObjectSchema() {
        {{"type", "array"},
         {"items", DefRef("object")},
         {"description", "The objects below this one."}}},
+      {"note", {{"type", "string"}, {"description", "A comment for the designers; ignored."}}},
   };
   return {{"type", "object"},
           {"description", "An object: its name, place, components and children."},
@@ -288,6 +290,11 @@ OJson SceneSchema(const Registry& registry) {
   defs["object"] = ObjectSchema();
   OJson props = {
       {"$schema", SchemaKey()},
+      {"include",
+       {{"type", "array"},
+        {"items", {{"type", "string"}, {"minLength", 1}}},
+        {"description",
+         "Files of templates and materials this scene shares, relative to this file."}}},
       {"settings", SettingsSchema()},
       {"materials", MaterialsSchema()},
       {"templates",

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/internal/nesting.h"
+#include "platform/core/invariant.h"
 #include "platform/files/registry.h"
-#include "platform/internal/invariant.h"
+#include "platform/internal/nesting.h"
 #include "platform/motion/tween.h"
 #include "platform/view/material.h"
 

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <typeindex>
 
+#include "platform/core/invariant.h"
 #include "platform/files/registry.h"
 #include "platform/files/scene_file_text.h"
-#include "platform/internal/invariant.h"
 
 namespace sc {
 

@@ -1,6 +1,6 @@
 #include "platform/files/registry.h"
 
-#include "platform/internal/invariant.h"
+#include "platform/core/invariant.h"
 
 #include "platform/core/scene.h"
 #include "platform/files/scene_file_text.h"

@@ -34,10 +34,10 @@
 
 #include "platform/calls/event_list.h"
 #include "platform/core/component.h"
+#include "platform/core/invariant.h"
 #include "platform/files/field_traits.h"
 #include "platform/files/setup_rules.h"
 #include "platform/files/value_kind.h"
-#include "platform/internal/invariant.h"
 #include "platform/internal/phase_list.h"
 
 namespace sc {

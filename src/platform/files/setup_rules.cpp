@@ -1,7 +1,7 @@
 #include "platform/files/setup_rules.h"
 
+#include "platform/core/invariant.h"
 #include "platform/files/registry.h"
-#include "platform/internal/invariant.h"
 
 namespace sc {
 

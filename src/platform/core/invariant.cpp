@@ -1,4 +1,4 @@
-#include "platform/internal/invariant.h"
+#include "platform/core/invariant.h"
 
 #include <cstdio>
 #include <cstdlib>
