@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -126,7 +128,8 @@ TEST_F(RoutineTest, WaitsCountGameTime) {
       {0.1, 1, 0.25, 0, "woke in frame 3"},  {0.1, 1, 0.3, 0, "woke in frame 3"},
       {0.1, 0.5, 0.25, 0, "woke in frame 5"}, {0.1, 1, 0, 0, "woke in frame 1"},
       {0.02, 2, 1, 0, "woke in frame 25"},   {0.1, 1, 0.25, 3, "woke in frame 6"},
-      {0.1, 1, -1, 2, "woke in frame 3"},
+      {0.1, 1, -1, 2, "woke in frame 3"},    {0.1, 1, std::nan(""), 0, "woke in frame 1"},
+      {0.1, 1, std::nan(""), 2, "woke in frame 3"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.seconds << " s at scale " << row.timeScale);
@@ -366,6 +369,23 @@ TEST_F(RoutineTest, SleepersStoppedBeforeTheirTimeNeverWakeAndTheRestWakeOnTime)
   Frames(1);
   EXPECT_THAT(log, ElementsAre("keeper"));
   EXPECT_EQ(scene().routines().size(), 0u);
+}
+
+TEST_F(RoutineTest, NaNAndNegativeWaitsAmongSleepersLeaveTheOthersInTheirOrder) {
+  auto sleeper = [](Scene& scene, CallLog& out, std::string tag, double seconds) -> Routine {
+    co_await Wait(seconds);
+    out.push_back(tag + " " + FrameOf(scene));
+  };
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  struct Row {
+    const char* tag;
+    double seconds;
+  } rows[] = {{"c", 0.35},    {"nan1", nan}, {"a", 0.15},    {"neg", -2},   {"b", 0.25},
+              {"nan2", -nan}, {"d", 0.45},   {"-inf", -inf}, {"never", inf}};
+  for (const Row& row : rows) probe.StartCoroutine(sleeper(scene(), log, row.tag, row.seconds));
+  Frames(6);
+  EXPECT_THAT(log, ElementsAre("nan1 1", "neg 1", "nan2 1", "-inf 1", "a 2", "b 3", "c 4", "d 5"));
+  EXPECT_EQ(scene().routines().size(), 1u);  // the one that waits for ever
 }
 
 TEST_F(RoutineTest, ARoutineMayStopAnotherThatIsDueInTheSamePhase) {

@@ -5,7 +5,8 @@
 //   StartCoroutine(Blink());
 //
 // A routine runs at once, up to its first wait, when started. Waits:
-//   Wait(s)          first routine phase at which game time has grown by s (never the same frame)
+//   Wait(s)          first routine phase at which game time has grown by s (never the same frame;
+//                    a NaN or negative s waits as 0)
 //   NextFrame()      the next frame's routine phase
 //   NextFixedStep()  after the next physics step
 //   EndOfFrame()     the end of the current frame
@@ -78,7 +79,9 @@ struct WaitAwaiter {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
     h.promise().wait = kind;
-    h.promise().seconds = seconds;
+    // A NaN or negative wait is none: a NaN would never come due and would break the order
+    // of the sleepers' heap.
+    h.promise().seconds = seconds > 0 ? seconds : 0;
   }
   void await_resume() const noexcept {}
 };

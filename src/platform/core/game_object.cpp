@@ -1,6 +1,8 @@
 #include "platform/core/game_object.h"
 
 #include "platform/core/scene.h"
+#include <vector>
+#include "platform/core/scene.h"
 
 namespace sc {
 
@@ -41,13 +43,23 @@ void GameObject::SetActive(bool on) {
   scene_->OnActiveChanged(*this);
 }
 
+// Built from the leaf up in one pass: a chain is as deep as a scene holds objects.
 std::string GameObject::Path() const {
-  // Name[k] when earlier siblings share the name, so the path finds this very object.
-  const Transform* parent = transform_.parent();
-  int index = scene_->NamesakesBefore(*this);
-  std::string own = index > 0 ? name_ + "[" + std::to_string(index) + "]" : name_;
-  if (parent) return parent->gameObject().Path() + "/" + own;
-  return template_ ? "template:" + own : own;
+  std::vector<std::string> pieces;
+  const GameObject* top = this;
+  for (const GameObject* o = this; o;
+       o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr) {
+    // Name[k] when earlier siblings share the name, so the path finds this very object.
+    int index = scene_->NamesakesBefore(*o);
+    pieces.push_back(index > 0 ? o->name_ + "[" + std::to_string(index) + "]" : o->name_);
+    top = o;
+  }
+  std::string path = top->template_ ? "template:" : "";
+  for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+    if (it != pieces.rbegin()) path += '/';
+    path += *it;
+  }
+  return path;
 }
 
 }  // namespace sc

@@ -85,11 +85,17 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Depth first, children in order, on a stack of its own: a chain is as deep as a scene holds
+// objects.
 template <class T>
 T* GameObject::GetComponentInChildren() const {
-  if (auto* c = GetComponent<T>()) return c;
-  for (Transform* child : transform_.children()) {
-    if (auto* c = child->gameObject().GetComponentInChildren<T>()) return c;
+  std::vector<const Transform*> stack{&transform_};
+  while (!stack.empty()) {
+    const Transform* t = stack.back();
+    stack.pop_back();
+    if (auto* c = t->gameObject().GetComponent<T>()) return c;
+    const std::vector<Transform*>& children = t->children();
+    stack.insert(stack.end(), children.rbegin(), children.rend());
   }
   return nullptr;
 }

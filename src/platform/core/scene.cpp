@@ -120,10 +120,33 @@ void Scene::JoinNewcomers() {
   joining_.clear();
 }
 
-// Copies the subtree of `original` as a new parentless object. Children are read from a
-// snapshot, so the copy may be made under the original itself; the caller puts it in place.
-GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, HandleMap& map,
+// Copies the subtree of `original` as a new parentless object, depth first. Each object's
+// children are read from a snapshot as it is copied, so the copy may be made under the
+// original itself; the caller puts it in place. A stack of its own, not the call stack: a
+// chain is as deep as a scene holds objects.
+GameObject& Scene::CloneSubtree(const GameObject& original, HandleMap& map,
                                 std::vector<Component*>& clones) {
+  struct Pending {
+    const GameObject* original;
+    Transform* parent;
+  };
+  std::vector<Pending> pending{{&original, nullptr}};
+  GameObject* top = nullptr;
+  while (!pending.empty()) {
+    Pending next = pending.back();
+    pending.pop_back();
+    GameObject& o = CloneOne(*next.original, next.parent, map, clones);
+    if (!top) top = &o;
+    const std::vector<Transform*>& children = next.original->transform_.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      pending.push_back({&(*it)->gameObject(), &o.transform_});
+    }
+  }
+  return *top;
+}
+
+GameObject& Scene::CloneOne(const GameObject& original, Transform* parent, HandleMap& map,
+                            std::vector<Component*>& clones) {
   GameObject& o = Own(std::make_unique<GameObject>(*this, original.name_));
   Register(o);
   map.Add(original.handle_, o.handle_);
@@ -148,11 +171,6 @@ GameObject& Scene::CloneSubtree(const GameObject& original, Transform* parent, H
     if (ref.type_->added) ref.type_->added(ref);
     if (ref.type_->phases) joining_.push_back(&ref);
     clones.push_back(&ref);
-  }
-  const std::vector<Transform*>& now = original.transform_.children();
-  std::vector<const Transform*> children(now.begin(), now.end());
-  for (const Transform* child : children) {
-    CloneSubtree(child->gameObject(), &o.transform_, map, clones);
   }
   return o;
 }
@@ -205,7 +223,7 @@ GameObject& Scene::CloneUnwoken(const GameObject& original, Transform* parent) {
   CheckRoomFor(original);
   HandleMap map(registry_);
   std::vector<Component*> clones;
-  GameObject& copy = CloneSubtree(original, nullptr, map, clones);
+  GameObject& copy = CloneSubtree(original, map, clones);
   if (parent) {
     copy.transform_.AttachTo(*parent);
   } else {
@@ -323,16 +341,43 @@ bool Scene::LoadMore(const std::function<bool()>& build) {
   return true;
 }
 
-void Scene::DestroyNow(GameObject& o) {
-  Handle h = o.handle_;
-  if (slots_.Get(h, SlotTable::Kind::Object) != &o) return;
+// Children first, last to first, as the subtree goes: each object is switched off when the
+// walk reaches it and goes once its children have gone. The walk keeps its own stack (a
+// callback may load or unload and so destroy meanwhile: it stacks its walk above this one).
+void Scene::DestroyNow(GameObject& root) {
+  size_t base = subtreeWalk_.size();
+  subtreeWalk_.push_back({&root, 0});
+  while (subtreeWalk_.size() > base) {
+    WalkStep& step = subtreeWalk_.back();
+    GameObject& o = *step.object;
+    if (step.next == 0) {
+      step.next = 1;
+      if (!EnterDestroy(o)) {
+        subtreeWalk_.pop_back();
+        continue;
+      }
+    }
+    if (Transform* last = o.transform_.children_.back()) {
+      subtreeWalk_.push_back({&last->gameObject(), 0});  // `step` is stale from here
+      continue;
+    }
+    subtreeWalk_.pop_back();
+    LeaveDestroyed(o);
+  }
+}
+
+bool Scene::EnterDestroy(GameObject& o) {
+  if (slots_.Get(o.handle_, SlotTable::Kind::Object) != &o) return false;
   ++pathEpoch_;  // a later sibling of the same name moves up
   if (o.activeInHierarchy_ && !quitting_) {
     o.active_ = false;
     Deactivate(o);
   }
-  // Children first, last to first, as the subtree goes.
-  while (Transform* last = o.transform_.children_.back()) DestroyNow(last->gameObject());
+  return true;
+}
+
+void Scene::LeaveDestroyed(GameObject& o) {
+  Handle h = o.handle_;
   while (!o.components_.empty()) DestroyNow(*o.components_.back());
   // A template moved under a live object is still a template: it leaves that list too.
   o.transform_.DetachFromParent();
@@ -407,20 +452,40 @@ void Scene::DestroyNow(Component& c) {
 
 // ---- Activation
 
+// Depth first over the live part of the subtree. The children are read afresh at each step:
+// an Awake may move or copy children. An Awake that activates more stacks its walk above this
+// one, so the walk is found by index, never by reference.
 void Scene::AwakeSubtree(GameObject& root, std::vector<Component*>& toEnable) {
-  if (!root.activeInHierarchy_) return;
-  for (size_t i = 0; i < root.components_.size(); ++i) {
-    Component* c = root.components_[i].get();
-    if (!c->awoken_) {
-      c->awoken_ = true;
-      Guard(c, [&] { c->Awake(); });
-      AwaitStart(*c);
+  WalkSubtree(root, [&](GameObject& o) {
+    if (!o.activeInHierarchy_) return false;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component* c = o.components_[i].get();
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        Guard(c, [&] { c->Awake(); });
+        AwaitStart(*c);
+      }
+      toEnable.push_back(c);
     }
-    toEnable.push_back(c);
-  }
-  // Read afresh at each step: an Awake may move or copy children.
-  for (size_t i = 0; i < root.transform_.children_.size(); ++i) {
-    AwakeSubtree(root.transform_.GetChild(static_cast<int>(i)).gameObject(), toEnable);
+    return true;
+  });
+}
+
+// Visits `root` and, where `visit` returns true, its children in order, read afresh at each
+// step; a stack of its own, since a chain is as deep as a scene holds objects.
+template <class F>
+void Scene::WalkSubtree(GameObject& root, F&& visit) {
+  size_t base = subtreeWalk_.size();
+  if (visit(root)) subtreeWalk_.push_back({&root, 0});
+  while (subtreeWalk_.size() > base) {
+    WalkStep& step = subtreeWalk_.back();
+    Transform& t = step.object->transform_;
+    if (step.next >= t.children_.size()) {
+      subtreeWalk_.pop_back();
+      continue;
+    }
+    GameObject& child = t.GetChild(static_cast<int>(step.next++)).gameObject();
+    if (visit(child)) subtreeWalk_.push_back({&child, 0});  // `step` may be stale now
   }
 }
 
@@ -474,17 +539,16 @@ void Scene::Activate(GameObject& root) {
 
 void Scene::Deactivate(GameObject& root) {
   // Depth first; a subtree that was already inactive stays as it is.
-  if (!root.activeInHierarchy_) return;
-  root.activeInHierarchy_ = false;
-  ++root.activationEpoch_;
-  for (auto& c : root.components_) {
-    if (c->live_) Disable(*c);
-    routines_.StopAll(*c);
-  }
-  for (size_t i = 0; i < root.transform_.children_.size(); ++i) {
-    GameObject& child = root.transform_.GetChild(static_cast<int>(i)).gameObject();
-    if (child.activeInHierarchy_) Deactivate(child);
-  }
+  WalkSubtree(root, [&](GameObject& o) {
+    if (!o.activeInHierarchy_) return false;
+    o.activeInHierarchy_ = false;
+    ++o.activationEpoch_;
+    for (auto& c : o.components_) {
+      if (c->live_) Disable(*c);
+      routines_.StopAll(*c);
+    }
+    return true;
+  });
 }
 
 void Scene::OnActiveChanged(GameObject& o) {

@@ -271,6 +271,8 @@ class Scene {
   Component& AddRegisteredComponent(GameObject& object, std::type_index type);
   void Register(GameObject& object);
   void AwakeSubtree(GameObject& root, std::vector<Component*>& toEnable);
+  template <class F>
+  void WalkSubtree(GameObject& root, F&& visit);
   // Enables what the list holds from `from` on, as it stood when called.
   void EnableAll(const std::vector<Component*>& components, size_t from = 0);
   void Activate(GameObject& root);
@@ -291,9 +293,13 @@ class Scene {
   void RunFixedSteps();
   void FlushDestroys();
   void DestroyNow(GameObject& object);
+  bool EnterDestroy(GameObject& object);  // false: gone already
+  void LeaveDestroyed(GameObject& object);
   void DestroyNow(Component& component);
-  GameObject& CloneSubtree(const GameObject& original, Transform* parent, HandleMap& map,
+  GameObject& CloneSubtree(const GameObject& original, HandleMap& map,
                            std::vector<Component*>& clones);
+  GameObject& CloneOne(const GameObject& original, Transform* parent, HandleMap& map,
+                       std::vector<Component*>& clones);
   // A copy of `original`, last child of `parent` (or last root), whose life cycle has not run.
   GameObject& CloneUnwoken(const GameObject& original, Transform* parent);
   void CheckRoomFor(const GameObject& original);
@@ -362,6 +368,14 @@ class Scene {
   // the objects a hierarchy walk has still to visit.
   std::vector<Component*> enabling_;
   std::vector<GameObject*> activeWalk_;
+  // The subtree walks that call out (awaking, switching off, destroying): each object on the
+  // way down and the next child to visit (for a destroy, 0 until it is switched off). A walk
+  // started inside another stacks above it.
+  struct WalkStep {
+    GameObject* object;
+    size_t next;
+  };
+  std::vector<WalkStep> subtreeWalk_;
   struct PendingDestroy {
     Handle handle;
     SlotTable::Kind kind;

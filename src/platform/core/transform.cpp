@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/fault.h"
 #include "platform/core/game_object.h"
@@ -15,16 +16,55 @@ Vec3 DivideSafely(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
+// Depth first, children in order; a stale transform's subtree is stale already and has told
+// its watchers, so the walk goes round it. The walk climbs by parent and sibling slot, not by
+// the call stack: a chain is as deep as a scene holds objects.
 void Transform::MarkStale() {
-  if (stale_) return;  // its subtree is stale already and has told its watchers
-  stale_ = true;
-  Tell();
-  children_.ForEach([](Transform& c) { c.MarkStale(); });
+  if (stale_) return;
+  Transform* at = this;
+  for (;;) {
+    at->stale_ = true;
+    at->Tell();
+    Transform* next = at->FreshChildFrom(0);
+    while (!next && at != this) {
+      next = at->parent_->FreshChildFrom(at->siblingSlot_ + 1);
+      if (!next) at = at->parent_;
+    }
+    if (!next) return;
+    at = next;
+  }
 }
 
+Transform* Transform::FreshChildFrom(size_t index) const {
+  const std::vector<Transform*>& children = children_.items();
+  for (size_t i = index; i < children.size(); ++i) {
+    if (!children[i]->stale_) return children[i];
+  }
+  return nullptr;
+}
+
+// The stale ancestors first, from the highest down: a stale transform's subtree is stale too,
+// so they are the ones right above it. Short chains are kept on the call's own stack.
 void Transform::Recompute() const {
+  size_t depth = 0;
+  for (const Transform* t = parent_; t && t->stale_; t = t->parent_) ++depth;
+  if (depth == 0) return RecomputeOwn();
+  constexpr size_t kNear = 16;
+  const Transform* shortChain[kNear];
+  std::vector<const Transform*> far;
+  const Transform** chain = shortChain;
+  if (depth > kNear) {
+    far.resize(depth);
+    chain = far.data();
+  }
+  size_t n = 0;
+  for (const Transform* t = parent_; n < depth; t = t->parent_) chain[n++] = t;
+  while (n > 0) chain[--n]->RecomputeOwn();
+  RecomputeOwn();
+}
+
+void Transform::RecomputeOwn() const {
   if (parent_) {
-    parent_->Refresh();
     worldRotation_ = Normalize(parent_->worldRotation_ * localRotation_);
     worldScale_ = Scale(parent_->worldScale_, localScale_);
     worldPosition_ = parent_->worldPosition_ +

@@ -152,6 +152,7 @@ class Transform {
 #endif
   }
   void MarkStale();
+  Transform* FreshChildFrom(size_t index) const;  // the first not stale, from `index` on
   // Its own world values are stale now, and its subtree's too.
   void Changed() {
     stale_ = true;
@@ -165,6 +166,7 @@ class Transform {
     if (stale_) Recompute();
   }
   void Recompute() const;
+  void RecomputeOwn() const;  // from a parent that is fresh
   // Last child of `parent`, on making; the caller sees to the rest.
   void AttachTo(Transform& parent) {
     parent_ = &parent;
