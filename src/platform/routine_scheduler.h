@@ -54,6 +54,8 @@ class RoutineScheduler {
   void ResumeDue();
   void TakeFrameWaiters(int64_t frame, std::vector<RoutineId>& list);
   void TakeSleepers(double now, int64_t frame);
+  void TakeConditionWaiters(double now, int64_t frame);
+  bool AskCondition(RoutineId id, double now);
   void MarkStopped(Entry& e);
   void Free(Entry& e);
   Entry* FindEntry(RoutineId id);
@@ -89,6 +91,8 @@ class RoutineScheduler {
   size_t liveSleepers_ = 0;        // sleepers_ less those stopped since
   std::vector<RoutineId> due_;     // scratch for the phase being resumed, then in start order
   std::vector<RoutineId> notYet_;  // scratch: waits that began in this very frame
+  // Those waiting on a condition (asked once a frame each), and the scratch list of a check.
+  std::vector<RoutineId> conditionWaiters_, asking_;
   RoutineId nextId_ = 1;
   RoutineId running_ = 0;
   int depth_ = 0;
