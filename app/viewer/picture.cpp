@@ -111,8 +111,8 @@ void PictureMaker::Visit(const GameObject& object, bool onCanvas, Vec3 canvasOri
       AddRenderer(object, *r, out);
     } else if (auto* label = dynamic_cast<const TextLabel*>(c)) {
       bool screen = onCanvas || !label->world;
-      out.labels.push_back(
-          {&label->text, label->color, label->fontSize, screen, canvas, t.position()});
+      out.labels.push_back({&label->text, label->color, label->fontSize, screen, canvas,
+                            t.position(), label->enableCulling});
     } else if (auto* image = dynamic_cast<const UiImage*>(c)) {
       out.images.push_back({image->color, std::clamp(image->fillAmount, 0.0f, 1.0f), onCanvas,
                             canvas, t.position(), t.rotation(), t.lossyScale()});
@@ -224,6 +224,10 @@ void PictureMaker::AddTrail(const GameObject& object, const TrailEffect& t, doub
     d.color = {1, 1, 1, std::clamp(0.6f * fade, 0.0f, 1.0f)};
     out.items.push_back(d);
   }
+}
+
+bool Culled(const LabelItem& label, const Mat4& viewProjection) {
+  return label.culling && !label.onScreen && !InView(viewProjection, label.world);
 }
 
 float CanvasScale(Viewport vp) {

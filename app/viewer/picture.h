@@ -59,9 +59,13 @@ struct LabelItem {
   Color color;
   float fontSize = 14;  // canvas units on the screen; in the world, 25 is one unit tall
   bool onScreen = false;
-  Vec2 canvas;  // on the screen
-  Vec3 world;   // in the world
+  Vec2 canvas;           // on the screen
+  Vec3 world;            // in the world
+  bool culling = false;  // the label's enableCulling: not drawn while out of view
 };
+
+// A world label that culls and whose place is outside the camera's view is skipped, whole.
+bool Culled(const LabelItem& label, const Mat4& viewProjection);
 
 struct ImageItem {
   Color color;
