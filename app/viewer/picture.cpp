@@ -179,16 +179,12 @@ void PictureMaker::AddRenderer(const GameObject& object, const MeshRenderer& r,
 }
 
 void PictureMaker::AddPuffs(const GameObject& object, const ParticleEmitter& e, double now,
-                            Picture& out) const {
-  float rate = std::max(e.rate, 0.0f), life = std::max(e.lifetime, 0.01f);
-  if (rate <= 0) return;
-  double since = now - e.playingSince();
-  int count = std::min(kMaxPuffs, static_cast<int>(std::ceil(rate * life)));
+                            Picture& out) {
+  LivePuffs(e, now - e.playingSince(), kMaxPuffs, puffs_);
   Vec3 origin = object.transform().position();
-  for (int i = 0; i < count; ++i) {
-    double born = static_cast<double>(i) / rate;
-    if (since < born) break;
-    float age = static_cast<float>(std::fmod(since - born, static_cast<double>(life))) / life;
+  for (const Puff& puff : puffs_) {
+    int i = static_cast<int>(puff.index);
+    float age = puff.age;
     Vec3 drift{Scatter(i, 1), 1.2f + 0.5f * Scatter(i, 2), Scatter(i, 3)};
     DrawItem d;
     d.mesh = MeshKind::sphere;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/particle_puffs.h"
 #include "platform/ref.h"
 #include "platform/renderer.h"
 #include "viewer/view_math.h"
@@ -123,10 +124,11 @@ class PictureMaker {
   };
   void Visit(const GameObject& object, bool onCanvas, Vec3 canvasOrigin, double now, Picture& out);
   void AddRenderer(const GameObject& object, const MeshRenderer& r, Picture& out) const;
-  void AddPuffs(const GameObject& object, const ParticleEmitter& e, double now, Picture& out) const;
+  void AddPuffs(const GameObject& object, const ParticleEmitter& e, double now, Picture& out);
   void AddTrail(const GameObject& object, const TrailEffect& t, double now, Picture& out);
 
   std::unordered_map<uint64_t, std::vector<TrailPoint>> trails_;
+  std::vector<Puff> puffs_;  // scratch: one emitter's live puffs
   double lastPrune_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "harvest/particle_script.h"
 #include "harvest/stack_maker.h"
 #include "platform/copy_pool.h"
+#include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
@@ -141,6 +142,8 @@ void ParticleManager::ActivateParticle(Ref<Transform> target, CropType cropType)
   particleScript& leaf = CopyPool(_spawnedleaveParticless, leaveParticlesCounter).Next();
   leaf.transform().SetPosition({x, p.y + 1, z});
   leaf.gameObject().SetActive(true);
+  // A copy stays shown once used: a puff that has ended plays again when its copy comes round.
+  if (auto* puff = leaf.gameObject().GetComponent<ParticleEmitter>()) puff->Play();
 }
 
 void ParticleManager::ActivateText(Ref<Transform> target) {

@@ -64,12 +64,25 @@ void RegisterRenderTypes(Registry& r) {
                      .Op("SetBlendShapeWeight", &SkinnedMeshRenderer::SetBlendShapeWeight)
                      .Params({"index", "weight"});
   AddMaterialMembers(skinned);
+  r.Record<ParticleBurst>("ParticleBurst")
+      // Seconds into each round of the emitter.
+      .Field("time", &ParticleBurst::time)
+      // Puffs given off at once.
+      .Field("count", &ParticleBurst::count);
   r.Component<ParticleEmitter>("ParticleEmitter")
       .Describe("Emits particles while it plays (Play, Stop).")
       .Field("playOnAwake", &ParticleEmitter::playOnAwake)
       .Field("rate", &ParticleEmitter::rate)
       .Field("lifetime", &ParticleEmitter::lifetime)
       .Field("color", &ParticleEmitter::color)
+      // Seconds of one round of emission.
+      .Field("duration", &ParticleEmitter::duration)
+      // Goes round again after each duration; without it the emitter ends.
+      .Field("loop", &ParticleEmitter::loop)
+      // Puffs given off at once at set times of each round.
+      .Field("bursts", &ParticleEmitter::bursts)
+      // Puffs alive at once at most (0 to 10000).
+      .Field("maxParticles", &ParticleEmitter::maxParticles)
       .Computed("isPlaying",
                 [](const ParticleEmitter& e, ReadContext&) { return Json(e.isPlaying()); })
       .Op("Play", &ParticleEmitter::Play)
