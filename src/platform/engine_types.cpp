@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/renderer.h"
 #include "platform/trail.h"
+#include "platform/tween_player.h"
 #include "platform/ui.h"
 
 namespace sc {
@@ -148,6 +149,7 @@ void RegisterEngineTypes(Registry& registry) {
   RegisterPhysicsTypes(registry);
   RegisterAnimationTypes(registry);
   RegisterSplineTypes(registry);
+  TweenPlayer::Register(registry);
 }
 
 }  // namespace sc
