@@ -7,7 +7,9 @@
 //   EmptyFrames    the baseline: the same number of frames of a scene with nothing in it, through
 //                  the same runner, so what is left is the farm's own cost
 //   SteadyFrame/K  one idle frame of that farm once the plan is played out (a minute in, the
-//                  autopilot's hands off), with the heap allocations each frame makes (goal: none)
+//                  autopilot's hands off, the player put back on its starting place so every size
+//                  is measured with the player in the same place and contacts), with the heap
+//                  allocations each frame makes (goal: none)
 //
 // The table after the runs gives frames per second, each farm against the bundled one (its cost
 // per frame should grow no faster than its fields) and the allocations per steady frame.
@@ -27,7 +29,10 @@
 #include "autopilot.h"
 #include "bench_table.h"
 #include "game_types.h"
+#include "platform/game_object.h"
+#include "platform/physics.h"
 #include "platform/registry.h"
+#include "platform/scene.h"
 #include "play.h"
 #include "runner.h"
 #include "support/allocation_counter.h"
@@ -38,6 +43,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kPlaySeconds = 48.3;
+// Where every steady frame stands the player: its place at the start of the bundled farm.
+constexpr Vec3 kSteadyPlace{0, 0, 0};
 
 std::optional<std::string> FarmPath() {
   std::error_code ec;
@@ -162,12 +169,30 @@ void SteadyFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 60 * 60; ++i) runner.Advance();
   piloted = false;
+  // Every size measured in one state: the player back where each farm starts it, touching the
+  // same triggers (where the plan happened to leave it differs with the farm's size).
+  Scene& world = *runner.scene();
+  GameObject* player = nullptr;
+  for (GameObject* root : world.roots()) {
+    if (root->name() == "Player") player = root;
+  }
+  if (!player) {
+    state.SkipWithError("the farm has no Player");
+    return;
+  }
+  player->transform().SetPosition(kSteadyPlace);
   for (int i = 0; i < 60; ++i) runner.Advance();  // what the last hands started settles
   long before = allocations::made.load();
   for (auto _ : state) runner.Advance();
   long made = allocations::made.load() - before;
   state.counters["allocs/frame"] =
       static_cast<double>(made) / static_cast<double>(state.iterations());
+  Vec3 at = player->transform().position();
+  state.counters["player x"] = at.x;
+  state.counters["player z"] = at.z;
+  if (PhysicsWorld* physics = world.FindSystem<PhysicsWorld>()) {
+    state.counters["contacts"] = static_cast<double>(physics->contactCount());
+  }
   runner.Finish();
 }
 
@@ -178,16 +203,16 @@ BENCHMARK(SteadyFrame)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 void PrintRatios(const bench::MedianReporter& r) {
   double empty = r.Cpu("EmptyFrames");
   double frames = r.Counter("EmptyFrames", "frames");
-  std::printf("\n%-26s %12s %12s %14s %14s %14s\n", "", "play ms", "frames/s", "play/empty",
-              "steady us", "allocs/frame");
+  std::printf("\n%-26s %12s %12s %14s %14s %14s %10s\n", "", "play ms", "frames/s", "play/empty",
+              "steady us", "allocs/frame", "contacts");
   std::printf("%-26s %12.1f %12.0f %14.2f\n", "empty frames", empty, frames / empty * 1000, 1.0);
   for (int k : {1, 4, 16}) {
     std::string play = "FarmPlay/" + std::to_string(k), steady = "SteadyFrame/" + std::to_string(k);
     double t = r.Cpu(play);
-    std::printf("%-26s %12.1f %12.0f %14.2f %14.1f %14.2f\n",
+    std::printf("%-26s %12.1f %12.0f %14.2f %14.1f %14.2f %10.0f\n",
                 (std::to_string(k) + "x the fields").c_str(), t,
                 r.Counter(play, "frames") / t * 1000, t / empty, r.Cpu(steady),
-                r.Counter(steady, "allocs/frame"));
+                r.Counter(steady, "allocs/frame"), r.Counter(steady, "contacts"));
   }
   std::printf("\n");
   double one = r.Cpu("FarmPlay/1"), steadyOne = r.Cpu("SteadyFrame/1");
