@@ -6,10 +6,10 @@
 //                  the autopilot's look and hands, finish
 //   EmptyFrames    the baseline: the same number of frames of a scene with nothing in it, through
 //                  the same runner, so what is left is the farm's own cost
-//   SteadyFrame/K  one idle frame of that farm once the plan is played out (a minute in, the
-//                  autopilot's hands off, the player put back on its starting place so every size
-//                  is measured with the player in the same place and contacts), with the heap
-//                  allocations each frame makes (goal: none)
+//   SteadyFrame/K  one idle frame of that farm a minute in, without the autopilot (the player
+//                  where the farm starts it, so every size is measured in the same state: the
+//                  same place and contacts), with the heap allocations each frame makes (goal:
+//                  none)
 //
 // The table after the runs gives frames per second, each farm against the bundled one (its cost
 // per frame should grow no faster than its fields) and the allocations per steady frame.
@@ -43,8 +43,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kPlaySeconds = 48.3;
-// Where every steady frame stands the player: its place at the start of the bundled farm.
-constexpr Vec3 kSteadyPlace{0, 0, 0};
 
 std::optional<std::string> FarmPath() {
   std::error_code ec;
@@ -148,8 +146,9 @@ void EmptyFrames(benchmark::State& state) {
   Measure(state, EmptyScenePath(), false);
 }
 
-// One frame of the farm after its plan has played out (a minute in), with the autopilot's
-// hands off: the farm's own idle frame, which must allocate nothing.
+// One idle frame of the farm a minute in, the player left standing where the farm starts it:
+// every size in the same state (the player's place, its contacts; the autopilot's plan would
+// leave it somewhere else at each size), and a frame that must allocate nothing.
 void SteadyFrame(benchmark::State& state) {
   std::optional<std::string> scene = BiggerFarm(static_cast<int>(state.range(0)));
   if (!scene) {
@@ -158,38 +157,22 @@ void SteadyFrame(benchmark::State& state) {
   }
   std::ostringstream messages;
   Runner runner(GameRegistry(), Options(*scene, 36000), messages);
-  Autopilot pilot;
-  bool piloted = true;
-  runner.SetBeforeFrame([&](Scene& s, int64_t) {
-    if (piloted) pilot.BeforeFrame(s);
-  });
   if (!runner.Start()) {
     state.SkipWithError("the scene did not load");
     return;
   }
   for (int i = 0; i < 60 * 60; ++i) runner.Advance();
-  piloted = false;
-  // Every size measured in one state: the player back where each farm starts it, touching the
-  // same triggers (where the plan happened to leave it differs with the farm's size).
-  Scene& world = *runner.scene();
-  GameObject* player = nullptr;
-  for (GameObject* root : world.roots()) {
-    if (root->name() == "Player") player = root;
-  }
-  if (!player) {
-    state.SkipWithError("the farm has no Player");
-    return;
-  }
-  player->transform().SetPosition(kSteadyPlace);
-  for (int i = 0; i < 60; ++i) runner.Advance();  // what the last hands started settles
   long before = allocations::made.load();
   for (auto _ : state) runner.Advance();
   long made = allocations::made.load() - before;
   state.counters["allocs/frame"] =
       static_cast<double>(made) / static_cast<double>(state.iterations());
-  Vec3 at = player->transform().position();
-  state.counters["player x"] = at.x;
-  state.counters["player z"] = at.z;
+  Scene& world = *runner.scene();
+  for (GameObject* root : world.roots()) {
+    if (root->name() != "Player") continue;
+    state.counters["player x"] = root->transform().position().x;
+    state.counters["player z"] = root->transform().position().z;
+  }
   if (PhysicsWorld* physics = world.FindSystem<PhysicsWorld>()) {
     state.counters["contacts"] = static_cast<double>(physics->contactCount());
   }

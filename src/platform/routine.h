@@ -34,16 +34,7 @@ namespace sc {
 
 class RoutineScheduler;
 
-enum class WaitKind : uint8_t {
-  None,
-  Seconds,
-  Frame,
-  FixedStep,
-  EndOfFrame,
-  Child,
-  Done,
-  Condition
-};
+enum class WaitKind : uint8_t { None, Seconds, Frame, FixedStep, EndOfFrame, Child, Done, Condition };
 using RoutineId = uint64_t;
 
 class Routine {
@@ -59,9 +50,7 @@ class Routine {
     std::function<bool()> condition;
     bool conditionMet = false;
 
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept {
       wait = WaitKind::Done;
@@ -146,17 +135,9 @@ inline ConditionAwaiter WaitWhile(std::function<bool()> pred,
   return {[pred = std::move(pred)] { return !pred(); }, seconds};
 }
 
-inline WaitAwaiter Wait(double seconds) {
-  return {WaitKind::Seconds, seconds};
-}
-inline WaitAwaiter NextFrame() {
-  return {WaitKind::Frame, 0};
-}
-inline WaitAwaiter NextFixedStep() {
-  return {WaitKind::FixedStep, 0};
-}
-inline WaitAwaiter EndOfFrame() {
-  return {WaitKind::EndOfFrame, 0};
-}
+inline WaitAwaiter Wait(double seconds) { return {WaitKind::Seconds, seconds}; }
+inline WaitAwaiter NextFrame() { return {WaitKind::Frame, 0}; }
+inline WaitAwaiter NextFixedStep() { return {WaitKind::FixedStep, 0}; }
+inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
 
 }  // namespace sc
