@@ -6,8 +6,10 @@
 //                  the autopilot's look and hands, finish
 //   EmptyFrames    the baseline: the same number of frames of a scene with nothing in it, through
 //                  the same runner, so what is left is the farm's own cost
-//   SteadyFrame/K  one idle frame of that farm once the plan is played out (a minute in, the
-//                  autopilot's hands off), with the heap allocations each frame makes (goal: none)
+//   SteadyFrame/K  one idle frame of that farm a minute in, without the autopilot (the player
+//                  where the farm starts it, so every size is measured in the same state: the
+//                  same place and contacts), with the heap allocations each frame makes (goal:
+//                  none)
 //
 // The table after the runs gives frames per second, each farm against the bundled one (its cost
 // per frame should grow no faster than its fields) and the allocations per steady frame.
@@ -26,9 +28,15 @@
 
 #include "autopilot/autopilot.h"
 #include "autopilot/play.h"
+#include "autopilot/play.h"
 #include "bench_table.h"
 #include "game_types.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/files/registry.h"
+#include "platform/files/registry.h"
+#include "platform/physics/physics.h"
+#include "run/runner.h"
 #include "run/runner.h"
 #include "support/allocation_counter.h"
 
@@ -141,8 +149,9 @@ void EmptyFrames(benchmark::State& state) {
   Measure(state, EmptyScenePath(), false);
 }
 
-// One frame of the farm after its plan has played out (a minute in), with the autopilot's
-// hands off: the farm's own idle frame, which must allocate nothing.
+// One idle frame of the farm a minute in, the player left standing where the farm starts it:
+// every size in the same state (the player's place, its contacts; the autopilot's plan would
+// leave it somewhere else at each size), and a frame that must allocate nothing.
 void SteadyFrame(benchmark::State& state) {
   std::optional<std::string> scene = BiggerFarm(static_cast<int>(state.range(0)));
   if (!scene) {
@@ -151,23 +160,25 @@ void SteadyFrame(benchmark::State& state) {
   }
   std::ostringstream messages;
   Runner runner(GameRegistry(), Options(*scene, 36000), messages);
-  Autopilot pilot;
-  bool piloted = true;
-  runner.SetBeforeFrame([&](Scene& s, int64_t) {
-    if (piloted) pilot.BeforeFrame(s);
-  });
   if (!runner.Start()) {
     state.SkipWithError("the scene did not load");
     return;
   }
   for (int i = 0; i < 60 * 60; ++i) runner.Advance();
-  piloted = false;
-  for (int i = 0; i < 60; ++i) runner.Advance();  // what the last hands started settles
   long before = allocations::made.load();
   for (auto _ : state) runner.Advance();
   long made = allocations::made.load() - before;
   state.counters["allocs/frame"] =
       static_cast<double>(made) / static_cast<double>(state.iterations());
+  Scene& world = *runner.scene();
+  for (GameObject* root : world.roots()) {
+    if (root->name() != "Player") continue;
+    state.counters["player x"] = root->transform().position().x;
+    state.counters["player z"] = root->transform().position().z;
+  }
+  if (PhysicsWorld* physics = world.FindSystem<PhysicsWorld>()) {
+    state.counters["contacts"] = static_cast<double>(physics->contactCount());
+  }
   runner.Finish();
 }
 
@@ -178,16 +189,16 @@ BENCHMARK(SteadyFrame)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 void PrintRatios(const bench::MedianReporter& r) {
   double empty = r.Cpu("EmptyFrames");
   double frames = r.Counter("EmptyFrames", "frames");
-  std::printf("\n%-26s %12s %12s %14s %14s %14s\n", "", "play ms", "frames/s", "play/empty",
-              "steady us", "allocs/frame");
+  std::printf("\n%-26s %12s %12s %14s %14s %14s %10s\n", "", "play ms", "frames/s", "play/empty",
+              "steady us", "allocs/frame", "contacts");
   std::printf("%-26s %12.1f %12.0f %14.2f\n", "empty frames", empty, frames / empty * 1000, 1.0);
   for (int k : {1, 4, 16}) {
     std::string play = "FarmPlay/" + std::to_string(k), steady = "SteadyFrame/" + std::to_string(k);
     double t = r.Cpu(play);
-    std::printf("%-26s %12.1f %12.0f %14.2f %14.1f %14.2f\n",
+    std::printf("%-26s %12.1f %12.0f %14.2f %14.1f %14.2f %10.0f\n",
                 (std::to_string(k) + "x the fields").c_str(), t,
                 r.Counter(play, "frames") / t * 1000, t / empty, r.Cpu(steady),
-                r.Counter(steady, "allocs/frame"));
+                r.Counter(steady, "allocs/frame"), r.Counter(steady, "contacts"));
   }
   std::printf("\n");
   double one = r.Cpu("FarmPlay/1"), steadyOne = r.Cpu("SteadyFrame/1");

@@ -18,8 +18,9 @@
 //                     destroyed newest first, which never shifted a list
 // (the sibling shapes build their objects untimed and time only what they name)
 //
-// After the runs a table gives each size against the one 4x smaller (goal: at most 4.5x) and
-// the texts and the destroys against the floor of their size, and the scenes at the file limit
+// After the runs a table gives each size against the one 4x smaller (goal: a step at most 1.125
+// times its floor's own step, or 1.125 x 4 for a shape without a floor) and the texts and the
+// destroys against the floor of their size, and the scenes at the file limit
 // against a second each; each is a line of the closing bench table. Growth is read from the
 // quickest of the repetitions when repeated: other work on a shared machine only ever adds time.
 #include <benchmark/benchmark.h>
@@ -264,26 +265,44 @@ void PrintGrowth(const bench::MedianReporter& r) {
   std::printf("\n%-18s %8s %12s %12s %12s\n", "shape", "n", "ms", "x previous", "x floor");
   bool linear = true, missing = false;
   // The floor's own growth is shown, not held to the goal: it is the JSON library's.
+  // A held shape's 4x step is held to 1.125 times its floor's own 4x step, measured in the same
+  // run (so the memory's share of a step is the floor's too); a shape with no floor of its own
+  // to 1.125 times 4, the step of linear work.
   auto shape = [&](const char* name, const long(&sizes)[3], const char* floorName, bool held) {
-    double previous = NAN;
+    double previous = NAN, floorPrevious = NAN;
     for (long n : sizes) {
       std::string at = "/" + std::to_string(n);
       double t = r.QuickestCpu(name + at), growth = t / previous;
-      double floor = floorName ? t / r.QuickestCpu(floorName + at) : NAN;
+      double floorTime = floorName ? r.QuickestCpu(floorName + at) : NAN;
+      double floor = t / floorTime;
+      double floorStep = floorName ? floorTime / floorPrevious : 4.0;
       std::printf("%-18s %8ld %12.2f %12s %12s\n", name, n, t,
                   std::isfinite(growth) ? bench::Format("%.2fx", growth).c_str() : "",
                   std::isfinite(floor) ? bench::Format("%.2fx", floor).c_str() : "");
       if (held && !std::isfinite(t)) missing = true;
-      if (held && std::isfinite(previous) && !(growth <= 4.5)) linear = false;
+      double against = growth / floorStep;
+      if (held && std::isfinite(previous) && !(against <= 1.125)) linear = false;
       // A floor's growth is in the table too, unheld: work that must be linear, growing past
       // 4.5x on this machine, says the memory, not the code, made the step dear.
       if (std::isfinite(previous)) {
-        bench::TableLine(std::string(name) + ", " + std::to_string(n) + " against " +
-                             std::to_string(n / 4) + (held ? "" : " (a floor)"),
-                         bench::Format("%.2f ms", t), bench::Format("%.2f ms", previous), growth,
-                         held ? 4.5 : NAN);
+        std::string figure = std::string(name) + ", " + std::to_string(n) + " against " +
+                             std::to_string(n / 4) + (held ? "" : " (a floor)");
+        if (!held) {
+          bench::TableLine(figure, bench::Format("%.2f ms", t), bench::Format("%.2f ms", previous),
+                           growth, NAN);
+        } else if (floorName) {
+          bench::TableLine(figure + ", its step against its floor's step",
+                           bench::Format("%.2fx step", growth),
+                           std::string(floorName) + bench::Format(" %.2fx step", floorStep),
+                           against, 1.125, "<= 1.125x the floor's step");
+        } else {
+          bench::TableLine(figure + ", its step against linear (4x)",
+                           bench::Format("%.2fx step", growth), "4x step", against, 1.125,
+                           "<= 1.125x of 4x");
+        }
       }
       previous = t;
+      floorPrevious = floorTime;
     }
   };
   shape("PooledManagers", kPooledSizes, nullptr, true);
@@ -295,8 +314,8 @@ void PrintGrowth(const bench::MedianReporter& r) {
   shape("SameNamePaths", kSiblingSizes, nullptr, true);
   shape("ChildrenLastFirst", kSiblingSizes, nullptr, false);
   shape("RootsLastFirst", kSiblingSizes, nullptr, false);
-  std::printf("\ngrowth per 4x step %s 4.5x%s\n", linear ? "within" : "OVER",
-              missing ? " (some sizes did not run)" : "");
+  std::printf("\ngrowth per 4x step %s 1.125x its floor's step (or of 4x)%s\n",
+              linear ? "within" : "OVER", missing ? " (some sizes did not run)" : "");
   AtLimitLines(r);
 }
 

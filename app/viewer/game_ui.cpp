@@ -75,7 +75,7 @@ void DrawGameUi(ImDrawList& list, ImFont* font, const Picture& picture, const Ma
                 Viewport vp, const StickShown& stick) {
   float k = CanvasScale(vp);
   for (const LabelItem& label : picture.labels) {
-    if (label.onScreen || !label.text) continue;
+    if (label.onScreen || !label.text || Culled(label, viewProjection)) continue;
     auto at = Project(viewProjection, label.world, vp);
     if (!at || at->depth < 0.2f) continue;
     // Sized as a thing in the world: farther text is smaller.

@@ -112,8 +112,8 @@ void PictureMaker::Visit(const GameObject& object, bool onCanvas, Vec3 canvasOri
       AddRenderer(object, *r, out);
     } else if (auto* label = dynamic_cast<const TextLabel*>(c)) {
       bool screen = onCanvas || !label->world;
-      out.labels.push_back(
-          {&label->text, label->color, label->fontSize, screen, canvas, t.position()});
+      out.labels.push_back({&label->text, label->color, label->fontSize, screen, canvas,
+                            t.position(), label->enableCulling});
     } else if (auto* image = dynamic_cast<const UiImage*>(c)) {
       out.images.push_back({image->color, std::clamp(image->fillAmount, 0.0f, 1.0f), onCanvas,
                             canvas, t.position(), t.rotation(), t.lossyScale()});
@@ -180,16 +180,12 @@ void PictureMaker::AddRenderer(const GameObject& object, const MeshRenderer& r,
 }
 
 void PictureMaker::AddPuffs(const GameObject& object, const ParticleEmitter& e, double now,
-                            Picture& out) const {
-  float rate = std::max(e.rate, 0.0f), life = std::max(e.lifetime, 0.01f);
-  if (rate <= 0) return;
-  double since = now - e.playingSince();
-  int count = std::min(kMaxPuffs, static_cast<int>(std::ceil(rate * life)));
+                            Picture& out) {
+  LivePuffs(e, now - e.playingSince(), kMaxPuffs, puffs_);
   Vec3 origin = object.transform().position();
-  for (int i = 0; i < count; ++i) {
-    double born = static_cast<double>(i) / rate;
-    if (since < born) break;
-    float age = static_cast<float>(std::fmod(since - born, static_cast<double>(life))) / life;
+  for (const Puff& puff : puffs_) {
+    int i = static_cast<int>(puff.index);
+    float age = puff.age;
     Vec3 drift{Scatter(i, 1), 1.2f + 0.5f * Scatter(i, 2), Scatter(i, 3)};
     DrawItem d;
     d.mesh = MeshKind::sphere;
@@ -225,6 +221,10 @@ void PictureMaker::AddTrail(const GameObject& object, const TrailEffect& t, doub
     d.color = {1, 1, 1, std::clamp(0.6f * fade, 0.0f, 1.0f)};
     out.items.push_back(d);
   }
+}
+
+bool Culled(const LabelItem& label, const Mat4& viewProjection) {
+  return label.culling && !label.onScreen && !InView(viewProjection, label.world);
 }
 
 float CanvasScale(Viewport vp) {

@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/core/ref.h"
+#include "platform/view/particle_puffs.h"
+#include "platform/view/renderer.h"
 #include "platform/view/renderer.h"
 #include "viewer/view_math.h"
 
@@ -59,9 +63,13 @@ struct LabelItem {
   Color color;
   float fontSize = 14;  // canvas units on the screen; in the world, 25 is one unit tall
   bool onScreen = false;
-  Vec2 canvas;  // on the screen
-  Vec3 world;   // in the world
+  Vec2 canvas;           // on the screen
+  Vec3 world;            // in the world
+  bool culling = false;  // the label's enableCulling: not drawn while out of view
 };
+
+// A world label that culls and whose place is outside the camera's view is skipped, whole.
+bool Culled(const LabelItem& label, const Mat4& viewProjection);
 
 struct ImageItem {
   Color color;
@@ -119,10 +127,11 @@ class PictureMaker {
   };
   void Visit(const GameObject& object, bool onCanvas, Vec3 canvasOrigin, double now, Picture& out);
   void AddRenderer(const GameObject& object, const MeshRenderer& r, Picture& out) const;
-  void AddPuffs(const GameObject& object, const ParticleEmitter& e, double now, Picture& out) const;
+  void AddPuffs(const GameObject& object, const ParticleEmitter& e, double now, Picture& out);
   void AddTrail(const GameObject& object, const TrailEffect& t, double now, Picture& out);
 
   std::unordered_map<uint64_t, std::vector<TrailPoint>> trails_;
+  std::vector<Puff> puffs_;  // scratch: one emitter's live puffs
   double lastPrune_ = 0;
 };
 

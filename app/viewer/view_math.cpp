@@ -99,6 +99,12 @@ std::optional<ScreenPoint> Project(const Mat4& viewProjection, Vec3 world, Viewp
   return ScreenPoint{(nx * 0.5f + 0.5f) * vp.width, (0.5f - ny * 0.5f) * vp.height, clip.w};
 }
 
+bool InView(const Mat4& viewProjection, Vec3 world) {
+  Vec4f clip = viewProjection * Vec4f{world.x, world.y, world.z, 1};
+  if (!(clip.w > 1e-5f)) return false;  // behind the camera, or no number
+  return std::fabs(clip.x) <= clip.w && std::fabs(clip.y) <= clip.w && std::fabs(clip.z) <= clip.w;
+}
+
 Ray RayThroughPixel(Vec3 cameraPosition, Quat cameraRotation, float fovDegrees, Viewport vp,
                     float px, float py) {
   float tanHalf = std::tan(fovDegrees * kDeg2Rad * 0.5f);

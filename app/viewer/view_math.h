@@ -46,6 +46,10 @@ struct ScreenPoint {
 };
 std::optional<ScreenPoint> Project(const Mat4& viewProjection, Vec3 world, Viewport vp);
 
+// Whether a world point is inside the camera's view: in front of it, between the near and far
+// planes, within the picture's edges (a point on an edge counts as in).
+bool InView(const Mat4& viewProjection, Vec3 world);
+
 struct Ray {
   Vec3 origin, direction;  // direction of unit length
 };

@@ -7,11 +7,18 @@
 #include "harvest/particle_script.h"
 #include "harvest/stack_maker.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene.h"
+#include "platform/files/registry.h"
 #include "platform/files/registry.h"
 #include "platform/files/value_context.h"
+#include "platform/files/value_context.h"
+#include "platform/motion/copy_pool.h"
 #include "platform/motion/copy_pool.h"
 #include "platform/motion/tween.h"
+#include "platform/motion/tween.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics.h"
+#include "platform/view/particles.h"
 
 namespace sc {
 
@@ -140,6 +147,8 @@ void ParticleManager::ActivateParticle(Ref<Transform> target, CropType cropType)
   particleScript& leaf = CopyPool(_spawnedleaveParticless, leaveParticlesCounter).Next();
   leaf.transform().SetPosition({x, p.y + 1, z});
   leaf.gameObject().SetActive(true);
+  // A copy stays shown once used: a puff that has ended plays again when its copy comes round.
+  if (auto* puff = leaf.gameObject().GetComponent<ParticleEmitter>()) puff->Play();
 }
 
 void ParticleManager::ActivateText(Ref<Transform> target) {

@@ -10,20 +10,32 @@
 //   NextFrame()      the next frame's routine phase
 //   NextFixedStep()  after the next physics step
 //   EndOfFrame()     the end of the current frame
+//   WaitUntil(pred)  until pred() is true; WaitWhile(pred) while it is true
+//   WaitUntil(pred, s), WaitWhile(pred, s)
+//                    the same for at most s seconds of game time; co_await gives true when
+//                    the condition came, false when the time ran out first
 //   co_await Other() runs another routine to its end first
+// A condition is asked once as the wait begins (already met, the routine goes straight on) and
+// then once a frame, from the next frame on, at the start of the routine phase: after Update
+// and the delayed calls, before the frame's due routines resume. The conditions of that frame
+// are all asked first, in start order, and those met resume with the others in start order.
+// A time-out runs out when game time has grown by s (at or below 0: at once, if not met); the
+// condition is asked first, so one met on the last frame still counts.
 // All routines of a component end when its object is deactivated or destroyed. A scene fault
 // inside a routine is reported and ends that routine only; any other error is the program's own
 // and goes on up out of the frame.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <limits>
 #include <utility>
 
 namespace sc {
 
 class RoutineScheduler;
 
-enum class WaitKind : uint8_t { None, Seconds, Frame, FixedStep, EndOfFrame, Child, Done };
+enum class WaitKind : uint8_t { None, Seconds, Frame, FixedStep, EndOfFrame, Child, Done, Condition };
 using RoutineId = uint64_t;
 
 class Routine {
@@ -35,6 +47,9 @@ class Routine {
     std::coroutine_handle<promise_type> parent;
     std::coroutine_handle<promise_type> child;
     std::exception_ptr error;
+    // A condition wait: what it waits for (true ends it) and, once over, whether it was met.
+    std::function<bool()> condition;
+    bool conditionMet = false;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -85,6 +100,44 @@ struct WaitAwaiter {
   }
   void await_resume() const noexcept {}
 };
+
+// Waits on a condition, `seconds` at most (infinite: no time-out); see the top of this file.
+class ConditionAwaiter {
+ public:
+  ConditionAwaiter(std::function<bool()> until, double seconds)
+      : until_(std::move(until)), seconds_(seconds) {}
+  bool await_ready() {
+    if (until_()) return true;
+    if (!(seconds_ > 0)) {
+      met_ = false;  // no time to wait
+      return true;
+    }
+    return false;
+  }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    h_ = h;
+    h.promise().wait = WaitKind::Condition;
+    h.promise().seconds = seconds_;
+    h.promise().condition = std::move(until_);
+    h.promise().conditionMet = false;
+  }
+  bool await_resume() const noexcept { return h_ ? h_.promise().conditionMet : met_; }
+
+ private:
+  std::function<bool()> until_;
+  double seconds_;
+  bool met_ = true;
+  std::coroutine_handle<Routine::promise_type> h_;
+};
+
+inline ConditionAwaiter WaitUntil(std::function<bool()> pred,
+                                  double seconds = std::numeric_limits<double>::infinity()) {
+  return {std::move(pred), seconds};
+}
+inline ConditionAwaiter WaitWhile(std::function<bool()> pred,
+                                  double seconds = std::numeric_limits<double>::infinity()) {
+  return {[pred = std::move(pred)] { return !pred(); }, seconds};
+}
 
 inline WaitAwaiter Wait(double seconds) { return {WaitKind::Seconds, seconds}; }
 inline WaitAwaiter NextFrame() { return {WaitKind::Frame, 0}; }

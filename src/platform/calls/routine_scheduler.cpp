@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/internal/nesting.h"
 #include "platform/core/scene.h"
+#include "platform/internal/nesting.h"
 
 namespace sc {
 namespace {
@@ -186,6 +186,9 @@ void RoutineScheduler::Enlist(const Entry& e) {
     case WaitKind::EndOfFrame:
       endWaiters_.push_back(e.id);
       break;
+    case WaitKind::Condition:
+      conditionWaiters_.push_back(e.id);
+      break;
     case WaitKind::Seconds:
       sleepers_.push_back({e.wakeAt, e.id});
       std::push_heap(sleepers_.begin(), sleepers_.end(), SoonerLast{});
@@ -345,7 +348,61 @@ void RoutineScheduler::ResumeFrame() {
   due_.clear();
   TakeFrameWaiters(t.frameCount, frameWaiters_);
   TakeSleepers(t.time, t.frameCount);
+  TakeConditionWaiters(t.time, t.frameCount);
   ResumeDue();
+}
+
+// Asks each condition waiter, in start order, whether its wait is over; those that are join
+// due_. Held as a step: a condition that starts or stops routines squeezes nothing meanwhile.
+void RoutineScheduler::TakeConditionWaiters(double now, int64_t frame) {
+  if (conditionWaiters_.empty()) return;
+  asking_.clear();
+  asking_.swap(conditionWaiters_);
+  std::sort(asking_.begin(), asking_.end());
+  StepHold hold(*this, running_);
+  for (size_t i = 0; i < asking_.size(); ++i) {
+    RoutineId id = asking_[i];
+    const Entry* e = FindEntry(id);
+    if (!e || e->stopped) continue;
+    if (e->frame >= frame) {
+      conditionWaiters_.push_back(id);
+      continue;
+    }
+    bool over = false;
+    try {
+      over = AskCondition(id, now);
+    } catch (...) {
+      // Not the scene's doing: the rest keep waiting, this one ends, the error goes on up.
+      conditionWaiters_.insert(conditionWaiters_.end(), asking_.begin() + i + 1, asking_.end());
+      if (Entry* failed = FindEntry(id)) MarkStopped(*failed);
+      throw;
+    }
+    (over ? due_ : conditionWaiters_).push_back(id);
+  }
+}
+
+// One call of the routine's condition; true when its wait is over (met or out of time). A
+// scene fault inside is reported and ends the routine.
+bool RoutineScheduler::AskCondition(RoutineId id, double now) {
+  Entry* e = FindEntry(id);
+  Routine::Handle leaf = e->leaf;
+  Handle owner = e->owner;
+  bool met = false;
+  try {
+    met = leaf.promise().condition();
+  } catch (const SceneFault&) {
+    ReportedAsFault(std::current_exception(), owner);
+    if (Entry* failed = FindEntry(id)) MarkStopped(*failed);
+    return false;
+  }
+  e = FindEntry(id);  // the condition may have started routines and moved the list
+  if (!e || e->stopped) return false;
+  auto& p = leaf.promise();
+  if (!met && !(now + kTimeEpsilon >= e->wakeAt)) return false;
+  p.conditionMet = met;
+  p.condition = nullptr;
+  e->wait = WaitKind::None;
+  return true;
 }
 
 void RoutineScheduler::ResumeFixedStep() {

@@ -66,6 +66,8 @@ class RoutineScheduler {
   void ResumeDue();
   void TakeFrameWaiters(int64_t frame, std::vector<RoutineId>& list);
   void TakeSleepers(double now, int64_t frame);
+  void TakeConditionWaiters(double now, int64_t frame);
+  bool AskCondition(RoutineId id, double now);
   void MarkStopped(Entry& e);
   void Free(Entry& e);
   Entry* FindEntry(RoutineId id);
@@ -103,6 +105,8 @@ class RoutineScheduler {
   std::vector<RoutineId> notYet_;  // scratch: waits that began in this very frame
   size_t live_ = 0;                // started and not stopped
   size_t liveLimit_ = kMaxLiveRoutines;
+  // Those waiting on a condition (asked once a frame each), and the scratch list of a check.
+  std::vector<RoutineId> conditionWaiters_, asking_;
   RoutineId nextId_ = 1;
   RoutineId running_ = 0;
   int depth_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/files/engine_types.h"
 
 #include "platform/files/registry.h"
+#include "platform/motion/tween_player.h"
 #include "platform/view/camera.h"
 #include "platform/view/joystick.h"
 #include "platform/view/liquid.h"
@@ -104,6 +105,11 @@ void RegisterRenderTypes(Registry& r) {
               "scene fault.")
           .NeedsNothing();
   AddMaterialMembers(skinned);
+  r.Record<ParticleBurst>("ParticleBurst")
+      // Seconds into each round of the emitter.
+      .Field("time", &ParticleBurst::time)
+      // Puffs given off at once.
+      .Field("count", &ParticleBurst::count);
   r.Component<ParticleEmitter>("ParticleEmitter")
       .Describe("Emits particles while it plays (Play, Stop).")
       .Field("playOnAwake", &ParticleEmitter::playOnAwake)
@@ -114,6 +120,14 @@ void RegisterRenderTypes(Registry& r) {
       .Doc("Seconds a puff lives; 1 by default.")
       .Field("color", &ParticleEmitter::color)
       .Doc("The puffs' colour.")
+      .Field("duration", &ParticleEmitter::duration)
+      .Doc("Seconds of one round of emission.")
+      .Field("loop", &ParticleEmitter::loop)
+      .Doc("Goes round again after each duration; without it the emitter ends after one round.")
+      .Field("bursts", &ParticleEmitter::bursts)
+      .Doc("Puffs given off at once at set times of each round.")
+      .Field("maxParticles", &ParticleEmitter::maxParticles)
+      .Doc("Puffs alive at once at most (0 to 10000).")
       .Property("isPlaying", [](const ParticleEmitter& e) { return e.isPlaying(); })
       .Doc("True between Play and Stop while the emitter is shown; hiding it stops it.")
       .Op("Play", &ParticleEmitter::Play)
@@ -226,6 +240,7 @@ void RegisterEngineTypes(Registry& registry) {
   RegisterPhysicsTypes(registry);
   RegisterAnimationTypes(registry);
   RegisterSplineTypes(registry);
+  TweenPlayer::Register(registry);
 }
 
 }  // namespace sc

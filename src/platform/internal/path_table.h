@@ -33,9 +33,29 @@ struct PathTable {
   Vec3 At(float distance) const {
     size_t n = stops.size();
     if (!(distance <= length())) return stops.back();
-    // The first stop at or past `distance`; by hand, as a table of huge points may hold a NaN
-    // and std::lower_bound would then have no answer to give.
-    size_t lo = 1, hi = n;
+    size_t lo = StretchAt(distance);
+    if (lo >= n) return stops.back();
+    Vec3 prev = stops[lo - 1], next = stops[lo];
+    float d = StretchLength(lo);
+    if (!(d > 0)) return next;
+    return Lerp(prev, next, std::min(1.0f, (distance - at[lo - 1]) / d));
+  }
+
+  // The way the path runs `distance` along (at least two stops): the stretch it stands on, from
+  // its start stop to its end stop, not normalised; past the end the last stretch. A stretch of
+  // no length gives the zero vector.
+  Vec3 DirectionAt(float distance) const {
+    size_t n = stops.size();
+    size_t i = distance <= length() ? StretchAt(distance) : n - 1;
+    if (i >= n) i = n - 1;
+    return stops[i] - stops[i - 1];
+  }
+
+ private:
+  // The first stop at or past `distance` (1 .. size); by hand, as a table of huge points may
+  // hold a NaN and std::lower_bound would then have no answer to give.
+  size_t StretchAt(float distance) const {
+    size_t lo = 1, hi = stops.size();
     while (lo < hi) {
       size_t mid = lo + (hi - lo) / 2;
       if (at[mid] < distance)
@@ -43,11 +63,7 @@ struct PathTable {
       else
         hi = mid;
     }
-    if (lo >= n) return stops.back();
-    Vec3 prev = stops[lo - 1], next = stops[lo];
-    float d = StretchLength(lo);
-    if (!(d > 0)) return next;
-    return Lerp(prev, next, std::min(1.0f, (distance - at[lo - 1]) / d));
+    return lo;
   }
 };
 

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene.h"
+#include "platform/motion/catmull_rom.h"
 
 namespace sc {
 
@@ -13,7 +17,7 @@ namespace sc {
 
 SplinePath::MeasuredFor SplinePath::Now() const {
   const Transform& t = transform();
-  return {points.changes(), closed, t.position(), t.rotation(), t.lossyScale()};
+  return {points.changes(), closed, kind, t.position(), t.rotation(), t.lossyScale()};
 }
 
 namespace {
@@ -30,16 +34,22 @@ bool Same(const Quat& a, const Quat& b) {
 const PathTable& SplinePath::Table() const {
   MeasuredFor now = Now();
   const MeasuredFor& was = measuredFor_;
-  if (measured_ && now.changes == was.changes && now.closed == was.closed &&
+  if (measured_ && now.changes == was.changes && now.closed == was.closed && now.kind == was.kind &&
       Same(now.position, was.position) && Same(now.rotation, was.rotation) &&
       Same(now.scale, was.scale)) {
     return table_;
   }
   const Transform& t = transform();
   size_t n = points.size();
-  table_.Clear();
-  for (size_t i = 0; i < n; ++i) table_.Add(t.TransformPoint(points.data()[i]));
-  if (closed && n >= 2) table_.Add(table_.stops.front());
+  if (kind == PathKind::catmullRom && n >= 2) {
+    std::vector<Vec3> world(n);
+    for (size_t i = 0; i < n; ++i) world[i] = t.TransformPoint(points.data()[i]);
+    SampleCatmullRom(world.data(), n, closed, table_);
+  } else {
+    table_.Clear();
+    for (size_t i = 0; i < n; ++i) table_.Add(t.TransformPoint(points.data()[i]));
+    if (closed && n >= 2) table_.Add(table_.stops.front());
+  }
   measuredFor_ = now;
   measured_ = true;
   return table_;
@@ -55,14 +65,24 @@ Vec3 SplinePath::PointAt(float distance) const {
   const Transform& t = transform();
   if (n == 0) return t.position();
   if (n == 1) return t.TransformPoint(points.data()[0]);
-  if (!(distance > 0)) distance = 0;  // NaN too
   const PathTable& table = Table();
-  if (closed) {
-    float length = table.length();
-    if (length <= 0) return table.stops.front();
-    distance = std::fmod(distance, length);
-  }
-  return table.At(distance);
+  if (closed && table.length() <= 0) return table.stops.front();
+  return table.At(Along(table, distance));
+}
+
+float SplinePath::Along(const PathTable& table, float distance) const {
+  if (!(distance > 0)) distance = 0;  // NaN too
+  if (closed && !(table.length() <= 0)) distance = std::fmod(distance, table.length());
+  return distance;
+}
+
+Vec3 SplinePath::DirectionAt(float distance) const {
+  if (points.size() < 2) return {};
+  const PathTable& table = Table();
+  Vec3 way = table.DirectionAt(Along(table, distance));
+  float length = sc::Length(way);
+  if (!(length > 0) || !std::isfinite(length)) return {};
+  return way / length;
 }
 
 // ---- Walker
@@ -80,7 +100,14 @@ void SplineWalker::BeginWalk() {
   distance_ = 0;
   finished_ = false;
   approaching_ = moveToPath;
-  if (SplinePath* p = path.get(); p && !moveToPath) transform().SetPosition(p->PointAt(0));
+  SplinePath* p = path.get();
+  if (!p || moveToPath) return;
+  transform().SetPosition(p->PointAt(0));
+  if (faceAlong) Face(p->DirectionAt(0));
+}
+
+void SplineWalker::Face(Vec3 way) {
+  if (Length(way) > 0.5f) transform().SetRotation(LookRotation(way));
 }
 
 void SplineWalker::Update() {
@@ -94,6 +121,7 @@ void SplineWalker::Update() {
     float gap = Distance(from, start);
     if (gap > step) {
       transform().SetPosition(MoveTowards(from, start, step));
+      if (faceAlong && gap > 0) Face((start - from) / gap);
       return;
     }
     // Arrived: what is left of this frame's travel goes along the path.
@@ -110,6 +138,7 @@ void SplineWalker::Update() {
     finished_ = true;
   }
   transform().SetPosition(p->PointAt(distance_));
+  if (faceAlong) Face(p->DirectionAt(distance_));
 }
 
 SplineWalker* LiveWalker(const GameObject& object) {

@@ -1,10 +1,11 @@
 #pragma once
 // Designer-made paths and the walker that moves an object along one.
 //
-// A path runs straight from point to point (and back to the first when closed); its points are
-// in the path object's local space, so moving, turning or scaling the path object carries the
-// path with it, and distances are measured in the world.
-// A walker restarts its walk whenever it is enabled or given another path while it walks.
+// A `linear` path runs straight from point to point (and back to the first when closed); a
+// `catmullRom` path curves through its points (centripetal Catmull-Rom, worked out on the
+// points' world places, catmull_rom.h). Its points are in the path object's local space, so moving,
+// turning or scaling the path object carries the path with it, and distances are measured in the
+// world. A walker restarts its walk whenever it is enabled or given another path while it walks.
 //
 // A path is measured once (its table of distances, path_table.h) and again only when its
 // points were written or its object's world pose (position, rotation, scale, its parents'
@@ -13,21 +14,28 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
-#include "platform/internal/counted_list.h"
 #include "platform/core/math.h"
+#include "platform/internal/counted_list.h"
 #include "platform/internal/path_table.h"
 
 namespace sc {
+
+// How a path runs between its points; linear keeps the exact floats of the straight path.
+enum class PathKind { linear, catmullRom };
 
 class SplinePath : public Component {
  public:
   CountedList<Vec3> points;
   bool closed = false;
+  PathKind kind = PathKind::linear;
 
   // World position at `distance` along the path (clamped, or wrapped when closed). A path
   // without points is its object's position.
   Vec3 PointAt(float distance) const;
   float Length() const;
+  // The way the path runs at `distance` (clamped or wrapped like PointAt), normalised; the zero
+  // vector where it has no way (fewer than two points, or all in one place).
+  Vec3 DirectionAt(float distance) const;
 
  private:
   // What a measure was made for: the points' change count, the closed flag and the object's
@@ -35,6 +43,7 @@ class SplinePath : public Component {
   struct MeasuredFor {
     uint64_t changes = 0;
     bool closed = false;
+    PathKind kind = PathKind::linear;
     Vec3 position;
     Quat rotation;
     Vec3 scale;
@@ -42,6 +51,8 @@ class SplinePath : public Component {
   // The table for the points as they stand now (at least two points).
   const PathTable& Table() const;
   MeasuredFor Now() const;
+  // `distance` as PointAt reads it: from 0, wrapped round a closed path.
+  float Along(const PathTable& table, float distance) const;
 
   mutable PathTable table_;
   mutable MeasuredFor measuredFor_;
@@ -51,13 +62,16 @@ class SplinePath : public Component {
 // With moveToPath set the object first travels from where it is to the path's first point;
 // with it clear it is placed on the first point. Either way it then follows the path at speed
 // (world units per second of game time; at or below 0 it stands still). At the end it stops
-// and reads finished, unless `loop` sends it round again from the start.
+// and reads finished, unless `loop` sends it round again from the start. With faceAlong set it
+// turns to look the way it goes (along the path, or towards it while approaching), world up
+// kept up; where the way has no direction it keeps the rotation it had.
 class SplineWalker : public Component {
  public:
   Ref<SplinePath> path;
   float speed = 1;
   bool moveToPath = false;
   bool loop = false;
+  bool faceAlong = false;
 
   void SetPath(Ref<SplinePath> p);
   void SetMoveToPath(bool on) { moveToPath = on; }
@@ -71,6 +85,7 @@ class SplineWalker : public Component {
 
  private:
   void BeginWalk();
+  void Face(Vec3 way);
 
   float distance_ = 0;
   bool approaching_ = false;

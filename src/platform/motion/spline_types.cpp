@@ -4,6 +4,9 @@
 namespace sc {
 
 void RegisterSplineTypes(Registry& r) {
+  r.Enum<PathKind>("PathKind",
+                   {{"linear", PathKind::linear}, {"catmullRom", PathKind::catmullRom}},
+                   "How a path runs between its points: straight, or a curve through them.");
   r.Component<SplinePath>("SplinePath")
       .Describe("A path through points that walkers follow.")
       .Field("points", &SplinePath::points)
@@ -12,6 +15,9 @@ void RegisterSplineTypes(Registry& r) {
           "the object carries the path.")
       .Field("closed", &SplinePath::closed)
       .Doc("True for a path that runs from its last point back to the first.")
+      .Field("kind", &SplinePath::kind)
+      .Doc("linear: straight from point to point (the default); catmullRom: a centripetal curve "
+           "through the points, walked at an even speed.")
       .Property("length", [](const SplinePath& p) { return p.Length(); })
       .Doc("The path's length in world units, the closing stretch included.")
       .NeedsNothing();
@@ -29,6 +35,8 @@ void RegisterSplineTypes(Registry& r) {
           "it is placed there.")
       .Field("loop", &SplineWalker::loop)
       .Doc("True to go round again from the start at the end, rather than stop.")
+      .Field("faceAlong", &SplineWalker::faceAlong)
+      .Doc("True to turn the object to look the way it walks along the path.")
       .Property("distance", [](const SplineWalker& w) { return w.distance(); })
       .Doc("World units walked along the path; 0 while still travelling to it.")
       .Property("finished", [](const SplineWalker& w) { return w.finished(); })

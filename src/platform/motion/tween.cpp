@@ -88,8 +88,12 @@ TweenHandle& TweenHandle::SetDelay(float seconds) {
   }
   return *this;
 }
-TweenHandle& TweenHandle::SetLoops(int loops) {
-  if (tweens_ && tweens_->Find(index_, gen_)) tweens_->RunOf(index_).loops = loops == 0 ? 1 : loops;
+TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
+  if (tweens_ && tweens_->Find(index_, gen_)) {
+    Tweens::Run& r = tweens_->RunOf(index_);
+    r.loops = loops == 0 ? 1 : loops;
+    r.loopType = type;
+  }
   return *this;
 }
 TweenHandle& TweenHandle::OnStart(std::function<void()> f) {
@@ -118,9 +122,16 @@ bool TweenHandle::IsActive() const {
 
 Tweens::Tweens(Scene& scene) : scene_(&scene) {}
 
-void Tweens::SetCapacity(size_t tweens, size_t /*sequences: tweens are never grouped here*/) {
+void Tweens::SetCapacity(size_t tweens, size_t sequences) {
   // Room for the first and last tween of every object and component the scene has room for.
   byTarget_.resize(std::max(byTarget_.size(), scene_->slots().capacity()));
+  if (sequences > sequences_.size()) {
+    sequences_.reserve(sequences);
+    freeSequences_.reserve(sequences);
+    size_t had = sequences_.size();
+    sequences_.resize(sequences);
+    for (size_t i = sequences; i-- > had;) freeSequences_.push_back(static_cast<uint32_t>(i));
+  }
   if (tweens <= slots_.size()) return;
   slots_.reserve(tweens);
   extras_.reserve(tweens);
@@ -177,9 +188,11 @@ TweenHandle Tweens::AddFor(Kind kind, Transform& t, float duration) {
 // The short way is for started transform tweens with nothing to call.
 void Tweens::Relane(uint32_t index) {
   const Slot& s = slots_[index];
-  Lane lane = !s.live                                          ? Lane::Gone
-              : (s.started && !s.has && s.kind != Kind::Float) ? Lane::Fast
-                                                               : Lane::Slow;
+  bool own = s.kind == Kind::Float || s.kind == Kind::Sequence;  // what the short way cannot do
+  Lane lane = !s.live                         ? Lane::Gone
+              : s.held                        ? Lane::Held
+              : (s.started && !s.has && !own) ? Lane::Fast
+                                              : Lane::Slow;
   RunOf(index).lane = lane;
 }
 
@@ -321,22 +334,31 @@ auto Tweens::CallOwn(uint32_t index, uint32_t gen, Fn Calls::*which, Args... arg
 // The scene tells the tweens when a target goes, so only a float's target (any object or
 // component, or none) needs looking up; a transform tween's target is there while it runs.
 bool Tweens::Alive(const Slot& s) const {
-  if (s.kind != Kind::Float) return true;
+  if (s.kind != Kind::Float && s.kind != Kind::Sequence) return true;
   return s.target.IsNull() || scene_->slots().KindOf(s.target) != SlotTable::Kind::Free;
 }
 
 void Tweens::TargetGone(Handle target) {
   if (target.IsNull() || target.slot >= byTarget_.size()) return;
-  for (uint32_t i = byTarget_[target.slot].head; i != kNone;) {
-    uint32_t next = slots_[i].nextSame;
-    if (slots_[i].target == target) Free(i);
-    i = next;
+  // A snapshot, as a sequence freed here frees its tweens too, which may be next in the list.
+  size_t base = killing_.size();
+  for (uint32_t i = byTarget_[target.slot].head; i != kNone; i = slots_[i].nextSame) {
+    if (slots_[i].target == target) killing_.emplace_back(i, slots_[i].gen);
   }
+  for (size_t k = base; k < killing_.size(); ++k) {
+    auto [index, gen] = killing_[k];
+    if (Find(index, gen)) Free(index);
+  }
+  killing_.resize(base);
 }
 
 void Tweens::Begin(uint32_t index) {
   Slot& s = slots_[index];
   s.started = true;
+  if (s.kind == Kind::Sequence) {
+    Relane(index);
+    return;
+  }
   if (s.kind == Kind::Float) {
     uint32_t gen = s.gen;
     float from = (s.has & kGet) ? CallOwn(index, gen, &Calls::get) : 0.0f;
@@ -392,6 +414,7 @@ void Tweens::Begin(uint32_t index) {
       x.fromQ = t.localRotation();
       break;
     case Kind::Float:
+    case Kind::Sequence:
       break;
   }
   r.loopEnd = LoopEnd(r.delay, r.duration);
@@ -400,6 +423,13 @@ void Tweens::Begin(uint32_t index) {
 
 void Tweens::Apply(uint32_t index, float t) {
   const Run& r = RunOf(index);
+  if (r.kind == Kind::Sequence) {
+    // Only asked to jump to the end (a kill that completes): the rest of this loop, forwards.
+    if (SequenceData* q = SequenceOf(index, slots_[index].gen)) {
+      Play(index, slots_[index].gen, q->at, sequences_[extras_[index].sequence].end);
+    }
+    return;
+  }
   if (r.kind != Kind::Float) return ApplyTo(*r.transform, r, t);
   float e = Evaluate(r.ease, t);
   float value = r.from.x + (r.to.x - r.from.x) * e;
@@ -455,6 +485,7 @@ void Tweens::ApplyTo(Transform& tr, const Run& r, float t) {
       break;
     }
     case Kind::Float:
+    case Kind::Sequence:
       break;
   }
 }
@@ -495,6 +526,14 @@ bool Tweens::Try(uint32_t index, uint32_t gen, F&& step) {
   }
 }
 
+// The tween's own steps for a sequence that plays it.
+bool Tweens::TryBegin(uint32_t index, uint32_t gen) {
+  return Try(index, gen, [&] { Begin(index); });
+}
+bool Tweens::TryApply(uint32_t index, uint32_t gen, float t) {
+  return Try(index, gen, [&] { Apply(index, t); });
+}
+
 // Runs one of a slot's callbacks. The callback is moved out while it runs, since what it
 // starts may reuse the slot; it goes back if the slot is still the same tween. A fault in it
 // ends the tween, as one in the tween's own steps does.
@@ -525,7 +564,9 @@ void Tweens::SetCall(uint32_t index, std::function<void()> Calls::*which, uint8_
 void Tweens::Free(uint32_t index) {
   Slot& s = slots_[index];
   if (!s.live) return;
+  if (s.kind == Kind::Sequence) FreeSequence(index);
   s.live = false;
+  s.held = false;
   if (++s.gen == 0) s.gen = 1;
   Unlink(index);
   if (s.has) {
@@ -613,8 +654,23 @@ void Tweens::KillAll() {
 
 namespace {
 
-// Where the tween is in its current loop (0..1), moving on by every loop the time covers, so
-// a frame longer than a loop runs each loop it spans and a huge frame costs no more.
+// Moves a tween on by `loops` whole loops of its kind: a yoyo turns round at each, an
+// incremental tween's values go on by one stretch (from -> to) each.
+template <class Run>
+inline void TurnLoops(Run& r, double loops) {
+  if (r.loopType == LoopType::Yoyo) {
+    if (std::fmod(loops, 2.0) != 0) r.flip = !r.flip;
+  } else if (r.loopType == LoopType::Incremental) {
+    Vec3 stretch = r.to - r.from;
+    auto k = static_cast<float>(loops);
+    r.from = r.from + stretch * k;
+    r.to = r.to + stretch * k;
+  }
+}
+
+// Where the tween is in its current loop (0..1, turned round on a yoyo's way back), moving on
+// by every loop the time covers, so a frame longer than a loop runs each loop it spans and a
+// huge frame costs no more.
 template <class Run>
 inline float Advance(Run& r, bool& done) {
   done = false;
@@ -624,7 +680,8 @@ inline float Advance(Run& r, bool& done) {
     float progress =
         r.delay == 0 ? r.elapsed / r.duration
                      : static_cast<float>((static_cast<double>(r.elapsed) - r.delay) / r.duration);
-    return std::max(0.0f, progress);
+    progress = std::max(0.0f, progress);
+    return r.flip ? 1 - progress : progress;
   }
   if (r.duration <= 0) {
     done = true;
@@ -632,19 +689,26 @@ inline float Advance(Run& r, bool& done) {
   }
   double local = static_cast<double>(r.elapsed) - r.delay;
   double progress = local / r.duration;
-  if (progress + kSlack < 1) return std::max(0.0f, static_cast<float>(progress));  // mid-loop
+  if (progress + kSlack < 1) {  // mid-loop
+    float at = std::max(0.0f, static_cast<float>(progress));
+    return r.flip ? 1 - at : at;
+  }
   double covered = std::floor(progress + kSlack);
   if (covered >= 1) {
     if (r.loops > 0 && static_cast<double>(r.loop) + covered >= r.loops) {
+      // The end of the last loop: a yoyo's even last loop ends back at the start.
       done = true;
-      return 1.0f;
+      TurnLoops(r, static_cast<double>(r.loops - 1 - r.loop));
+      return r.flip ? 0.0f : 1.0f;
     }
-    // Back to the start value, keeping the time that ran over.
+    // Back to the start value (or on from the end), keeping the time that ran over.
     if (r.loops > 0) r.loop += static_cast<int>(covered);
+    TurnLoops(r, covered);
     local -= covered * r.duration;
     r.elapsed = static_cast<float>(local + r.delay);
   }
-  return std::clamp(static_cast<float>(local / r.duration), 0.0f, 1.0f);
+  float at = std::clamp(static_cast<float>(local / r.duration), 0.0f, 1.0f);
+  return r.flip ? 1 - at : at;
 }
 
 }  // namespace
@@ -654,6 +718,7 @@ inline float Advance(Run& r, bool& done) {
 void Tweens::Step(uint32_t index, float dt) {
   if (!slots_[index].live) return;
   if (!Alive(slots_[index])) return Free(index);
+  if (slots_[index].kind == Kind::Sequence) return StepSequence(index, dt);
   {
     Run& r = RunOf(index);
     r.elapsed += dt;

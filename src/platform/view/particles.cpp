@@ -1,6 +1,8 @@
 #include "platform/view/particles.h"
 
 #include "platform/core/scene.h"
+#include <algorithm>
+#include "platform/core/scene.h"
 
 namespace sc {
 
@@ -17,8 +19,14 @@ void ParticleEmitter::OnDisable() {
   Stop();
 }
 
+bool ParticleEmitter::isPlaying() const {
+  if (!playing_ || loop) return playing_;
+  double since = scene().time().time - since_;
+  return since < static_cast<double>(duration) + std::max(0.0f, lifetime);  // false at no number
+}
+
 void ParticleEmitter::Play() {
-  if (playing_ || !isActiveAndEnabled()) return;
+  if (isPlaying() || !isActiveAndEnabled()) return;
   playing_ = true;
   since_ = scene().time().time;
 }
