@@ -105,11 +105,12 @@ void RegisterRenderTypes(Registry& r) {
               "scene fault.")
           .NeedsNothing();
   AddMaterialMembers(skinned);
-  r.Record<ParticleBurst>("ParticleBurst")
-      // Seconds into each round of the emitter.
+  r.Record<ParticleBurst>("ParticleBurst",
+                          "Puffs an emitter gives off at once, at a set time of each round.")
       .Field("time", &ParticleBurst::time)
-      // Puffs given off at once.
-      .Field("count", &ParticleBurst::count);
+      .Doc("Seconds into each round of the emitter.")
+      .Field("count", &ParticleBurst::count)
+      .Doc("Puffs given off at once.");
   r.Component<ParticleEmitter>("ParticleEmitter")
       .Describe("Emits particles while it plays (Play, Stop).")
       .Field("playOnAwake", &ParticleEmitter::playOnAwake)

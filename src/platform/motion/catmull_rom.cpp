@@ -1,4 +1,4 @@
-#include "platform/motion/catmull_rom.h"
+#include "platform/internal/catmull_rom.h"
 
 #include <cmath>
 

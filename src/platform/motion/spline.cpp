@@ -9,7 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene.h"
-#include "platform/motion/catmull_rom.h"
+#include "platform/internal/catmull_rom.h"
 
 namespace sc {
 
