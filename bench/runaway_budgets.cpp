@@ -39,15 +39,6 @@ constexpr long kCopySizes[] = {25, 100};
 constexpr long kBoxSizes[] = {20, 80};
 constexpr long kPrinterSizes[] = {1, 4};
 
-const Registry& GameRegistry() {
-  static const Registry registry = [] {
-    Registry r;
-    RegisterGameTypes(r);
-    return r;
-  }();
-  return registry;
-}
-
 std::string HeavyCopiesText(long components) {
   std::string cube = R"({"name": "Cube", "components": [)";
   for (long i = 0; i < components; ++i)
