@@ -277,6 +277,7 @@ TEST(SceneLoaderProblems, AFilePastTheScenesBudgetStopsAtTheFirstPartThatDoesNot
   EXPECT_THAT(problems[0].message, HasSubstr("more than its budget"));
   EXPECT_EQ(w.scene->objectCount(), 1u);
   EXPECT_LE(w.scene->budgetBytes(), w.scene->budgetLimit());
+}
 
 // A note is a comment on an object or a component, as in scripts: read past, but a text.
 TEST(SceneLoaderProblems, NotesAreCommentsAndMustBeTexts) {
