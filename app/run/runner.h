@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/explain.h"
 #include "run/run_options.h"
 #include "run/script.h"
 #include "run/trace.h"
@@ -29,6 +30,7 @@ class SettingsStore;
 class AnalyticsRecorder;
 struct AnalyticsRecord;
 struct FaultRecord;
+class Component;
 struct FileProblem;
 
 class Runner {
@@ -124,6 +126,7 @@ class Runner {
   void RemoveSinks();
   void WriteAnalytics(const AnalyticsRecord& r);
   void WriteFault(const FaultRecord& f);
+  void WriteExplain(const Component& who, std::string_view rule, ExplainValues values);
   void BadInput(const std::vector<FileProblem>& problems);
   void StepError(const Step& step, const std::string& message);
   void ReportUnreached();
