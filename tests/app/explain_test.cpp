@@ -22,6 +22,8 @@ std::string ZoneScene(const std::string& zone) {
     {"name": "Cart", "position": [-5, 0, 0],
      "components": [{"type": "SphereCollider", "radius": 0.5}]},
     {"name": "Field", "components": [{"type": "FieldGrowManager", "maxCounter": 10}]},
+    {"name": "GameManager", "components": [
+      {"type": "GameManager", "popcornEnabled": true, "eggEnabled": true}]},
     {"name": "Canvas", "components": [
       {"type": "UiManager",
        "sugarCaneText": {"ref": "Canvas/SugarCount", "component": "TextLabel"},
@@ -82,6 +84,12 @@ std::vector<Case> Cases() {
       {"a field short of its count does not regrow", FillZone(R"("maxCounter": 2)"),
        R"({"at": 0.5, "call": "Field:FieldGrowManager.IncreaseCounter"})",
        R"({"t":0.5,"frame":5,"explain":"counter","object":"Field","component":"FieldGrowManager","counter":1,"needs":10})"},
+      {"the popcorn station opens once", FillZone(R"("maxCounter": 2)"),
+       R"({"at": 0.5, "call": "GameManager:GameManager.ActivePopcornStove"})",
+       R"({"t":0.5,"frame":5,"explain":"busy","object":"GameManager","component":"GameManager","popcornEnabled":true})"},
+      {"the egg station opens once", FillZone(R"("maxCounter": 2)"),
+       R"({"at": 0.5, "call": "GameManager:GameManager.ActiveEggStove"})",
+       R"({"t":0.5,"frame":5,"explain":"busy","object":"GameManager","component":"GameManager","eggEnabled":true})"},
   };
 }
 
