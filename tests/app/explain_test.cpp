@@ -156,5 +156,25 @@ TEST(Explain, TheLineFallsInTheOrderThingsHappened) {
   EXPECT_LT(explain, query) << r.TraceText();
 }
 
+// The field of the regrowth scenario: a crop cut through its two stages, then touched again.
+TEST(Explain, ACropCutThroughIsNotCutAgain) {
+  FileFolder folder;
+  std::string scene = std::string(SC_SOURCE_DIR) + "/tests/scenarios/field_regrowth.scene.json";
+  std::string script = folder.Write("cut.script.json", R"({"dt": 0.02, "duration": 1, "steps": [
+    {"at": 0.0, "call": "Field:FieldGrowManager.OnValidate"},
+    {"at": 0.0, "call": "Field/Row/Cane[2]:CropTrigger.OnValidate"},
+    {"at": 0.2, "call": "Field/Row/Cane:CropTrigger.IsTriggered"},
+    {"at": 0.4, "call": "Field/Row/Cane:CropTrigger.IsTriggered"},
+    {"at": 0.6, "call": "Field/Row/Cane:CropTrigger.IsTriggered"}]})");
+  RunResult r = RunBinary(folder, "run " + scene + " --script " + script + " --trace - --explain");
+  EXPECT_EQ(r.status, 0) << r.messages;
+  EXPECT_EQ(
+      ExplainLines(r),
+      (std::vector<std::string>{
+          R"({"t":0.4,"frame":20,"explain":"counter","object":"Field","component":"FieldGrowManager","counter":1,"needs":3})",
+          R"({"t":0.6,"frame":30,"explain":"finished","object":"Field/Row/Cane","component":"CropTrigger","finished":true})"}))
+      << r.TraceText();
+}
+
 }  // namespace
 }  // namespace sc::test
