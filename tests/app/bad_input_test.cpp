@@ -39,6 +39,15 @@ const std::vector<Row> kBrokenScenes = {
      "{\"objects\": [\n  {\"name\": \"A\",,}]}",
      2,
      {"run.scene.json:2:16: not valid JSON"}},
+    {"a trailing comma in an object",
+     "{\"objects\": [\n  {\"name\": \"A\",\n  }]}",
+     2,
+     {"run.scene.json:2:15: not valid JSON: a trailing comma before '}'; JSON takes none after "
+      "the last entry"}},
+    {"a trailing comma in a list",
+     "{\"objects\": [{\"name\": \"A\"}, ]}",
+     2,
+     {"run.scene.json:1:27: not valid JSON: a trailing comma before ']'"}},
     {"empty file", "  \n", 2, {"empty"}},
     {"a number too large",
      "{\"objects\": [],\n \"settings\": {\"seed\": 1e400}}",
@@ -284,7 +293,11 @@ std::string Steps(const std::string& steps) {
 }
 
 const std::vector<Row> kBrokenScripts = {
-    {"not json", "{\"steps\": [\n {\"at\": 0,}]}", 2, {"run.script.json:2:11: not valid JSON"}},
+    {"not json", "{\"steps\": [\n {\"at\": 0]}", 2, {"run.script.json:2:10: not valid JSON"}},
+    {"a trailing comma",
+     "{\"steps\": [\n {\"at\": 0,}]}",
+     2,
+     {"run.script.json:2:10: not valid JSON: a trailing comma before '}'"}},
     {"not an object", "[]", 2, {"expected a script object"}},
     {"steps not a list", R"({"steps": {}})", 2, {"steps: expected a list of steps"}},
     {"frame time of zero", R"({"dt": 0})", 2, {"dt:", "0.0001"}},
