@@ -542,6 +542,12 @@ void Runner::BadInput(const std::vector<FileProblem>& problems) {
   for (const FileProblem& p : problems) messages_ << p.Text() << "\n";
 }
 
+std::string Runner::StepPlace(const Step& step) const {
+  if (script_.file.empty()) return "";
+  if (step.line == 0) return script_.file + ": ";
+  return script_.file + ":" + std::to_string(step.line) + ":" + std::to_string(step.column) + ": ";
+}
+
 void Runner::StepError(const Step& step, const std::string& message) {
   badInput_ = true;
   std::string text = step.where + ": " + message;
@@ -578,8 +584,8 @@ void Runner::ReportUnreached() {
     ++expectations_;
     ++expectationsFailed_;
     Trace::Normalize(line);
-    messages_ << "sugarcorn: expectation failed (" << step.where << "): " << Trace::Text(line)
-              << "\n";
+    messages_ << "sugarcorn: " << StepPlace(step) << "expectation failed (" << step.where
+              << "): " << Trace::Text(line) << "\n";
     trace_->Write(std::move(line));
   }
 }

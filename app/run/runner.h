@@ -129,6 +129,8 @@ class Runner {
   void WriteExplain(const Component& who, std::string_view rule, ExplainValues values);
   void BadInput(const std::vector<FileProblem>& problems);
   void StepError(const Step& step, const std::string& message);
+  // "SCRIPT:LINE:COL: ", where the step stands in its script ("SCRIPT: " when unknown).
+  std::string StepPlace(const Step& step) const;
   void ReportUnreached();
   double OccurrenceTime(const Step& step, int64_t i) const;
 
