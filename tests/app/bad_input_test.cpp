@@ -156,6 +156,17 @@ const std::vector<Row> kBrokenScenes = {
      WithComponent(R"({"type": "MeshRenderer", "materials": [{"material": "Nope"}]})"),
      2,
      {"objects[0].components[0].materials[0]", "unknown material \"Nope\""}},
+    {"a misspelt key of a reference",
+     WithComponent(
+         R"({"type": "ObjectTweener", "canes": {"ref": "A", "compnent": "ObjectTweener"}})"),
+     2,
+     {"objects[0].components[0].canes", "unknown key \"compnent\" in a reference",
+      "did you mean \"component\"?", "(its keys: ref, component, template)"}},
+    {"a misspelt key of a material reference",
+     WithComponent(R"({"type": "MeshRenderer", "materials": [{"materail": "Paint"}]})"),
+     2,
+     {"objects[0].components[0].materials[0]", "unknown key \"materail\" in a reference",
+      "did you mean \"material\"?", "(its keys: material)"}},
     {"event list: unknown operation",
      WithComponent(R"({"type": "TextLabel"}, {"type": "Button", "onClick": [
         {"target": {"ref": "A", "component": "TextLabel"}, "call": "SetTxt", "arg": "x"}]})"),

@@ -73,10 +73,13 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
     Error("expected a reference object, found " + j.dump());
     return {};
   }
+  static constexpr std::initializer_list<const char*> kRefKeys = {"ref", "component", "template"};
+  static constexpr std::initializer_list<const char*> kMaterialKeys = {"material"};
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (it.key() != "ref" && it.key() != "component" && it.key() != "template" &&
-        it.key() != "material") {
-      Error("unknown key \"" + it.key() + "\" in a reference");
+    if (!IsOneOf(it.key(), kRefKeys) && !IsOneOf(it.key(), kMaterialKeys)) {
+      auto keys = kind == SlotTable::Kind::Material ? kMaterialKeys : kRefKeys;
+      Error("unknown key \"" + it.key() + "\" in a reference" + DidYouMean(it.key(), keys) +
+            " (its keys: " + KeyList(keys) + ")");
       return {};
     }
   }
