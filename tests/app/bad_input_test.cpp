@@ -246,6 +246,39 @@ TEST(BrokenScenes, ValidateReportsEveryProblemOfAFile) {
   EXPECT_EQ(r.trace[1], "sugarcorn validate: 2 files, 1 clean, 4 problems");
 }
 
+// A reference to what a slip left unmade is told after the slip, wherever each stands.
+TEST(BrokenScenes, ACauseIsToldBeforeItsKnockOn) {
+  struct Case {
+    const char* name;
+    std::string scene;
+    std::vector<std::string> order;  // words of each problem, in the order told
+  } cases[] = {
+      {"a misspelt children key",
+       R"({"objects": [
+      {"name": "Gate", "components": [{"type": "ObjectTweener", "canes": {"ref": "Shed/Door"}}]},
+      {"name": "Shed", "childs": [{"name": "Door"}]}]})",
+       {"objects[1].childs: unknown key \"childs\"", "objects[0].components[0].canes"}},
+      {"a misspelt type",
+       R"({"objects": [
+      {"name": "Gate", "components": [{"type": "Button", "onClick": [
+        {"target": {"ref": "Shed", "component": "TextLabel"}, "call": "SetText", "arg": "x"}]}]},
+      {"name": "Shed", "components": [{"type": "TextLable"}]}]})",
+       {"unknown component type \"TextLable\"", "objects[0].components[0].onClick[0].target"}},
+  };
+  for (const Case& c : cases) {
+    FileFolder folder;
+    RunResult r = RunBinary(folder, "validate " + folder.Write("slip.json", c.scene));
+    EXPECT_EQ(r.status, 2) << c.name;
+    size_t last = 0;
+    for (const std::string& w : c.order) {
+      size_t at = r.messages.find(w);
+      ASSERT_NE(at, std::string::npos) << c.name << ": no \"" << w << "\"\n" << r.messages;
+      EXPECT_GE(at, last) << c.name << ": \"" << w << "\" comes too early\n" << r.messages;
+      last = at;
+    }
+  }
+}
+
 TEST(BrokenScenes, ValidateGoesOnThroughEveryFile) {
   FileFolder folder;
   std::string first = folder.Write("first.json", R"({"settings": {"seed": "one"}, "objects": [

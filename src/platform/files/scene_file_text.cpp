@@ -516,14 +516,15 @@ void PlaceProblems(std::string_view text, std::vector<FileProblem>& problems, si
     std::tie(problems[which[k]].line, problems[which[k]].column) = at[k];
   }
   // A scene's problems may come from the files it includes too: each file's stay together, in
-  // the order the files first appear, each in the order of its text.
+  // the order the files first appear, each in the order of its text, causes before knock-ons
+  // (a reference to what a misspelt key or type left unmade comes after the slip).
   std::unordered_map<std::string, size_t> fileRank;
   for (size_t i = from; i < problems.size(); ++i)
     fileRank.emplace(problems[i].file, fileRank.size());
   std::stable_sort(problems.begin() + static_cast<std::ptrdiff_t>(from), problems.end(),
                    [&](const FileProblem& a, const FileProblem& b) {
-                     return std::tuple(fileRank.at(a.file), a.line, a.column) <
-                            std::tuple(fileRank.at(b.file), b.line, b.column);
+                     return std::tuple(fileRank.at(a.file), a.knockOn, a.line, a.column) <
+                            std::tuple(fileRank.at(b.file), b.knockOn, b.line, b.column);
                    });
 }
 

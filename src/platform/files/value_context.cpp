@@ -50,6 +50,10 @@ void SceneValueContext::Error(const std::string& message) {
   problems_.push_back({CurrentPath(), message});
 }
 
+void SceneValueContext::NotFound(const std::string& message) {
+  problems_.push_back({CurrentPath(), message, true});
+}
+
 Json SceneValueContext::Resolved(Handle h) {
   return SceneValueContextResolved(h);
 }
@@ -93,8 +97,8 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
     if (!m) {
       std::vector<std::string> known;
       for (const auto& mat : scene_->materials()) known.push_back(mat->name());
-      Error("unknown material \"" + j["material"].get<std::string>() + "\"" +
-            DidYouMean(j["material"].get<std::string>(), known) + Few("materials", known));
+      NotFound("unknown material \"" + j["material"].get<std::string>() + "\"" +
+               DidYouMean(j["material"].get<std::string>(), known) + Few("materials", known));
       return {};
     }
     return m->handle();
@@ -127,7 +131,7 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
     return {};
   }
   if (!object) {
-    Error("path does not resolve: " + error);
+    NotFound("path does not resolve: " + error);
     return {};
   }
   if (kind == SlotTable::Kind::Object) {
@@ -145,7 +149,7 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
     }
     c = FindComponent(*scene_, *object, j["component"].get<std::string>(), &error);
     if (!c) {
-      Error(error);
+      NotFound(error);
       return {};
     }
     if (!isA(c)) {
@@ -160,7 +164,7 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
       }
     }
     if (!c) {
-      Error("\"" + object->Path() + "\" has no " + typeName());
+      NotFound("\"" + object->Path() + "\" has no " + typeName());
       return {};
     }
   }
