@@ -251,6 +251,9 @@ int RunCommandLine(int argc, char** argv, const CommandHooks& hooks) {
   runCmd->add_flag("--autopilot", autopilot,
                    "Let the autopilot play with the joystick and the back button");
   runCmd->add_flag("--strict", run.strict, "A fault fails the run (exit status 1)");
+  runCmd->add_flag("--explain", run.explain,
+                   "Write why not: a trace line each time a component turns something away, "
+                   "naming its rule and the values it compared");
 
   CLI::App* validateCmd = app.add_subcommand(
       "validate",

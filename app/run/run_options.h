@@ -20,6 +20,8 @@ struct RunOptions {
   std::optional<uint64_t> seed;
   bool editor = false;
   bool strict = false;
+  // Each time a component turns something away, an "explain" line in the trace (why not?).
+  bool explain = false;
 };
 
 }  // namespace sc

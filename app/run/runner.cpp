@@ -15,20 +15,19 @@
 #include <iostream>
 #include <limits>
 #include <new>
+#include <type_traits>
+#include <variant>
 
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/scene.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/files/registry.h"
-#include "platform/files/registry.h"
 #include "platform/files/scene_includes.h"
-#include "platform/files/scene_loader.h"
 #include "platform/files/scene_loader.h"
 #include "platform/files/setup_checks.h"
 #include "platform/services/analytics_backends.h"
-#include "platform/services/analytics_backends.h"
-#include "platform/services/settings.h"
 #include "platform/services/settings.h"
 #include "run/script_paths.h"
 
@@ -61,6 +60,7 @@ void Runner::RemoveSinks() {
   if (scene_) {
     scene_->log().SetSink(nullptr);
     scene_->SetFaultSink(nullptr);
+    scene_->SetExplainSink(nullptr);
   }
 }
 
@@ -472,6 +472,10 @@ void Runner::InstallSinks() {
     trace_->Write(std::move(line));
   });
   scene_->SetFaultSink([this](FaultRecord f) { WriteFault(f); });
+  if (options_.explain) {
+    scene_->SetExplainSink([this](const Component& who, std::string_view rule,
+                                  ExplainValues values) { WriteExplain(who, rule, values); });
+  }
 }
 
 void Runner::WriteAnalytics(const AnalyticsRecord& r) {
@@ -510,9 +514,38 @@ void Runner::WriteFault(const FaultRecord& f) {
   trace_->Write(std::move(line));
 }
 
+// {"explain": rule, "object": path, "component": type, then each value compared, by its key}.
+void Runner::WriteExplain(const Component& who, std::string_view rule, ExplainValues values) {
+  TraceJson line = trace_->Line(frame_);
+  line["explain"] = std::string(rule);
+  line["object"] = who.gameObject().Path();
+  line["component"] = who.type().name;
+  for (const ExplainValue& v : values) {
+    TraceJson& slot = line[std::string(v.key)];
+    std::visit(
+        [&slot](const auto& value) {
+          using V = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<V, const GameObject*>)
+            slot = value->Path();
+          else if constexpr (std::is_same_v<V, std::string_view>)
+            slot = std::string(value);
+          else
+            slot = value;
+        },
+        v.value);
+  }
+  trace_->Write(std::move(line));
+}
+
 void Runner::BadInput(const std::vector<FileProblem>& problems) {
   badInput_ = true;
   for (const FileProblem& p : problems) messages_ << p.Text() << "\n";
+}
+
+std::string Runner::StepPlace(const Step& step) const {
+  if (script_.file.empty()) return "";
+  if (step.line == 0) return script_.file + ": ";
+  return script_.file + ":" + std::to_string(step.line) + ":" + std::to_string(step.column) + ": ";
 }
 
 void Runner::StepError(const Step& step, const std::string& message) {
@@ -551,8 +584,8 @@ void Runner::ReportUnreached() {
     ++expectations_;
     ++expectationsFailed_;
     Trace::Normalize(line);
-    messages_ << "sugarcorn: expectation failed (" << step.where << "): " << Trace::Text(line)
-              << "\n";
+    messages_ << "sugarcorn: " << StepPlace(step) << "expectation failed (" << step.where
+              << "): " << Trace::Text(line) << "\n";
     trace_->Write(std::move(line));
   }
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/explain.h"
 #include "run/run_options.h"
 #include "run/script.h"
 #include "run/trace.h"
@@ -29,6 +30,7 @@ class SettingsStore;
 class AnalyticsRecorder;
 struct AnalyticsRecord;
 struct FaultRecord;
+class Component;
 struct FileProblem;
 
 class Runner {
@@ -124,8 +126,11 @@ class Runner {
   void RemoveSinks();
   void WriteAnalytics(const AnalyticsRecord& r);
   void WriteFault(const FaultRecord& f);
+  void WriteExplain(const Component& who, std::string_view rule, ExplainValues values);
   void BadInput(const std::vector<FileProblem>& problems);
   void StepError(const Step& step, const std::string& message);
+  // "SCRIPT:LINE:COL: ", where the step stands in its script ("SCRIPT: " when unknown).
+  std::string StepPlace(const Step& step) const;
   void ReportUnreached();
   double OccurrenceTime(const Step& step, int64_t i) const;
 

@@ -298,8 +298,8 @@ void Runner::Expect(const Step& step) {
   if (!ok) {
     ++expectationsFailed_;
     Trace::Normalize(line);
-    messages_ << "sugarcorn: expectation failed (" << step.where << "): " << Trace::Text(line)
-              << "\n";
+    messages_ << "sugarcorn: " << StepPlace(step) << "expectation failed (" << step.where
+              << "): " << Trace::Text(line) << "\n";
   }
   trace_->Write(std::move(line));
 }
@@ -316,8 +316,8 @@ void Runner::ExpectTrace(const Step& step) {
   if (!ok) {
     ++expectationsFailed_;
     Trace::Normalize(line);
-    messages_ << "sugarcorn: expectation failed (" << step.where << "): " << Trace::Text(line)
-              << "\n";
+    messages_ << "sugarcorn: " << StepPlace(step) << "expectation failed (" << step.where
+              << "): " << Trace::Text(line) << "\n";
   }
   trace_->Write(std::move(line));
 }

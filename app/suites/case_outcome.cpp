@@ -3,15 +3,13 @@
 #include <deque>
 #include <fstream>
 #include <sstream>
-#include <vector>
-
-#include "run/script.h"
 
 namespace sc {
 
 namespace {
 
-constexpr std::string_view kExpectationFailed = "sugarcorn: expectation failed (";
+constexpr std::string_view kPrefix = "sugarcorn: ";
+constexpr std::string_view kExpectationFailed = "expectation failed (";
 
 std::string FirstLine(const std::string& text) {
   std::istringstream in(text);
@@ -22,32 +20,16 @@ std::string FirstLine(const std::string& text) {
   return "";
 }
 
-// "sugarcorn: expectation failed (steps[3]): {...}" as "SCRIPT:LINE:COL: steps[3]: {...}".
-std::string PlaceExpectation(const Registry& registry, const std::string& script,
-                             const std::string& line) {
-  size_t open = kExpectationFailed.size();
-  size_t close = line.find("): ", open);
-  if (close == std::string::npos) return line;
-  std::string where = line.substr(open, close - open);
-  std::string place = script;
-  std::vector<FileProblem> problems;
-  if (std::optional<Script> s = ReadScript(script, registry, problems)) {
-    for (const Step& step : s->steps) {
-      if (step.where != where || step.line == 0) continue;
-      place += ":" + std::to_string(step.line) + ":" + std::to_string(step.column);
-      break;
-    }
-  }
-  return place + ": expectation failed (" + where + "): " + line.substr(close + 3);
-}
-
-std::string FirstFailure(const Registry& registry, const SceneCase& c, const ChildResult& r) {
+// The runner's "sugarcorn: SCRIPT:LINE:COL: expectation failed (steps[3]): {...}", from the
+// script's place on.
+std::string FirstFailure(const ChildResult& r) {
   if (!r.Failure().empty()) return r.Failure();
   std::istringstream in(r.err);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.compare(0, kExpectationFailed.size(), kExpectationFailed) == 0) {
-      return PlaceExpectation(registry, c.script, line);
+    if (line.compare(0, kPrefix.size(), kPrefix) == 0 &&
+        line.find(kExpectationFailed) != std::string::npos) {
+      return line.substr(kPrefix.size());
     }
   }
   std::string first = FirstLine(r.err);
@@ -69,12 +51,12 @@ std::string FileTail(const std::string& path, size_t lines) {
   return out;
 }
 
-CaseOutcome ReadOutcome(const Registry& registry, const SceneCase& c, const ChildResult& r) {
+CaseOutcome ReadOutcome(const ChildResult& r) {
   CaseOutcome o;
   if (r.status == 0) return o;
   // A run that could not judge (bad input) is not a failed case but a broken one.
   o.kind = r.status == 2 ? CaseOutcome::Broken : CaseOutcome::Failed;
-  o.first = FirstFailure(registry, c, r);
+  o.first = FirstFailure(r);
   return o;
 }
 

@@ -4,11 +4,8 @@
 #include <string>
 
 #include "suites/child_pool.h"
-#include "suites/scene_cases.h"
 
 namespace sc {
-
-class Registry;
 
 struct CaseOutcome {
   enum Kind { Passed, Failed, Broken } kind = Passed;
@@ -16,9 +13,8 @@ struct CaseOutcome {
   std::string traceTail;
 };
 
-// The runner names a failed expectation by its step ("steps[3]"); the script's own line and
-// column are read back from the script for the message.
-CaseOutcome ReadOutcome(const Registry& registry, const SceneCase& c, const ChildResult& r);
+// A failed expectation is named as the runner names it: the script's place, then the step.
+CaseOutcome ReadOutcome(const ChildResult& r);
 
 // The last `lines` lines of a file (empty when it cannot be read).
 std::string FileTail(const std::string& path, size_t lines);

@@ -96,12 +96,14 @@ std::optional<int> SuiteCommands::Run() const {
   if (p.merge->parsed()) return SweepMerge(p.mergeFiles, std::cout, std::cerr);
   if (p.plot->parsed()) return SweepPlot(p.plotOptions, std::cerr);
   if (!p.testScenes->parsed() && !p.sweep->parsed()) return std::nullopt;
-  Registry registry;
-  RegisterGameTypes(registry);
-  if (p.sweep->parsed()) return Sweep(registry, p.sweepOptions, std::cout, std::cerr);
+  if (p.sweep->parsed()) {
+    Registry registry;
+    RegisterGameTypes(registry);
+    return Sweep(registry, p.sweepOptions, std::cout, std::cerr);
+  }
   TestScenesOptions tests = p.tests;
   tests.words = p.testScenes->remaining();
-  return TestScenes(registry, tests, std::cout, std::cerr);
+  return TestScenes(tests, std::cout, std::cerr);
 }
 
 }  // namespace sc

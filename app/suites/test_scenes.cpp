@@ -115,8 +115,7 @@ bool WriteJunitFile(const std::string& path, const std::vector<SceneCase>& cases
 
 }  // namespace
 
-int TestScenes(const Registry& registry, const TestScenesOptions& options, std::ostream& out,
-               std::ostream& err) {
+int TestScenes(const TestScenesOptions& options, std::ostream& out, std::ostream& err) {
   std::string why;
   Shard shard;
   if (!options.shard.empty()) {
@@ -167,7 +166,7 @@ int TestScenes(const Registry& registry, const TestScenesOptions& options, std::
   RunChildren(ThisProgram(), jobs, width, [&](size_t job, ChildResult r) {
     size_t i = jobCase[job];
     Finished& f = finished[i];
-    f.outcome = ReadOutcome(registry, cases[i], r);
+    f.outcome = ReadOutcome(r);
     f.outcome.traceTail = FileTail(tracePaths[i], kTraceTailLines);
     f.seconds = r.seconds;
     f.err = std::move(r.err);

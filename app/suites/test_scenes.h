@@ -8,8 +8,6 @@
 
 namespace sc {
 
-class Registry;
-
 struct TestScenesOptions {
   std::vector<std::string> words;  // folders, scene files and SCENE --script SCRIPT pairs
   int jobs = 0;                    // 0: one per processor
@@ -19,7 +17,6 @@ struct TestScenesOptions {
 };
 
 // 0 all passed, 1 a case failed, 2 a case was bad input or the arguments were.
-int TestScenes(const Registry& registry, const TestScenesOptions& options, std::ostream& out,
-               std::ostream& err);
+int TestScenes(const TestScenesOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace sc

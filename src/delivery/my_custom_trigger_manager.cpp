@@ -77,7 +77,9 @@ void MyCustomTriggerManager::OnTriggerEnter(Collider& other) {
 }
 
 void MyCustomTriggerManager::CatchCornCube(GameObject& piece) {
-  if (!piece.CompareTag("CornCubes")) return;
+  if (!piece.CompareTag("CornCubes"))
+    return scene().Explain(*this, "tag",
+                           {{"other", piece}, {"tag", piece.tag()}, {"needs", "CornCubes"}});
   auto* body = piece.GetComponent<RigidBody>();
   // A hole in the list would stop every later catch at the same entry.
   if (!body) {
@@ -97,14 +99,17 @@ void MyCustomTriggerManager::CatchCornCube(GameObject& piece) {
 
 void MyCustomTriggerManager::PressJuiceCane(GameObject& piece) {
   auto* cane = piece.GetComponent<PingpongDissolve>();
-  if (!cane) return;
+  if (!cane)
+    return scene().Explain(*this, "component", {{"other", piece}, {"needs", "PingpongDissolve"}});
   cane->SetValue();
   sugarMachine->JuiceUp();
 }
 
 void MyCustomTriggerManager::FeedCrusher(GameObject& piece) {
   auto* cane = piece.GetComponent<PingpongDissolveCustom>();
-  if (!cane) return;
+  if (!cane)
+    return scene().Explain(*this, "component",
+                           {{"other", piece}, {"needs", "PingpongDissolveCustom"}});
   if (!cane->isComing) {
     cane->SetValue();
     return;
@@ -119,7 +124,7 @@ void MyCustomTriggerManager::FeedCrusher(GameObject& piece) {
 
 void MyCustomTriggerManager::Squeeze(GameObject& piece) {
   auto* morph = piece.GetComponent<Morpher>();
-  if (!morph) return;
+  if (!morph) return scene().Explain(*this, "component", {{"other", piece}, {"needs", "Morpher"}});
   morph->DoAction();
   if (auto* anim = piece.GetComponentInParent<AnimationController>()) {
     anim->Play("Jerk");
@@ -135,7 +140,11 @@ void MyCustomTriggerManager::Squeeze(GameObject& piece) {
 
 void MyCustomTriggerManager::Flatten(GameObject& piece) {
   auto* dissolve = piece.GetComponent<PingpongDissolveCustom>();
-  if (!dissolve || !dissolve->isComing) return;
+  if (!dissolve)
+    return scene().Explain(*this, "component",
+                           {{"other", piece}, {"needs", "PingpongDissolveCustom"}});
+  if (!dissolve->isComing)
+    return scene().Explain(*this, "isComing", {{"other", piece}, {"isComing", false}});
   float duration = GameManager::instance(scene())->sugarCaneDownScaleTime;
   TweenLocalScaleY(kFlatHeight, piece.transform(), duration);
 }

@@ -2,6 +2,7 @@
 
 #include "effects/pingpong_dissolve_custom.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/files/registry.h"
 #include "platform/physics/physics.h"
 
@@ -25,9 +26,15 @@ void MySugarMakerTriggerManager::Register(Registry& r) {
 }
 
 void MySugarMakerTriggerManager::OnTriggerEnter(Collider& other) {
-  if (machineTypes == MachineTypes::CubeMaker) return;
+  if (machineTypes == MachineTypes::CubeMaker)
+    return scene().Explain(*this, "machineTypes",
+                           {{"other", other.gameObject()}, {"machineTypes", "CubeMaker"}});
   auto* piece = other.gameObject().GetComponent<PingpongDissolveCustom>();
-  if (!piece || piece->isComing) return;
+  if (!piece)
+    return scene().Explain(*this, "component",
+                           {{"other", other.gameObject()}, {"needs", "PingpongDissolveCustom"}});
+  if (piece->isComing)
+    return scene().Explain(*this, "isComing", {{"other", other.gameObject()}, {"isComing", true}});
   if (machineTypes == MachineTypes::Culling) {
     piece->SetValue();
   } else {

@@ -95,7 +95,11 @@ void SimpleTriggerHandler::Register(Registry& r) {
 }
 
 void SimpleTriggerHandler::OnTriggerEnter(Collider& other) {
-  if (other.gameObject().CompareTag("Player")) _OnTrigger.Invoke(*this);
+  GameObject& piece = other.gameObject();
+  if (!piece.CompareTag("Player"))
+    return scene().Explain(*this, "tag",
+                           {{"other", piece}, {"tag", piece.tag()}, {"needs", "Player"}});
+  _OnTrigger.Invoke(*this);
 }
 
 void SimpleTriggerHandler::OnTriggerExit(Collider& other) {
@@ -107,22 +111,34 @@ void SimpleTriggerHandler::ChangeEvent() {
   GameManager::instance(scene())->eventOnCamTransform = OnFianlization;
 }
 
-bool SimpleTriggerHandler::BasketAllows() const {
-  if (!isBasket) return true;
+std::optional<int> SimpleTriggerHandler::BasketCount() const {
   const UiManager& counters = *UiManager::instance(scene());
   switch (cropType) {
     case CropType::SugarCane:
-      return counters.sugarCaneTextCounter >= cropCounter;
+      return counters.sugarCaneTextCounter;
     case CropType::Corn:
-      return counters.cornTextCounter >= cropCounter;
+      return counters.cornTextCounter;
     default:
-      return false;
+      return std::nullopt;
   }
+}
+
+bool SimpleTriggerHandler::BasketAllows() const {
+  if (!isBasket) return true;
+  std::optional<int> count = BasketCount();
+  if (!count) {
+    scene().Explain(*this, "basketCrop", {{"cropType", static_cast<int>(cropType)}});
+    return false;
+  }
+  if (*count >= cropCounter) return true;
+  scene().Explain(*this, "basket", {{"counter", *count}, {"needs", cropCounter}});
+  return false;
 }
 
 void SimpleTriggerHandler::FillImage(Ref<UiImage> image) {
   if (!BasketAllows()) return;
   if (counter >= maxCounter) {
+    scene().Explain(*this, "full", {{"counter", counter}, {"maxCounter", maxCounter}});
     AllCounterFullEvent.Invoke(*this);
     return;
   }

@@ -8,6 +8,8 @@
 // After each full fill the zone's collider is off for the 0.2 s the image takes to empty;
 // switched on again around a player still inside, it reports a fresh entry, so a player who
 // stands still gets one fill after another until the count is reached.
+#include <optional>
+
 #include "game_common/crop_type.h"
 #include "platform/calls/event_list.h"
 #include "platform/core/component.h"
@@ -54,6 +56,8 @@ class SimpleTriggerHandler : public Component {
  private:
   // Basket zones wait until the player has harvested cropCounter of their crop.
   bool BasketAllows() const;
+  // The harvest counter a basket zone waits on; none for a crop it has no counter of.
+  std::optional<int> BasketCount() const;
   void FillComplete(Ref<UiImage> image);
 
   int counter = 0;

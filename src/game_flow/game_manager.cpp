@@ -83,7 +83,7 @@ void GameManager::MoveCamBack() {
 }
 
 void GameManager::ActivePopcornStove() {
-  if (popcornEnabled) return;
+  if (popcornEnabled) return scene().Explain(*this, "busy", {{"popcornEnabled", true}});
   GameObject& copy = scene().Instantiate(
       *popCornToSpawn, popCornToSpawn->transform().localPosition(), Normalize(kPopcornTurn));
   obj = Ref<GameObject>(copy);
@@ -115,7 +115,7 @@ void GameManager::PopcornSetter() {
 }
 
 void GameManager::ActiveEggStove() {
-  if (eggEnabled) return;
+  if (eggEnabled) return scene().Explain(*this, "busy", {{"eggEnabled", true}});
   backBtn->SetActive(true);
   eggSystemManager->SetEnabled(true);
   eggSystemAnim->SetEnabled(true);

@@ -87,7 +87,7 @@ void CropTrigger::OnValidate() {
 }
 
 void CropTrigger::IsTriggered() {
-  if (finished_) return;
+  if (finished_) return scene().Explain(*this, "finished", {{"finished", true}});
   if (_cropType != CropType::Custom) {
     objects[counter]->SetActive(false);
     ParticleManager::instance(scene())->ActivateParticle(transform(), _cropType);

@@ -74,7 +74,8 @@ void FieldGrowManager::Update() {
 
 void FieldGrowManager::IncreaseCounter() {
   ++_counter;
-  if (_counter < maxCounter) return;
+  if (_counter < maxCounter)
+    return scene().Explain(*this, "counter", {{"counter", _counter}, {"needs", maxCounter}});
   _counter = 0;
   // A scene without the character's animator still gets its field back: the fault is
   // reported and the regrowth is scheduled all the same.

@@ -36,7 +36,9 @@ void CornTrigger::Register(Registry& r) {
 
 void CornTrigger::OnTriggerEnter(Collider& other) {
   GameObject& piece = other.gameObject();
-  if (!piece.CompareTag(kCornCubesTag)) return;
+  if (!piece.CompareTag(kCornCubesTag))
+    return scene().Explain(*this, "tag",
+                           {{"other", piece}, {"tag", piece.tag()}, {"needs", kCornCubesTag}});
   piece.SetActive(false);
   Instantiate(Ref<Transform>(piece.transform()));
 }

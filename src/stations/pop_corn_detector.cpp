@@ -25,7 +25,9 @@ void PopCornDetector::Register(Registry& r) {
 // A piece that comes back in (its walker already gone) is only taken off the list again.
 void PopCornDetector::OnTriggerEnter(Collider& other) {
   GameObject& piece = other.gameObject();
-  if (!piece.CompareTag("popcorn")) return;
+  if (!piece.CompareTag("popcorn"))
+    return scene().Explain(*this, "tag",
+                           {{"other", piece}, {"tag", piece.tag()}, {"needs", "popcorn"}});
   if (SplineWalker* walker = LiveWalker(piece)) scene().Destroy(*walker);
   List<Ref<GameObject>>& list = manager->popCorn;
   auto it = std::find_if(list.begin(), list.end(),

@@ -39,6 +39,15 @@ const std::vector<Row> kBrokenScenes = {
      "{\"objects\": [\n  {\"name\": \"A\",,}]}",
      2,
      {"run.scene.json:2:16: not valid JSON"}},
+    {"a trailing comma in an object",
+     "{\"objects\": [\n  {\"name\": \"A\",\n  }]}",
+     2,
+     {"run.scene.json:2:15: not valid JSON: a trailing comma before '}'; JSON takes none after "
+      "the last entry"}},
+    {"a trailing comma in a list",
+     "{\"objects\": [{\"name\": \"A\"}, ]}",
+     2,
+     {"run.scene.json:1:27: not valid JSON: a trailing comma before ']'"}},
     {"empty file", "  \n", 2, {"empty"}},
     {"a number too large",
      "{\"objects\": [],\n \"settings\": {\"seed\": 1e400}}",
@@ -147,6 +156,17 @@ const std::vector<Row> kBrokenScenes = {
      WithComponent(R"({"type": "MeshRenderer", "materials": [{"material": "Nope"}]})"),
      2,
      {"objects[0].components[0].materials[0]", "unknown material \"Nope\""}},
+    {"a misspelt key of a reference",
+     WithComponent(
+         R"({"type": "ObjectTweener", "canes": {"ref": "A", "compnent": "ObjectTweener"}})"),
+     2,
+     {"objects[0].components[0].canes", "unknown key \"compnent\" in a reference",
+      "did you mean \"component\"?", "(its keys: ref, component, template)"}},
+    {"a misspelt key of a material reference",
+     WithComponent(R"({"type": "MeshRenderer", "materials": [{"materail": "Paint"}]})"),
+     2,
+     {"objects[0].components[0].materials[0]", "unknown key \"materail\" in a reference",
+      "did you mean \"material\"?", "(its keys: material)"}},
     {"event list: unknown operation",
      WithComponent(R"({"type": "TextLabel"}, {"type": "Button", "onClick": [
         {"target": {"ref": "A", "component": "TextLabel"}, "call": "SetTxt", "arg": "x"}]})"),
@@ -226,6 +246,39 @@ TEST(BrokenScenes, ValidateReportsEveryProblemOfAFile) {
   EXPECT_EQ(r.trace[1], "sugarcorn validate: 2 files, 1 clean, 4 problems");
 }
 
+// A reference to what a slip left unmade is told after the slip, wherever each stands.
+TEST(BrokenScenes, ACauseIsToldBeforeItsKnockOn) {
+  struct Case {
+    const char* name;
+    std::string scene;
+    std::vector<std::string> order;  // words of each problem, in the order told
+  } cases[] = {
+      {"a misspelt children key",
+       R"({"objects": [
+      {"name": "Gate", "components": [{"type": "ObjectTweener", "canes": {"ref": "Shed/Door"}}]},
+      {"name": "Shed", "childs": [{"name": "Door"}]}]})",
+       {"objects[1].childs: unknown key \"childs\"", "objects[0].components[0].canes"}},
+      {"a misspelt type",
+       R"({"objects": [
+      {"name": "Gate", "components": [{"type": "Button", "onClick": [
+        {"target": {"ref": "Shed", "component": "TextLabel"}, "call": "SetText", "arg": "x"}]}]},
+      {"name": "Shed", "components": [{"type": "TextLable"}]}]})",
+       {"unknown component type \"TextLable\"", "objects[0].components[0].onClick[0].target"}},
+  };
+  for (const Case& c : cases) {
+    FileFolder folder;
+    RunResult r = RunBinary(folder, "validate " + folder.Write("slip.json", c.scene));
+    EXPECT_EQ(r.status, 2) << c.name;
+    size_t last = 0;
+    for (const std::string& w : c.order) {
+      size_t at = r.messages.find(w);
+      ASSERT_NE(at, std::string::npos) << c.name << ": no \"" << w << "\"\n" << r.messages;
+      EXPECT_GE(at, last) << c.name << ": \"" << w << "\" comes too early\n" << r.messages;
+      last = at;
+    }
+  }
+}
+
 TEST(BrokenScenes, ValidateGoesOnThroughEveryFile) {
   FileFolder folder;
   std::string first = folder.Write("first.json", R"({"settings": {"seed": "one"}, "objects": [
@@ -284,7 +337,11 @@ std::string Steps(const std::string& steps) {
 }
 
 const std::vector<Row> kBrokenScripts = {
-    {"not json", "{\"steps\": [\n {\"at\": 0,}]}", 2, {"run.script.json:2:11: not valid JSON"}},
+    {"not json", "{\"steps\": [\n {\"at\": 0]}", 2, {"run.script.json:2:10: not valid JSON"}},
+    {"a trailing comma",
+     "{\"steps\": [\n {\"at\": 0,}]}",
+     2,
+     {"run.script.json:2:10: not valid JSON: a trailing comma before '}'"}},
     {"not an object", "[]", 2, {"expected a script object"}},
     {"steps not a list", R"({"steps": {}})", 2, {"steps: expected a list of steps"}},
     {"frame time of zero", R"({"dt": 0})", 2, {"dt:", "0.0001"}},
@@ -477,15 +534,21 @@ const std::vector<Row> kBrokenScripts = {
     {"a failed expectation",
      Steps(R"({"at": 0.5, "expect": "Box:TextLabel.text", "equals": "1"})"),
      1,
-     {"expectation failed (steps[0])", "\"value\":\"0\"", "\"wanted\":\"1\""}},
+     {"/run.script.json:1:38: expectation failed (steps[0])", "\"value\":\"0\"",
+      "\"wanted\":\"1\""}},
+    {"a failed expectation on a later line",
+     "{\"steps\": [\n  {\"at\": 0, \"query\": \"Box.active\"},\n    {\"at\": 0, \"expectTrace\": "
+     "{\"log\": \"x\"}, \"count\": 1}]}",
+     1,
+     {"/run.script.json:3:5: expectation failed (steps[1])"}},
     {"an expectation never reached",
      Steps(R"({"at": 5, "expect": "Box:TextLabel.text", "equals": "0"})"),
      1,
-     {"expectation failed (steps[0])", "not reached"}},
+     {"run.script.json:1:38: expectation failed (steps[0])", "not reached"}},
     {"an every expectation never reached",
      Steps(R"({"every": 0.5, "from": 3, "expect": "Box:TextLabel.text", "equals": "0"})"),
      1,
-     {"expectation failed (steps[0])", "not reached", "before 3 s"}},
+     {"run.script.json:1:38: expectation failed (steps[0])", "not reached", "before 3 s"}},
     {"script nested too deep",
      R"({"note": )" + std::string(130, '[') + std::string(130, ']') + "}",
      2,

@@ -30,6 +30,7 @@
 
 #include "platform/calls/delayed_calls.h"
 #include "platform/calls/routine_scheduler.h"
+#include "platform/core/explain.h"
 #include "platform/core/fault.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
@@ -229,6 +230,13 @@ class Scene {
   void SetFaultSink(std::function<void(FaultRecord)> sink) { faultSink_ = std::move(sink); }
   size_t faultCount() const { return faultKeys_.size(); }
 
+  // ---- "Why not?" (explain.h): `who` turned something away by `rule`, having compared
+  // `values`. One branch while no sink is set.
+  void Explain(const Component& who, std::string_view rule, ExplainValues values) const {
+    if (explainSink_) explainSink_(who, rule, values);
+  }
+  void SetExplainSink(ExplainSink sink) { explainSink_ = std::move(sink); }
+
   // ---- Nesting (scene_nesting.cpp)
   // Calls that can reach themselves within one frame: an event list whose operation raises it
   // again, a copy whose Awake makes another copy, an OnEnable that switches its object off and
@@ -409,6 +417,7 @@ class Scene {
   mutable Namesakes namesakes_;  // counted for the paths, dropped when the epoch moves
   std::vector<FaultRecord> newFaults_;
   std::function<void(FaultRecord)> faultSink_;
+  ExplainSink explainSink_;
   std::vector<NestLevel> nesting_;  // outermost first; operations count for the labels only
   size_t nestDepth_ = 0;
   bool nestStopped_ = false;  // a chain met the limit: nothing nests until it has unwound

@@ -168,6 +168,21 @@ class CheckedDocument {
 
 }  // namespace
 
+namespace {
+
+// Where the comma stands when the parser stopped at a closing bracket right after one (blanks
+// between), as in {"a": 1,}: the parser's own words ("unexpected '}'") do not say it.
+size_t TrailingCommaBefore(std::string_view text, size_t offset) {
+  if (offset >= text.size() || (text[offset] != '}' && text[offset] != ']'))
+    return std::string_view::npos;
+  size_t before = text.find_last_not_of(" \t\r\n", offset == 0 ? 0 : offset - 1);
+  if (offset == 0 || before == std::string_view::npos || text[before] != ',')
+    return std::string_view::npos;
+  return before;
+}
+
+}  // namespace
+
 std::optional<Json> ParseJsonText(std::string_view text, const std::string& file,
                                   const JsonLimits& limits, std::vector<FileProblem>& problems) {
   if (text.size() > limits.maxBytes) {
@@ -198,7 +213,14 @@ std::optional<Json> ParseJsonText(std::string_view text, const std::string& file
     size_t colon = what.find(": ", what.find("column"));
     std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
     size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-    problems.push_back(TextProblem(file, text, offset, "not valid JSON: " + detail));
+    size_t comma = TrailingCommaBefore(text, offset);
+    if (comma != std::string_view::npos) {
+      problems.push_back(TextProblem(file, text, comma,
+                                     std::string("not valid JSON: a trailing comma before '") +
+                                         text[offset] + "'; JSON takes none after the last entry"));
+    } else {
+      problems.push_back(TextProblem(file, text, offset, "not valid JSON: " + detail));
+    }
   } catch (const Json::out_of_range& e) {
     // A number too large for any field ("1e400"): the parser names the number but not where it
     // stands, so look for it.
@@ -514,14 +536,15 @@ void PlaceProblems(std::string_view text, std::vector<FileProblem>& problems, si
     std::tie(problems[which[k]].line, problems[which[k]].column) = at[k];
   }
   // A scene's problems may come from the files it includes too: each file's stay together, in
-  // the order the files first appear, each in the order of its text.
+  // the order the files first appear, each in the order of its text, causes before knock-ons
+  // (a reference to what a misspelt key or type left unmade comes after the slip).
   std::unordered_map<std::string, size_t> fileRank;
   for (size_t i = from; i < problems.size(); ++i)
     fileRank.emplace(problems[i].file, fileRank.size());
   std::stable_sort(problems.begin() + static_cast<std::ptrdiff_t>(from), problems.end(),
                    [&](const FileProblem& a, const FileProblem& b) {
-                     return std::tuple(fileRank.at(a.file), a.line, a.column) <
-                            std::tuple(fileRank.at(b.file), b.line, b.column);
+                     return std::tuple(fileRank.at(a.file), a.knockOn, a.line, a.column) <
+                            std::tuple(fileRank.at(b.file), b.knockOn, b.line, b.column);
                    });
 }
 

@@ -31,6 +31,8 @@ struct FileProblem {
   // path of names it belongs to ("Fields/CornField/Crop2:CropTrigger.objects[1]").
   size_t line = 0, column = 0;
   std::string name;
+  // Told after the file's other problems (see ValueProblem::knockOn).
+  bool knockOn = false;
   // "FILE:LINE:COLUMN: NAME at WHERE: MESSAGE", leaving out what is not known.
   std::string Text() const;
 };

@@ -11,17 +11,11 @@
 #include <set>
 
 #include "platform/files/event_loops.h"
-#include "platform/files/event_loops.h"
-#include "platform/files/registry.h"
 #include "platform/files/registry.h"
 #include "platform/files/scene_includes.h"
 #include "platform/files/scene_path.h"
-#include "platform/files/scene_path.h"
-#include "platform/files/value_context.h"
 #include "platform/files/value_context.h"
 #include "platform/internal/problem_names.h"
-#include "platform/internal/problem_names.h"
-#include "platform/view/material.h"
 #include "platform/view/material.h"
 
 namespace sc {
@@ -130,14 +124,15 @@ class ContentLoader {
     GameObject* templateRoot;
   };
 
-  void Problem(const std::string& where, const std::string& message) {
+  void Problem(const std::string& where, const std::string& message, bool knockOn = false) {
     FileProblem p{file_, where, message};
+    p.knockOn = knockOn;
     p.name = ProblemNamePath(doc_, scene_.registry(), where);
     problems_.push_back(std::move(p));
     ++count_;
   }
   void Take(SceneValueContext& ctx) {
-    for (const ValueProblem& p : ctx.problems()) Problem(p.path, p.message);
+    for (const ValueProblem& p : ctx.problems()) Problem(p.path, p.message, p.knockOn);
     ctx.ClearProblems();
   }
   GameObject* MakeObject(const Json& j, const std::string& path, GameObject* parent,

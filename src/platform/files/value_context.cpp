@@ -50,6 +50,10 @@ void SceneValueContext::Error(const std::string& message) {
   problems_.push_back({CurrentPath(), message});
 }
 
+void SceneValueContext::NotFound(const std::string& message) {
+  problems_.push_back({CurrentPath(), message, true});
+}
+
 Json SceneValueContext::Resolved(Handle h) {
   return SceneValueContextResolved(h);
 }
@@ -73,10 +77,13 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
     Error("expected a reference object, found " + j.dump());
     return {};
   }
+  static constexpr std::initializer_list<const char*> kRefKeys = {"ref", "component", "template"};
+  static constexpr std::initializer_list<const char*> kMaterialKeys = {"material"};
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (it.key() != "ref" && it.key() != "component" && it.key() != "template" &&
-        it.key() != "material") {
-      Error("unknown key \"" + it.key() + "\" in a reference");
+    if (!IsOneOf(it.key(), kRefKeys) && !IsOneOf(it.key(), kMaterialKeys)) {
+      auto keys = kind == SlotTable::Kind::Material ? kMaterialKeys : kRefKeys;
+      Error("unknown key \"" + it.key() + "\" in a reference" + DidYouMean(it.key(), keys) +
+            " (its keys: " + KeyList(keys) + ")");
       return {};
     }
   }
@@ -90,8 +97,8 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
     if (!m) {
       std::vector<std::string> known;
       for (const auto& mat : scene_->materials()) known.push_back(mat->name());
-      Error("unknown material \"" + j["material"].get<std::string>() + "\"" +
-            DidYouMean(j["material"].get<std::string>(), known) + Few("materials", known));
+      NotFound("unknown material \"" + j["material"].get<std::string>() + "\"" +
+               DidYouMean(j["material"].get<std::string>(), known) + Few("materials", known));
       return {};
     }
     return m->handle();
@@ -124,7 +131,7 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
     return {};
   }
   if (!object) {
-    Error("path does not resolve: " + error);
+    NotFound("path does not resolve: " + error);
     return {};
   }
   if (kind == SlotTable::Kind::Object) {
@@ -142,7 +149,7 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
     }
     c = FindComponent(*scene_, *object, j["component"].get<std::string>(), &error);
     if (!c) {
-      Error(error);
+      NotFound(error);
       return {};
     }
     if (!isA(c)) {
@@ -157,7 +164,7 @@ Handle SceneValueContext::ResolveRef(const Json& j, SlotTable::Kind kind, std::t
       }
     }
     if (!c) {
-      Error("\"" + object->Path() + "\" has no " + typeName());
+      NotFound("\"" + object->Path() + "\" has no " + typeName());
       return {};
     }
   }

@@ -21,6 +21,9 @@ class NameIndex;
 struct ValueProblem {
   std::string path;  // JSON path, e.g. objects[2].components[0]._camera
   std::string message;
+  // What a reference names is not there: often the knock-on of a slip elsewhere (a misspelt
+  // type or "childs"), so it is told after the slips.
+  bool knockOn = false;
 };
 
 class SceneValueContext : public ValueContext {
@@ -32,6 +35,8 @@ class SceneValueContext : public ValueContext {
   Handle ResolveRef(const Json& j, SlotTable::Kind kind, std::type_index type,
                     bool (*isA)(const void*)) override;
   void Error(const std::string& message) override;
+  // A reference whose target is not there (see ValueProblem::knockOn).
+  void NotFound(const std::string& message);
   bool failed() const override { return !problems_.empty(); }
   size_t errorCount() const override { return problems_.size(); }
   void PushKey(const std::string& key) override;
