@@ -49,6 +49,16 @@ const std::vector<Row> kBrokenScenes = {
      2,
      {"run.scene.json:1:27: not valid JSON: a trailing comma before ']'"}},
     {"empty file", "  \n", 2, {"empty"}},
+    // Not bad input but a fault when it runs: the tool's code trips over the crop's field, and
+    // the fault names the crop, its component and the field left out.
+    {"an unset reference met by another component's code",
+     R"({"objects": [
+      {"name": "Tool", "components": [{"type": "BoxCollider", "isTrigger": true},
+                                      {"type": "PlayerAxeController"}]},
+      {"name": "Crop", "position": [0.2, 0, 0],
+       "components": [{"type": "BoxCollider"}, {"type": "CropTrigger", "_cropType": "Custom"}]}]})",
+     0,
+     {"fault at 0.03333333333 s: Crop:CropTrigger.fieldGrow: reference is not set"}},
     {"a number too large",
      "{\"objects\": [],\n \"settings\": {\"seed\": 1e400}}",
      2,

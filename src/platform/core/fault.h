@@ -18,6 +18,13 @@ class SceneFault : public std::runtime_error {
   const void* where_;
 };
 
+// A reference read while unset (or its target gone). Its field is the place to fix, so the
+// fault names the component that holds it, whichever component's code read it.
+class UnsetReferenceFault : public SceneFault {
+ public:
+  explicit UnsetReferenceFault(const void* where) : SceneFault("reference is not set", where) {}
+};
+
 // A limit of the whole scene: reported once for the scene, not at each place that meets it.
 class SceneLimitFault : public SceneFault {
  public:

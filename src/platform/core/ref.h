@@ -125,7 +125,7 @@ class Ref {
  private:
   T& Deref() const {
     T* p = get();
-    if (!p) throw SceneFault("reference is not set", this);
+    if (!p) throw UnsetReferenceFault(this);
     return *p;
   }
   const SlotTable* table_ = nullptr;

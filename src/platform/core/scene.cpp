@@ -7,6 +7,7 @@
 
 #include "platform/core/invariant.h"
 #include "platform/files/registry.h"
+#include "platform/internal/invariant.h"
 #include "platform/internal/nesting.h"
 #include "platform/motion/tween.h"
 #include "platform/view/material.h"
@@ -92,6 +93,7 @@ Component& Scene::AddComponent(GameObject& o, const TypeInfo& type) {
   ref.handle_ = slots_.Add(&ref, SlotTable::Kind::Component);
   o.components_.push_back(std::move(c));
   Count(ref);
+  places_.Add(ref, type.bytes);
   if (type.added) type.added(ref);
   if (type.phases) joining_.push_back(&ref);
   if (LifeCycleRuns() && o.activeInHierarchy_) {
@@ -168,6 +170,7 @@ GameObject& Scene::CloneOne(const GameObject& original, Transform* parent, Handl
     map.Add(c->handle_, ref.handle_);
     o.components_.push_back(std::move(copy));
     Count(ref);
+    places_.Add(ref, ref.type_->bytes);
     if (ref.type_->added) ref.type_->added(ref);
     if (ref.type_->phases) joining_.push_back(&ref);
     clones.push_back(&ref);
@@ -438,6 +441,7 @@ void Scene::DestroyNow(Component& c) {
   listsDirty_ = true;
   if (!quitting_) tweens_->TargetGone(c.handle_);
   slots_.Remove(c.handle_);
+  places_.Remove(c);
   budgetBytes_ -= c.budgetBytes_;
   // Last first when its object goes; the lists drop it when they are compacted.
   auto& own = o.components_;
@@ -895,9 +899,16 @@ void Scene::ReportFault(const std::exception& e, const Component* where, std::st
     ReportFault(e.what(), "", "", std::move(field));
     return;
   }
-  if (field.empty()) {
-    auto* fault = dynamic_cast<const SceneFault*>(&e);
-    if (fault) field = FieldNameAt(*where, fault->where());
+  auto* fault = dynamic_cast<const SceneFault*>(&e);
+  if (field.empty() && fault) {
+    field = FieldNameAt(*where, fault->where());
+    // Another component's reference, read by `where`'s code: the fault is that component's.
+    bool unset = dynamic_cast<const UnsetReferenceFault*>(fault) != nullptr;
+    const Component* holder = field.empty() && unset ? places_.Holding(fault->where()) : nullptr;
+    if (holder && holder != where) {
+      field = FieldNameAt(*holder, fault->where());
+      if (!field.empty()) where = holder;
+    }
   }
   ReportFault(e.what(), *where, std::move(field));
 }

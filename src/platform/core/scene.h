@@ -37,6 +37,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/internal/component_places.h"
 #include "platform/internal/namesakes.h"
 #include "platform/internal/phase_list.h"
 
@@ -418,6 +419,7 @@ class Scene {
   std::vector<FaultRecord> newFaults_;
   std::function<void(FaultRecord)> faultSink_;
   ExplainSink explainSink_;
+  ComponentPlaces places_;
   std::vector<NestLevel> nesting_;  // outermost first; operations count for the labels only
   size_t nestDepth_ = 0;
   bool nestStopped_ = false;  // a chain met the limit: nothing nests until it has unwound
