@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "platform/core/invariant.h"
+#include "platform/core/invariant.h"
 #include "platform/files/registry.h"
-#include "platform/internal/invariant.h"
 #include "platform/internal/nesting.h"
 #include "platform/motion/tween.h"
 #include "platform/view/material.h"
