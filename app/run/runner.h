@@ -145,6 +145,7 @@ class Runner {
   void CheckWatches();
   void Expect(const Step& step);
   void ExpectTrace(const Step& step);
+  void CountExpectation(const Step& step, TraceJson line, bool ok);
 
   const Registry& registry_;
   RunOptions options_;

@@ -294,6 +294,11 @@ void Runner::Expect(const Step& step) {
     line["error"] = "the kinds differ: atLeast and atMost bound a number, and the value is " +
                     KindOfValue(v.value);
   }
+  CountExpectation(step, std::move(line), ok);
+}
+
+// Counts an expectation, tells a failed one at its place in the script, and traces it.
+void Runner::CountExpectation(const Step& step, TraceJson line, bool ok) {
   ++expectations_;
   if (!ok) {
     ++expectationsFailed_;
@@ -312,14 +317,7 @@ void Runner::ExpectTrace(const Step& step) {
   line["ok"] = ok;
   line["count"] = count;
   if (!ok) line["wanted"] = step.count;
-  ++expectations_;
-  if (!ok) {
-    ++expectationsFailed_;
-    Trace::Normalize(line);
-    messages_ << "sugarcorn: " << StepPlace(step) << "expectation failed (" << step.where
-              << "): " << Trace::Text(line) << "\n";
-  }
-  trace_->Write(std::move(line));
+  CountExpectation(step, std::move(line), ok);
 }
 
 }  // namespace sc
